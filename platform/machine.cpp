@@ -5,7 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <new>
+#include <initializer_list>
 
 #include "platform/cpu.h"
 
