@@ -1,0 +1,90 @@
+// The clock and the interrupt controller: delivery at safe points, the
+// flag, priorities, lost requests and EOI.
+#include <gtest/gtest.h>
+
+#include "platform/cpu.h"
+#include "platform/machine.h"
+#include "platform/platform.h"
+
+namespace pc {
+namespace {
+
+int g_timer_calls;
+int g_key_calls;
+bool g_flag_inside;
+bool g_send_eoi;
+
+void CountingTimer() {
+  g_timer_calls++;
+  g_flag_inside = InterruptsEnabled();
+  if (g_send_eoi) Out8(0x20, 0x20);
+}
+
+void CountingKeyboard() {
+  g_key_calls++;
+  Out8(0x20, 0x20);
+}
+
+class CoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_timer_calls = g_key_calls = 0;
+    g_flag_inside = true;
+    g_send_eoi = true;
+    SetVector(8, CountingTimer);
+    SetVector(9, CountingKeyboard);
+    // Keep channel 0 out of the way: these tests raise requests by hand.
+    M().pit.channel[0].running = false;
+  }
+  MachineScope scope;
+};
+
+TEST_F(CoreTest, RequestTakenAtNextAccessWithFlagClearedInside) {
+  RaiseIrq(0);
+  EXPECT_EQ(g_timer_calls, 0);
+  In8(0x201);
+  EXPECT_EQ(g_timer_calls, 1);
+  EXPECT_FALSE(g_flag_inside);
+  EXPECT_TRUE(InterruptsEnabled());
+}
+
+TEST_F(CoreTest, RequestsWhileDisabledCollapseIntoOne) {
+  DisableInterrupts();
+  RaiseIrq(0);
+  RaiseIrq(0);
+  RaiseIrq(0);
+  In8(0x201);
+  EXPECT_EQ(g_timer_calls, 0);
+  EnableInterrupts();
+  EXPECT_EQ(g_timer_calls, 1);
+  EXPECT_EQ(M().pic.lost[0], 2u);
+}
+
+TEST_F(CoreTest, TimerBeforeKeyboardAndKeyboardWaitsForEoi) {
+  DisableInterrupts();
+  RaiseIrq(1);
+  RaiseIrq(0);
+  g_send_eoi = false;
+  EnableInterrupts();
+  EXPECT_EQ(g_timer_calls, 1);
+  EXPECT_EQ(g_key_calls, 0);  // the timer is still in service
+  Out8(0x20, 0x20);
+  In8(0x201);
+  EXPECT_EQ(g_key_calls, 1);
+}
+
+TEST_F(CoreTest, IdleRunsTimeToTheNextEvent) {
+  const uint64_t before = Now();
+  Idle();
+  EXPECT_GT(Now(), before);
+}
+
+TEST_F(CoreTest, FrameEdgesFollowTheRefresh) {
+  const uint64_t period = FramePeriod();
+  EXPECT_EQ(period, SUBCLOCKS_PER_SECOND / 60);
+  while (Now() < 10 * period + 1) Idle();
+  EXPECT_EQ(M().clock.frame, 10u);
+}
+
+}  // namespace
+}  // namespace pc
