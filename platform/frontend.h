@@ -1,26 +1,31 @@
 // What the front-ends keep in the machine: the headless script and
-// capture settings, and the window's hand-over areas (the last frame, the
-// host's input, the until limit). The running program's platform serves
-// them at the clock's events; the window process only reads frames and
-// writes input.
+// capture settings, the pacing to the wall clock, and the window's
+// hand-over areas (the last frame, the host's input). The running
+// program's platform serves them at the clock's events; the window
+// process only reads frames and the speaker log and writes input.
+//
+// Everything here is plain data in the shared mapping: descriptors are
+// inherited by every program, times are sub-clocks.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/config.h"
+#include "platform/headless/square_wave.h"
 
 namespace pc {
 
 constexpr int MAX_SCRIPT_EVENTS = 8192;
 constexpr int MAX_SHOTS = 256;
 constexpr int INPUT_RING = 256;
+constexpr uint32_t WAV_RATE = 44100;
 
 enum class ScriptAction : uint8_t { KeyDown, KeyUp, Stick, ButtonDown, ButtonUp, Plug, Unplug };
 
 struct ScriptEvent {
   uint64_t time;          // sub-clocks
   ScriptAction action;
-  uint8_t code;           // key scan code or button number
+  uint8_t code;           // key scan code or button number (0..3)
   bool grey;
   int16_t x, y;           // stick, -1000..1000
 };
@@ -34,29 +39,48 @@ struct FrontendState {
   ScriptEvent script[MAX_SCRIPT_EVENTS];
   uint32_t script_count, script_next;
   // Captures.
-  char shots_dir[PATH_BYTES];
-  uint64_t shot_frames[MAX_SHOTS];
-  uint32_t shot_count;
+  char shots_dir[PATH_BYTES];           // empty: no screenshots
+  uint64_t shot_frames[MAX_SHOTS];      // sorted, each once
+  uint32_t shot_count, shot_next;
   bool shot_every_frame;
   bool shot_at_exit;
-  int wav_fd;               // -1: none (inherited descriptor)
+  int wav_fd;               // -1: none (inherited descriptor, after the header)
   uint64_t wav_samples;     // samples written so far
+  SquareWave wav_wave;      // the tone generator of the WAV
   int trace_fd;             // -1: none
   uint64_t until;           // stop at this time (NEVER: no limit)
   bool stopped;             // the until limit or the window's close: every program ends
+  bool until_passed;        // stopped because of the until limit
+  // Pacing (config.paced): virtual time pace_time was due at the host's
+  // monotonic time pace_wall_ns. pace_seq is odd while they change.
+  uint32_t pace_seq;
+  uint64_t pace_time;
+  int64_t pace_wall_ns;
   // Window hand-over.
-  uint64_t frames_published;
-  uint8_t frame_pixels[2][200][320];   // colour numbers, double buffered
+  uint64_t frames_published;           // frame k is in buffer k % 2
+  uint8_t frame_pixels[2][200][320];   // colour numbers
   uint8_t frame_palette[2][16][3];
+  uint64_t next_input_poll;            // when the running program next takes input
   uint32_t input_head, input_tail;     // ring written by the window process
   InputEvent input[INPUT_RING];
 };
 
 // Called by the clock.
 void FrontendOnDisplayEnd();      // captures, publish to the window, pacing
-uint64_t FrontendNextEvent();     // next script event or the until limit
+uint64_t FrontendNextEvent();     // next script event, input poll or the until limit
 void FrontendService();
 // Writes a trace line (nothing when no trace is kept).
 void TraceLine(const char* text);
+
+// Called by the launcher when the first program has ended: the rest of
+// the WAV and its header, and the shot at exit.
+void FrontendFinish();
+
+// The machine's virtual time that is due now by the pacing (for the
+// window's audio); false before the first paced frame.
+bool PacedNow(uint64_t* time);
+
+// Puts a host input event into the ring (window process); false when full.
+bool PushInput(const ScriptEvent& event);
 
 }  // namespace pc

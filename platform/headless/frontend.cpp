@@ -1,0 +1,249 @@
+// The front-end's work inside the running program: script input at its
+// times, the window's input, captures at the display end of each frame,
+// the frame handed to the window, the pacing to the wall clock, and the
+// until limit.
+#include "platform/frontend.h"
+
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+
+#include "platform/gameport.h"
+#include "platform/headless/wav.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/png.h"
+
+namespace pc {
+
+namespace {
+
+// How often a window run takes the host's input (virtual time).
+constexpr uint64_t INPUT_POLL = SUBCLOCKS_PER_SECOND / 500;
+// The pacing gives up catching up, or waiting, past these (wall time).
+constexpr int64_t MAX_BEHIND_NS = 100'000'000;
+constexpr int64_t MAX_AHEAD_NS = 250'000'000;
+constexpr double NS_PER_SUBCLOCK = 1e9 / static_cast<double>(SUBCLOCKS_PER_SECOND);
+
+// Scratch for the WAV: no allocation while a program runs.
+int16_t g_samples[4096];
+
+bool WriteAll(int fd, const void* data, size_t size) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = write(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+void Apply(const ScriptEvent& e) {
+  const GamePortState& port = M().gameport;
+  switch (e.action) {
+    case ScriptAction::KeyDown: KeyDown(e.code, e.grey); break;
+    case ScriptAction::KeyUp: KeyUp(e.code, e.grey); break;
+    case ScriptAction::Stick: SetStick(true, e.x / 1000.0, e.y / 1000.0); break;
+    case ScriptAction::ButtonDown: SetButton(e.code, true); break;
+    case ScriptAction::ButtonUp: SetButton(e.code, false); break;
+    case ScriptAction::Plug: SetStick(true, port.axis[0] / 1000.0, port.axis[1] / 1000.0); break;
+    case ScriptAction::Unplug: SetStick(false, port.axis[0] / 1000.0, port.axis[1] / 1000.0); break;
+  }
+}
+
+void TakeInput(FrontendState& f) {
+  const uint32_t head = __atomic_load_n(&f.input_head, __ATOMIC_ACQUIRE);
+  uint32_t tail = f.input_tail;
+  for (; tail != head; tail++) Apply(f.input[tail % INPUT_RING].event);
+  __atomic_store_n(&f.input_tail, tail, __ATOMIC_RELEASE);
+}
+
+void WriteShot(const FrontendState& f, uint64_t frame) {
+  char path[PATH_BYTES + 32];
+  std::snprintf(path, sizeof path, "%s/frame-%06llu.png", f.shots_dir,
+                static_cast<unsigned long long>(frame));
+  if (!WriteShownPng(path)) std::fprintf(stderr, "play: cannot write %s\n", path);
+}
+
+// Samples [0, n) end at or before `time`.
+uint64_t SamplesBy(uint64_t time) {
+  return static_cast<uint64_t>(static_cast<unsigned __int128>(time) * WAV_RATE /
+                               SUBCLOCKS_PER_SECOND);
+}
+
+void RenderWav(FrontendState& f, uint64_t time) {
+  if (f.wav_fd < 0) return;
+  const double step = static_cast<double>(SUBCLOCKS_PER_SECOND) / WAV_RATE;
+  const uint64_t end = SamplesBy(time);
+  while (f.wav_samples < end) {
+    const int count = static_cast<int>(std::min<uint64_t>(end - f.wav_samples, std::size(g_samples)));
+    RenderSquareWave(&f.wav_wave, M().speaker, static_cast<double>(f.wav_samples) * step, step,
+                     g_samples, count);
+    uint8_t bytes[2 * std::size(g_samples)];
+    for (int i = 0; i < count; i++) {
+      bytes[2 * i] = static_cast<uint8_t>(g_samples[i]);
+      bytes[2 * i + 1] = static_cast<uint8_t>(static_cast<uint16_t>(g_samples[i]) >> 8);
+    }
+    if (!WriteAll(f.wav_fd, bytes, 2 * static_cast<size_t>(count))) {
+      std::fprintf(stderr, "play: cannot write the WAV file: %s\n", std::strerror(errno));
+      f.wav_fd = -1;
+      return;
+    }
+    f.wav_samples += static_cast<uint64_t>(count);
+  }
+}
+
+// The frame as colour numbers and the palette they are shown in.
+void Publish(FrontendState& f) {
+  const uint64_t next = f.frames_published + 1;
+  uint8_t(*pixels)[320] = f.frame_pixels[next % 2];
+  uint8_t(*palette)[3] = f.frame_palette[next % 2];
+  ScanOut(pixels);
+  ShownPaletteRgb(palette);
+  __atomic_store_n(&f.frames_published, next, __ATOMIC_RELEASE);
+}
+
+int64_t MonotonicNs() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+void SetPace(FrontendState& f, uint64_t time, int64_t wall_ns) {
+  __atomic_store_n(&f.pace_seq, f.pace_seq + 1, __ATOMIC_RELAXED);
+  __atomic_thread_fence(__ATOMIC_RELEASE);
+  __atomic_store_n(&f.pace_time, time, __ATOMIC_RELAXED);
+  __atomic_store_n(&f.pace_wall_ns, wall_ns, __ATOMIC_RELAXED);
+  __atomic_store_n(&f.pace_seq, f.pace_seq + 1, __ATOMIC_RELEASE);
+}
+
+// Sleeps while virtual time is ahead of the wall clock. After a stall (a
+// program starting, a slow host) it takes up from where it is instead of
+// rushing to catch up.
+void Pace(FrontendState& f) {
+  const uint64_t now = Now();
+  const int64_t wall = MonotonicNs();
+  if (f.pace_wall_ns == 0 || now < f.pace_time) {
+    SetPace(f, now, wall);
+    return;
+  }
+  const int64_t due = f.pace_wall_ns + static_cast<int64_t>(static_cast<double>(now - f.pace_time) *
+                                                            NS_PER_SUBCLOCK);
+  if (wall - due > MAX_BEHIND_NS || due - wall > MAX_AHEAD_NS) {
+    SetPace(f, now, wall);
+    return;
+  }
+  if (due <= wall) return;
+  const timespec until{static_cast<time_t>(due / 1'000'000'000), static_cast<long>(due % 1'000'000'000)};
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+  }
+}
+
+}  // namespace
+
+void FrontendOnDisplayEnd() {
+  Machine& m = M();
+  FrontendState& f = m.frontend;
+  const uint64_t frame = m.clock.frame;
+  bool shoot = f.shot_every_frame;
+  for (; f.shot_next < f.shot_count && f.shot_frames[f.shot_next] <= frame; f.shot_next++) {
+    if (f.shot_frames[f.shot_next] == frame) shoot = true;
+  }
+  if (shoot && f.shots_dir[0]) WriteShot(f, frame);
+  RenderWav(f, m.clock.now);
+  if (m.config.frontend == FrontendKind::Window) Publish(f);
+  if (m.config.paced) Pace(f);
+}
+
+uint64_t FrontendNextEvent() {
+  const Machine& m = M();
+  const FrontendState& f = m.frontend;
+  uint64_t next = f.script_next < f.script_count ? f.script[f.script_next].time : NEVER;
+  if (!f.stopped && f.until < next) next = f.until;
+  if (m.config.frontend == FrontendKind::Window && f.next_input_poll < next) next = f.next_input_poll;
+  return next;
+}
+
+void FrontendService() {
+  Machine& m = M();
+  FrontendState& f = m.frontend;
+  const uint64_t now = m.clock.now;
+  while (f.script_next < f.script_count && f.script[f.script_next].time <= now) {
+    Apply(f.script[f.script_next++]);
+  }
+  if (m.config.frontend == FrontendKind::Window && f.next_input_poll <= now) {
+    TakeInput(f);
+    f.next_input_poll = now + INPUT_POLL;
+  }
+  if (!f.stopped && f.until <= now) {
+    f.until_passed = true;
+    f.stopped = true;
+  }
+}
+
+void TraceLine(const char* text) {
+  const int fd = M().frontend.trace_fd;
+  if (fd < 0) return;
+  char line[512];
+  const size_t length = std::strlen(text);
+  if (length + 1 <= sizeof line) {
+    // One write a line: the programs share the file (opened to append).
+    std::memcpy(line, text, length);
+    line[length] = '\n';
+    WriteAll(fd, line, length + 1);
+  } else {
+    WriteAll(fd, text, length);
+    WriteAll(fd, "\n", 1);
+  }
+}
+
+void FrontendFinish() {
+  FrontendState& f = M().frontend;
+  RenderWav(f, Now());
+  if (f.wav_fd >= 0) {
+    uint8_t header[WAV_HEADER_BYTES];
+    WavHeader(WAV_RATE, f.wav_samples, header);
+    if (pwrite(f.wav_fd, header, sizeof header, 0) != static_cast<ssize_t>(sizeof header)) {
+      std::fprintf(stderr, "play: cannot finish the WAV file: %s\n", std::strerror(errno));
+    }
+    close(f.wav_fd);
+    f.wav_fd = -1;
+  }
+  if (f.shot_at_exit && f.shots_dir[0]) WriteShot(f, M().clock.frame);
+  if (f.trace_fd >= 0) close(f.trace_fd);
+  f.trace_fd = -1;
+}
+
+bool PacedNow(uint64_t* time) {
+  const FrontendState& f = M().frontend;
+  for (;;) {
+    const uint32_t seq = __atomic_load_n(&f.pace_seq, __ATOMIC_ACQUIRE);
+    if (seq & 1) continue;
+    const uint64_t pace_time = __atomic_load_n(&f.pace_time, __ATOMIC_RELAXED);
+    const int64_t pace_wall = __atomic_load_n(&f.pace_wall_ns, __ATOMIC_RELAXED);
+    __atomic_thread_fence(__ATOMIC_ACQUIRE);
+    if (__atomic_load_n(&f.pace_seq, __ATOMIC_RELAXED) != seq) continue;
+    if (pace_wall == 0) return false;
+    const double since = static_cast<double>(MonotonicNs() - pace_wall) / NS_PER_SUBCLOCK;
+    *time = since > 0 ? pace_time + static_cast<uint64_t>(since) : pace_time;
+    return true;
+  }
+}
+
+bool PushInput(const ScriptEvent& event) {
+  FrontendState& f = M().frontend;
+  const uint32_t head = f.input_head;
+  if (head - __atomic_load_n(&f.input_tail, __ATOMIC_ACQUIRE) >= INPUT_RING) return false;
+  f.input[head % INPUT_RING].event = event;
+  __atomic_store_n(&f.input_head, head + 1, __ATOMIC_RELEASE);
+  return true;
+}
+
+}  // namespace pc

@@ -1,0 +1,237 @@
+// The launcher: makes the machine from its options, presets the script,
+// captures and hand-off block, starts the first program and waits for it,
+// in a window or headless.
+#include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/cpu.h"
+#include "platform/headless/play_options.h"
+#include "platform/headless/script.h"
+#include "platform/headless/wav.h"
+#include "platform/machine.h"
+#include "platform/process.h"
+
+#ifdef WITH_SDL
+#include "platform/sdl/window.h"
+#endif
+
+namespace pc {
+
+namespace {
+
+constexpr uint16_t HANDOFF_OFFSET = 0x3EE4;
+
+struct Failure {
+  std::string message;
+};
+
+[[noreturn]] void Fail(const std::string& message) { throw Failure{message}; }
+
+bool IsDirectory(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string AbsolutePath(const std::string& path) {
+  char resolved[PATH_MAX];
+  return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+}
+
+// The build puts disk1/ and disk2/ beside the folder of this executable.
+std::string BuildDisk(const char* name) {
+  char self[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return name;
+  self[n] = '\0';
+  std::string dir(self);
+  dir = dir.substr(0, dir.rfind('/'));
+  return dir + "/../" + name;
+}
+
+void SetPath(char (&dest)[PATH_BYTES], const std::string& path, const char* what) {
+  if (path.size() >= PATH_BYTES) Fail(std::string(what) + ": path too long: " + path);
+  std::memcpy(dest, path.c_str(), path.size() + 1);
+}
+
+void SetDrives(const PlayOptions& o, Config* c) {
+  std::string a = o.drive[0], b = o.drive[1];
+  if (a.empty()) {
+    a = BuildDisk("disk1");
+    if (!IsDirectory(a)) Fail("drive A: no such directory '" + a + "' (give --drive A=DIR)");
+  }
+  // Without a disk2/ there is no drive B, as on a one-drive machine.
+  if (b.empty() && IsDirectory(BuildDisk("disk2"))) b = BuildDisk("disk2");
+  SetPath(c->drive_path[0], AbsolutePath(a), "drive A");
+  if (!b.empty()) SetPath(c->drive_path[1], AbsolutePath(b), "drive B");
+  c->start_drive = 0;
+}
+
+std::string ReadFile(const std::string& path, const char* what) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in || IsDirectory(path)) Fail(std::string(what) + " " + path + ": cannot read it");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+int OpenOutput(const std::string& path, int extra_flags, const char* what) {
+  // Not close-on-exec: every program writes to it.
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | extra_flags, 0644);
+  if (fd < 0) Fail(std::string(what) + " " + path + ": " + std::strerror(errno));
+  return fd;
+}
+
+uint64_t When(const std::string& text) {
+  uint64_t time = 0;
+  ParseWhen(text, FramePeriod(), &time);  // checked with the options
+  return time;
+}
+
+void SetScript(const PlayOptions& o, FrontendState& f) {
+  if (o.script.empty()) return;
+  std::vector<ScriptEvent> events;
+  std::string error;
+  if (!ParseScript(ReadFile(o.script, "script"), FramePeriod(), &events, &error)) {
+    Fail("script " + o.script + ": " + error);
+  }
+  std::copy(events.begin(), events.end(), f.script);
+  f.script_count = static_cast<uint32_t>(events.size());
+}
+
+void SetCaptures(const PlayOptions& o, Machine& m) {
+  FrontendState& f = m.frontend;
+  if (o.shots.empty() && (o.shot_every_frame || !o.shot_at.empty())) {
+    Fail("--shot-at and --shot-every-frame need --shots DIR");
+  }
+  if (!o.shots.empty()) {
+    mkdir(o.shots.c_str(), 0755);
+    if (!IsDirectory(o.shots)) Fail("shots " + o.shots + ": cannot make the directory");
+    SetPath(f.shots_dir, AbsolutePath(o.shots), "shots");
+    std::vector<uint64_t> frames;
+    for (const std::string& t : o.shot_at) frames.push_back(When(t) / FramePeriod());
+    std::sort(frames.begin(), frames.end());
+    frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
+    if (frames.size() > MAX_SHOTS) Fail("more than " + std::to_string(MAX_SHOTS) + " --shot-at times");
+    std::copy(frames.begin(), frames.end(), f.shot_frames);
+    f.shot_count = static_cast<uint32_t>(frames.size());
+    f.shot_every_frame = o.shot_every_frame;
+    f.shot_at_exit = true;
+  }
+  if (!o.wav.empty()) {
+    f.wav_fd = OpenOutput(o.wav, 0, "wav");
+    uint8_t header[WAV_HEADER_BYTES];
+    WavHeader(WAV_RATE, 0, header);  // play fixes the sizes at the end
+    if (write(f.wav_fd, header, sizeof header) != static_cast<ssize_t>(sizeof header)) {
+      Fail("wav " + o.wav + ": " + std::strerror(errno));
+    }
+    f.wav_wave = StartSquareWave(m.speaker);
+  }
+  if (!o.trace.empty()) f.trace_fd = OpenOutput(o.trace, O_APPEND, "trace");
+  if (!o.until.empty()) f.until = When(o.until);
+}
+
+void SetHandOff(const PlayOptions& o, Machine& m) {
+  if (!o.handoff_set) return;
+  for (auto& plane : m.ega.plane) std::memcpy(&plane[HANDOFF_OFFSET], o.handoff, HANDOFF_BYTES);
+}
+
+Config MakeConfig(const PlayOptions& o) {
+  Config c;
+  c.refresh_hz = static_cast<uint8_t>(o.refresh);
+  c.port_cost = static_cast<uint32_t>(std::max(1.0, std::round(c.port_cost / o.speed)));
+  c.video_cost = static_cast<uint32_t>(std::max(1.0, std::round(c.video_cost / o.speed)));
+  SetDrives(o, &c);
+  c.frontend = o.headless ? FrontendKind::Headless : FrontendKind::Window;
+  c.paced = !o.headless;
+  return c;
+}
+
+// Ctrl-C or a kill of the launcher ends the run as closing the window does.
+void StopOnSignal(int) {
+  if (g_machine) g_machine->frontend.stopped = true;
+}
+
+int Play(const PlayOptions& o) {
+  const Config config = MakeConfig(o);
+  if (CreateMachine(config) < 0) Fail(std::string("cannot make the machine: ") + std::strerror(errno));
+  Machine& m = M();
+  char host_path[PATH_BYTES];
+  const std::string file = o.program + ".exe";
+  if (!DosResolve(0, file.c_str(), host_path, sizeof host_path)) {
+    Fail("program " + file + ": not on drive A (" + config.drive_path[0] + ")");
+  }
+  SetScript(o, m.frontend);
+  SetCaptures(o, m);
+  SetHandOff(o, m);
+  signal(SIGINT, StopOnSignal);
+  signal(SIGTERM, StopOnSignal);
+
+  int code = 0;
+  if (o.headless) {
+    code = LaunchProgram(o.program.c_str());
+  } else {
+#ifdef WITH_SDL
+    std::atomic<bool> finished{false};
+    std::thread launcher;
+    WindowSettings settings{o.scale, o.fullscreen, o.integer_scale};
+    std::string error;
+    const bool opened = RunWindow(
+        settings,
+        [&] {
+          launcher = std::thread([&] {
+            code = LaunchProgram(o.program.c_str());
+            finished = true;
+          });
+        },
+        [&] { return finished.load(); }, &error);
+    if (launcher.joinable()) launcher.join();
+    if (!opened) Fail(error + " (or use --headless)");
+#else
+    Fail("this build has no window (built without SDL2): use --headless");
+#endif
+  }
+  FrontendFinish();
+  if (m.frontend.until_passed) return STOPPED_EXIT_CODE;
+  if (m.frontend.stopped) return 0;  // the window was closed
+  return code;
+}
+
+}  // namespace
+
+}  // namespace pc
+
+int main(int argc, char** argv) {
+  pc::PlayOptions options;
+  std::string error;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (!pc::ParsePlayOptions(args, [](const char* name) { return std::getenv(name); }, &options, &error)) {
+    std::fprintf(stderr, "play: %s\n", error.c_str());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(pc::PlayUsage(), stdout);
+    return 0;
+  }
+  try {
+    return pc::Play(options);
+  } catch (const pc::Failure& failure) {
+    std::fprintf(stderr, "play: %s\n", failure.message.c_str());
+    return 2;
+  }
+}

@@ -1,0 +1,242 @@
+#include "platform/sdl/window.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/machine.h"
+#include "platform/sdl/host_stick.h"
+#include "platform/sdl/keymap.h"
+#include "platform/sdl/picture_rect.h"
+#include "platform/sdl/speaker_audio.h"
+
+namespace pc {
+
+namespace {
+
+// The loop wakes this often to look for a new frame (milliseconds).
+constexpr int POLL_MS = 4;
+
+class Window {
+ public:
+  explicit Window(const WindowSettings& s) : settings_(s) {}
+  ~Window();
+  bool Open(std::string* error);
+  // One pass: events, then a new frame if there is one.
+  void Step();
+  bool closed() const { return closed_; }
+
+ private:
+  void Handle(const SDL_Event& e);
+  void Key(const SDL_KeyboardEvent& k);
+  void ReleaseAllKeys();
+  bool TakeFrame();
+  void Present();
+
+  WindowSettings settings_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* frame_ = nullptr;      // 320 x 200, drawn with nearest pixels
+  SDL_Texture* sharp_ = nullptr;      // the frame at whole multiples, then smoothed to fit
+  int sharp_w_ = 0, sharp_h_ = 0;
+  SpeakerAudio audio_;
+  HostStick stick_;
+  uint8_t pixels_[200][320] = {};
+  uint8_t palette_[16][3] = {};
+  uint64_t shown_ = 0;
+  bool redraw_ = true;
+  bool closed_ = false;
+  uint8_t held_[128] = {};           // keys sent down: 1 base, 2 grey
+};
+
+Window::~Window() {
+  ReleaseAllKeys();
+  audio_.Close();
+  stick_.Close();
+  if (sharp_) SDL_DestroyTexture(sharp_);
+  if (frame_) SDL_DestroyTexture(frame_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+bool Window::Open(std::string* error) {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    *error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  // Sound and sticks are extras: without them the game still plays.
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !audio_.Open()) {
+    std::fprintf(stderr, "play: no sound: %s\n", SDL_GetError());
+  }
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow("townride", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             320 * settings_.scale, 240 * settings_.scale, flags);
+  if (!window_) {
+    *error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, 320, 240);
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_) {
+    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 320, 200);
+  }
+  if (!frame_) {
+    *error = std::string("cannot draw in the window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
+  return true;
+}
+
+void Window::Step() {
+  SDL_Event e;
+  if (SDL_WaitEventTimeout(&e, POLL_MS)) {
+    Handle(e);
+    while (SDL_PollEvent(&e)) Handle(e);
+  }
+  if (closed_) return;
+  stick_.Flush();
+  if (TakeFrame() || redraw_) Present();
+}
+
+void Window::Handle(const SDL_Event& e) {
+  if (stick_.Handle(e)) return;
+  switch (e.type) {
+    case SDL_QUIT:
+      // Every program ends at its next event; the window goes at once.
+      M().frontend.stopped = true;
+      closed_ = true;
+      ReleaseAllKeys();
+      audio_.Close();
+      SDL_HideWindow(window_);
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      Key(e.key);
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAllKeys();
+      redraw_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void Window::Key(const SDL_KeyboardEvent& k) {
+  if (k.repeat) return;  // the keyboard makes its own repeats
+  if (k.type == SDL_KEYDOWN && k.keysym.scancode == SDL_SCANCODE_RETURN && (k.keysym.mod & KMOD_ALT)) {
+    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    redraw_ = true;
+    return;
+  }
+  ScriptEvent e{};
+  if (!HostKeyToScan(k.keysym.scancode, &e.code, &e.grey)) return;
+  const uint8_t bit = e.grey ? 2 : 1;
+  if (k.type == SDL_KEYDOWN) {
+    held_[e.code] |= bit;
+    e.action = ScriptAction::KeyDown;
+  } else {
+    if (!(held_[e.code] & bit)) return;
+    held_[e.code] &= static_cast<uint8_t>(~bit);
+    e.action = ScriptAction::KeyUp;
+  }
+  PushInput(e);
+}
+
+// Keys held when the window loses the keyboard would stay down for ever.
+void Window::ReleaseAllKeys() {
+  for (int code = 0; code < 128; code++) {
+    for (uint8_t bit : {uint8_t{1}, uint8_t{2}}) {
+      if (!(held_[code] & bit)) continue;
+      ScriptEvent e{};
+      e.action = ScriptAction::KeyUp;
+      e.code = static_cast<uint8_t>(code);
+      e.grey = bit == 2;
+      PushInput(e);
+    }
+    held_[code] = 0;
+  }
+}
+
+// Copies the newest published frame; false when there is none new.
+bool Window::TakeFrame() {
+  const FrontendState& f = M().frontend;
+  for (int tries = 0; tries < 3; tries++) {
+    const uint64_t n = __atomic_load_n(&f.frames_published, __ATOMIC_ACQUIRE);
+    if (n == shown_ || n == 0) return false;
+    std::memcpy(pixels_, f.frame_pixels[n % 2], sizeof pixels_);
+    std::memcpy(palette_, f.frame_palette[n % 2], sizeof palette_);
+    // The program writes the other buffer, unless it published again
+    // meanwhile: then the copy may be torn, and the newer one is taken.
+    if (__atomic_load_n(&f.frames_published, __ATOMIC_ACQUIRE) == n) {
+      shown_ = n;
+      return true;
+    }
+  }
+  return false;
+}
+
+void Window::Present() {
+  redraw_ = false;
+  void* texels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(frame_, nullptr, &texels, &pitch) == 0) {
+    uint32_t colours[16];
+    for (int i = 0; i < 16; i++) {
+      colours[i] = 0xFF000000u | uint32_t{palette_[i][0]} << 16 | uint32_t{palette_[i][1]} << 8 |
+                   palette_[i][2];
+    }
+    for (int y = 0; y < 200; y++) {
+      uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(texels) + y * pitch);
+      for (int x = 0; x < 320; x++) row[x] = colours[pixels_[y][x] & 15];
+    }
+    SDL_UnlockTexture(frame_);
+  }
+  int out_w = 0, out_h = 0;
+  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  const PictureRect r = FitPicture(out_w, out_h, settings_.integer_scale);
+  const SDL_Rect dest{r.x, r.y, r.w, r.h};
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const bool whole = r.w % 320 == 0 && r.h % 200 == 0;
+  if (!whole) {
+    // Scaled by a fraction: first to whole multiples with sharp pixels,
+    // then smoothly to fit, so pixel edges are soft but sizes even.
+    const int w = 320 * ((r.w + 319) / 320), h = 200 * ((r.h + 199) / 200);
+    if (!sharp_ || sharp_w_ != w || sharp_h_ != h) {
+      if (sharp_) SDL_DestroyTexture(sharp_);
+      sharp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+      if (sharp_) SDL_SetTextureScaleMode(sharp_, SDL_ScaleModeLinear);
+      sharp_w_ = w;
+      sharp_h_ = h;
+    }
+  }
+  if (!whole && sharp_ && SDL_SetRenderTarget(renderer_, sharp_) == 0) {
+    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, sharp_, nullptr, &dest);
+  } else {
+    SDL_RenderCopy(renderer_, frame_, nullptr, &dest);
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+}  // namespace
+
+bool RunWindow(const WindowSettings& settings, const std::function<void()>& start,
+               const std::function<bool()>& finished, std::string* error) {
+  Window window(settings);
+  if (!window.Open(error)) return false;
+  start();
+  while (!finished()) window.Step();
+  return true;
+}
+
+}  // namespace pc
