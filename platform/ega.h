@@ -1,10 +1,27 @@
 // The EGA in mode 0Dh: four 64 KB planes with latches, the sequencer,
 // graphics controller, CRTC and attribute controller, and input status 1.
 //
-// Frame timing (a frame begins when its vertical retrace begins):
-//   retrace start  the CRTC start address is latched for the frame;
-//   display start  the horizontal pixel panning is latched for the frame;
+// Frame timing. A frame is FramePeriod() sub-clocks long and begins when
+// its vertical retrace begins (frame n starts at n x FramePeriod()). It is
+// laid out as 262 lines of equal length (the same layout at 60 and 70 Hz):
+//   lines   0-3    vertical retrace (3DAh bit 3 = 1)
+//   lines   4-36   top blanking
+//   lines  37-236  display of the 200 picture lines
+//   lines 237-261  bottom blanking
+// Line n begins at the first sub-clock t of the frame with t x 262 >= n x
+// FramePeriod(). Within a displayed line the first 40/57 are the picture
+// and the rest horizontal blanking; 3DAh bit 0 is 1 whenever no picture is
+// being sent (horizontal blanking, blanking lines and retrace).
+//
+// What is taken when:
+//   retrace start  the CRTC start address (0Ch/0Dh) and offset (13h) are
+//                  latched for the frame: a start written at any moment of
+//                  a frame, retrace included, shows from the next frame;
+//   display start  the horizontal pixel panning (attribute 13h) is latched:
+//                  panning written during the retrace or top blanking shows
+//                  in this frame, written later from the next one;
 //   display end    the frame's picture is final (captures are taken here).
+// The palette is not latched: it applies from the moment it is written.
 #pragma once
 
 #include <cstdint>
@@ -13,26 +30,50 @@ namespace pc {
 
 constexpr uint32_t PLANE_SIZE = 65536;
 
+constexpr int FRAME_LINES = 262;
+constexpr int RETRACE_LINES = 4;
+constexpr int DISPLAY_FIRST_LINE = 37;
+constexpr int DISPLAY_LINES = 200;
+constexpr int LINE_CHARS = 57;      // character clocks per line
+constexpr int DISPLAY_CHARS = 40;   // of which the picture
+
+// How a CPU write to display memory is carried out, chosen whenever a
+// register that affects it changes.
+enum class EgaWritePath : uint8_t {
+  General = 0,  // any combination (also the all-zero power-on state)
+  Store,        // write mode 0, replace, no rotation, bit mask FFh, no set/reset:
+                // the byte is stored in every enabled plane
+  Fill,         // the same with set/reset on every enabled plane
+  Latches,      // write mode 1: the latches are stored in every enabled plane
+};
+
 struct EgaState {
   uint8_t plane[4][PLANE_SIZE];
   uint8_t latch[4];
   uint8_t seq_index;
   uint8_t seq[8];          // [2] map mask
   uint8_t gc_index;
-  uint8_t gc[9];           // [0] set/reset [1] enable s/r [3] rotate/function [4] read map [5] mode [8] bit mask
+  uint8_t gc[9];           // [0] set/reset [1] enable s/r [2] colour compare [3] rotate/function
+                           // [4] read map [5] mode [7] colour don't care [8] bit mask
   uint8_t crtc_index;
   uint8_t crtc[32];        // [0Ch,0Dh] start address [13h] offset [0Eh,0Fh] cursor
   uint8_t attr_index;      // with the palette-address-source bit (20h)
   bool attr_flipflop;      // false: next write to 3C0h is an index
-  uint8_t attr[21];        // [0..15] palette [10h] mode [11h] overscan [12h] plane enable [13h] panning
+  uint8_t attr[20];        // [0..15] palette [10h] mode [11h] overscan [12h] plane enable [13h] panning
   uint8_t video_mode;      // 0Dh, or 03h after the runner's last mode set
   // Latched per frame.
   uint16_t shown_start;
   uint8_t shown_pan;
   uint8_t shown_offset;
+  // Derived from the registers by the last register write.
+  EgaWritePath write_path;
+  uint8_t write_planes;    // map mask AND 0Fh
+  uint8_t fill_value[4];   // set/reset bit k spread to a byte (00h or FFh)
 };
 
-// Port handlers (3C0h, 3C4h/3C5h, 3CEh/3CFh, 3D4h/3D5h, 3DAh).
+// Port handlers (3C0h, 3C4h/3C5h, 3CEh/3CFh, 3D4h/3D5h, 3DAh). The
+// sequencer, graphics controller, CRTC and attribute registers are write
+// only, as on the EGA: only 3DAh is read.
 bool EgaPortWrite(uint16_t port, uint8_t value);  // false: not an EGA port
 bool EgaPortRead(uint16_t port, uint8_t* value);
 
@@ -40,8 +81,9 @@ bool EgaPortRead(uint16_t port, uint8_t* value);
 uint8_t EgaRead(uint16_t offset);
 void EgaWrite(uint16_t offset, uint8_t value);
 
-// Mode set as the BIOS does it: memory, latches and registers to the
-// mode's defaults.
+// Mode set as the BIOS does it: 0Dh clears memory and latches and sets
+// the registers to the mode's defaults; 03h records text mode (the picture
+// is then blank). Other modes are not supported and change nothing.
 void EgaSetMode(uint8_t mode);
 
 // Frame timing, as offsets in sub-clocks from the frame's start.
@@ -54,9 +96,17 @@ void EgaOnRetraceStart();
 void EgaOnDisplayStart();
 
 // The shown picture as palette colour numbers (0..15), 320 x 200, from the
-// latched start address, offset and panning; and the 16-colour palette
-// as RGB (the attribute controller's registers through the EGA's colours).
+// latched start address, offset and panning (addresses wrap at 64 KB).
 void ScanOut(uint8_t pixels[200][320]);
+// The 16 palette registers as the monitor shows them (black while the
+// picture is blank: text mode, or the attribute index written without the
+// palette-address-source bit).
+void ShownPaletteRgb(uint8_t rgb[16][3]);
+// The shown picture in RGB: ScanOut through ShownPaletteRgb.
 void ScanOutRgb(uint8_t rgb[200][320][3]);
+// A palette register's value as an RGB colour. Mode 0Dh drives a 200-line
+// colour monitor: bits 0-2 are blue, green, red and bit 4 is intensity
+// (bits 3 and 5 are not used); colour 6 (dark yellow) shows brown.
+void EgaColourRgb(uint8_t value, uint8_t rgb[3]);
 
 }  // namespace pc

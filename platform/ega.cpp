@@ -1,0 +1,255 @@
+// The EGA: registers, planar memory with latches, the CPU's read and
+// write paths and the frame timing. The scan-out is in scanout.cpp.
+#include "platform/ega.h"
+
+#include <cstring>
+
+#include "platform/machine.h"
+
+namespace pc {
+
+namespace {
+
+constexpr uint8_t SEQ_MAP_MASK = 0x02;
+constexpr uint8_t GC_SET_RESET = 0x00;
+constexpr uint8_t GC_ENABLE_SET_RESET = 0x01;
+constexpr uint8_t GC_COLOUR_COMPARE = 0x02;
+constexpr uint8_t GC_ROTATE = 0x03;
+constexpr uint8_t GC_READ_MAP = 0x04;
+constexpr uint8_t GC_MODE = 0x05;
+constexpr uint8_t GC_MISC = 0x06;
+constexpr uint8_t GC_COLOUR_DONT_CARE = 0x07;
+constexpr uint8_t GC_BIT_MASK = 0x08;
+constexpr uint8_t CRTC_OFFSET = 0x13;
+constexpr uint8_t CRTC_START_HIGH = 0x0C;
+constexpr uint8_t CRTC_START_LOW = 0x0D;
+constexpr uint8_t ATTR_MODE = 0x10;
+constexpr uint8_t ATTR_PLANE_ENABLE = 0x12;
+constexpr uint8_t ATTR_PANNING = 0x13;
+constexpr uint8_t ATTR_PAS = 0x20;
+
+// The BIOS's default palette of the 16-colour modes.
+constexpr uint8_t DEFAULT_PALETTE[16] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07,
+                                         0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17};
+
+// Chooses the write path and spreads the set/reset bits, so that the
+// common cases cost a store per plane.
+void UpdateWritePath(EgaState& e) {
+  const uint8_t planes = e.seq[SEQ_MAP_MASK] & 0x0F;
+  const uint8_t write_mode = e.gc[GC_MODE] & 3;
+  const uint8_t esr = e.gc[GC_ENABLE_SET_RESET] & planes;
+  e.write_planes = planes;
+  for (int k = 0; k < 4; ++k) e.fill_value[k] = (e.gc[GC_SET_RESET] >> k & 1) ? 0xFF : 0x00;
+
+  EgaWritePath path = EgaWritePath::General;
+  if (write_mode == 1) {
+    path = EgaWritePath::Latches;
+  } else if (write_mode == 0 && e.gc[GC_ROTATE] == 0 && e.gc[GC_BIT_MASK] == 0xFF) {
+    if (esr == 0) path = EgaWritePath::Store;
+    else if (esr == planes) path = EgaWritePath::Fill;
+  }
+  e.write_path = path;
+}
+
+// Write modes 0 and 2 (3 does not exist on the EGA and is taken as 0):
+// data from the CPU byte, set/reset or the colour bits, combined with the
+// latch by the function, then merged with the latch under the bit mask.
+void WriteGeneral(EgaState& e, uint16_t offset, uint8_t value) {
+  const uint8_t write_mode = e.gc[GC_MODE] & 3;
+  if (write_mode == 1) {
+    for (int k = 0; k < 4; ++k)
+      if (e.write_planes >> k & 1) e.plane[k][offset] = e.latch[k];
+    return;
+  }
+  const uint8_t count = e.gc[GC_ROTATE] & 7;
+  const uint8_t function = (e.gc[GC_ROTATE] >> 3) & 3;
+  const uint8_t bit_mask = e.gc[GC_BIT_MASK];
+  const uint8_t esr = e.gc[GC_ENABLE_SET_RESET];
+  const uint8_t rotated = static_cast<uint8_t>((value >> count) | (value << ((8 - count) & 7)));
+  for (int k = 0; k < 4; ++k) {
+    if (!(e.write_planes >> k & 1)) continue;
+    uint8_t data;
+    if (write_mode == 2) data = (value >> k & 1) ? 0xFF : 0x00;
+    else data = (esr >> k & 1) ? e.fill_value[k] : rotated;
+    const uint8_t latch = e.latch[k];
+    switch (function) {
+      case 1: data &= latch; break;
+      case 2: data |= latch; break;
+      case 3: data ^= latch; break;
+      default: break;
+    }
+    e.plane[k][offset] = static_cast<uint8_t>((data & bit_mask) | (latch & ~bit_mask));
+  }
+}
+
+uint8_t InputStatus1() {
+  const uint64_t period = FramePeriod();
+  // Position in the frame in units of 1/262 of a sub-clock: line and the
+  // point within the line without rounding.
+  const uint64_t scaled = (Now() % period) * FRAME_LINES;
+  const uint64_t line = scaled / period;
+  const uint64_t in_line = scaled % period;
+  const bool retrace = line < RETRACE_LINES;
+  const bool picture = line >= DISPLAY_FIRST_LINE && line < DISPLAY_FIRST_LINE + DISPLAY_LINES &&
+                       in_line * LINE_CHARS < period * DISPLAY_CHARS;
+  return static_cast<uint8_t>((retrace ? 0x08 : 0x00) | (picture ? 0x00 : 0x01));
+}
+
+void WriteAttribute(EgaState& e, uint8_t value) {
+  if (!e.attr_flipflop) {
+    e.attr_index = value & 0x3F;
+  } else {
+    const uint8_t index = e.attr_index & 0x1F;
+    if (index < 16) e.attr[index] = value & 0x3F;
+    else if (index < sizeof e.attr) e.attr[index] = value;
+  }
+  e.attr_flipflop = !e.attr_flipflop;
+}
+
+uint64_t LineStart(uint64_t line) {
+  const uint64_t period = FramePeriod();
+  return (line * period + FRAME_LINES - 1) / FRAME_LINES;
+}
+
+}  // namespace
+
+bool EgaPortWrite(uint16_t port, uint8_t value) {
+  EgaState& e = M().ega;
+  switch (port) {
+    case 0x3C0:
+      WriteAttribute(e, value);
+      return true;
+    case 0x3C4:
+      e.seq_index = value & 0x07;
+      return true;
+    case 0x3C5:
+      e.seq[e.seq_index] = value;
+      if (e.seq_index == SEQ_MAP_MASK) UpdateWritePath(e);
+      return true;
+    case 0x3CE:
+      e.gc_index = value & 0x0F;
+      return true;
+    case 0x3CF:
+      if (e.gc_index < sizeof e.gc) {
+        e.gc[e.gc_index] = value;
+        UpdateWritePath(e);
+      }
+      return true;
+    case 0x3D4:
+      e.crtc_index = value & 0x1F;
+      return true;
+    case 0x3D5:
+      e.crtc[e.crtc_index] = value;
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool EgaPortRead(uint16_t port, uint8_t* value) {
+  if (port != 0x3DA) return false;
+  *value = InputStatus1();
+  M().ega.attr_flipflop = false;
+  return true;
+}
+
+uint8_t EgaRead(uint16_t offset) {
+  EgaState& e = M().ega;
+  for (int k = 0; k < 4; ++k) e.latch[k] = e.plane[k][offset];
+  if (!(e.gc[GC_MODE] & 0x08)) return e.latch[e.gc[GC_READ_MAP] & 3];
+  // Read mode 1: a bit is 1 where the pixel's colour matches the colour
+  // compare register in every plane that colour don't care selects.
+  uint8_t differ = 0;
+  for (int k = 0; k < 4; ++k) {
+    if (!(e.gc[GC_COLOUR_DONT_CARE] >> k & 1)) continue;
+    differ |= e.latch[k] ^ ((e.gc[GC_COLOUR_COMPARE] >> k & 1) ? 0xFF : 0x00);
+  }
+  return static_cast<uint8_t>(~differ);
+}
+
+void EgaWrite(uint16_t offset, uint8_t value) {
+  EgaState& e = M().ega;
+  const uint8_t planes = e.write_planes;
+  switch (e.write_path) {
+    case EgaWritePath::Store:
+      if (planes & 1) e.plane[0][offset] = value;
+      if (planes & 2) e.plane[1][offset] = value;
+      if (planes & 4) e.plane[2][offset] = value;
+      if (planes & 8) e.plane[3][offset] = value;
+      return;
+    case EgaWritePath::Fill:
+      if (planes & 1) e.plane[0][offset] = e.fill_value[0];
+      if (planes & 2) e.plane[1][offset] = e.fill_value[1];
+      if (planes & 4) e.plane[2][offset] = e.fill_value[2];
+      if (planes & 8) e.plane[3][offset] = e.fill_value[3];
+      return;
+    case EgaWritePath::Latches:
+      if (planes & 1) e.plane[0][offset] = e.latch[0];
+      if (planes & 2) e.plane[1][offset] = e.latch[1];
+      if (planes & 4) e.plane[2][offset] = e.latch[2];
+      if (planes & 8) e.plane[3][offset] = e.latch[3];
+      return;
+    case EgaWritePath::General:
+      WriteGeneral(e, offset, value);
+      return;
+  }
+}
+
+void EgaSetMode(uint8_t mode) {
+  EgaState& e = M().ega;
+  if (mode == 0x03) {
+    e.video_mode = 0x03;
+    return;
+  }
+  if (mode != 0x0D) return;
+
+  std::memset(e.plane, 0, sizeof e.plane);
+  std::memset(e.latch, 0, sizeof e.latch);
+  std::memset(e.seq, 0, sizeof e.seq);
+  std::memset(e.gc, 0, sizeof e.gc);
+  std::memset(e.crtc, 0, sizeof e.crtc);
+  std::memset(e.attr, 0, sizeof e.attr);
+  e.seq_index = e.gc_index = e.crtc_index = 0;
+
+  e.seq[SEQ_MAP_MASK] = 0x0F;
+  e.gc[GC_MISC] = 0x05;            // graphics at A000h
+  e.gc[GC_COLOUR_DONT_CARE] = 0x0F;
+  e.gc[GC_BIT_MASK] = 0xFF;
+  e.crtc[CRTC_OFFSET] = 0x14;      // 40 bytes a line
+  std::memcpy(e.attr, DEFAULT_PALETTE, sizeof DEFAULT_PALETTE);
+  e.attr[ATTR_MODE] = 0x01;        // graphics
+  e.attr[ATTR_PLANE_ENABLE] = 0x0F;
+  e.attr[ATTR_PANNING] = 0x00;
+  e.attr_index = ATTR_PAS;         // the BIOS leaves the display on
+  e.attr_flipflop = false;
+  e.video_mode = 0x0D;
+
+  // The new registers are in place at once: the mode set blanks the screen
+  // for longer than a frame on the real adapter.
+  e.shown_start = 0;
+  e.shown_offset = e.crtc[CRTC_OFFSET];
+  e.shown_pan = 0;
+  UpdateWritePath(e);
+}
+
+uint64_t FramePeriod() {
+  const uint64_t hz = M().config.refresh_hz == 70 ? 70 : 60;
+  return SUBCLOCKS_PER_SECOND / hz;
+}
+
+uint64_t RetraceLength() { return LineStart(RETRACE_LINES); }
+uint64_t DisplayStartOffset() { return LineStart(DISPLAY_FIRST_LINE); }
+uint64_t DisplayEndOffset() { return LineStart(DISPLAY_FIRST_LINE + DISPLAY_LINES); }
+
+void EgaOnRetraceStart() {
+  EgaState& e = M().ega;
+  e.shown_start = static_cast<uint16_t>(e.crtc[CRTC_START_HIGH] << 8 | e.crtc[CRTC_START_LOW]);
+  e.shown_offset = e.crtc[CRTC_OFFSET];
+}
+
+void EgaOnDisplayStart() {
+  EgaState& e = M().ega;
+  e.shown_pan = e.attr[ATTR_PANNING];
+}
+
+}  // namespace pc
