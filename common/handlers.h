@@ -1,0 +1,30 @@
+// The keyboard and timer interrupt handlers, their installation, and the
+// busy wait in whole seconds. The frame loops see the keyboard only
+// through KeyTable and time only through tick_count.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+constexpr uint16_t TICK_DIVISOR = 0x1235;       // 256 ticks a second
+constexpr uint16_t PIT_RESTORE_COUNT = 0xFFFF;  // not 0000h (65536)
+constexpr int KEY_TABLE_BYTES = 128;
+
+// FFh while the key with that scan code is held, 00h after its release.
+extern uint8_t KeyTable[KEY_TABLE_BYTES];
+// Advanced by TickIsr; wraps. Compare 16-bit differences only.
+extern uint16_t tick_count;
+extern uint16_t wait_mark;
+extern pc::Isr saved_int9;
+extern pc::Isr saved_int1c;
+// The song step TickIsr takes on every tick: SongTick unless the program
+// plays its songs with a step of its own.
+extern void (*song_step)();
+
+void KeyboardIsr();
+void TickIsr();
+void InstallHandlers();
+void RemoveHandlers();
+// seconds: 0 to 127. Only while the handlers are installed.
+void WaitSeconds(int8_t seconds);

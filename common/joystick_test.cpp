@@ -1,0 +1,98 @@
+// ReadJoystick: the direction flags at the edges of the dead zone, the
+// order of the two axes, and the bound for a stick that never answers.
+#include "common/joystick.h"
+
+#include <gtest/gtest.h>
+
+#include "common/test_support.h"
+#include "platform/gameport.h"
+#include "platform/machine.h"
+#include "platform/platform.h"
+
+namespace {
+
+class JoystickTest : public ::testing::Test {
+ protected:
+  JoystickTest() {
+    test::ResetLibrary();
+    // No timer interrupts: nothing may stretch a count.
+    pc::M().pit.channel[0].running = false;
+  }
+  pc::MachineScope scope;
+};
+
+TEST_F(JoystickTest, FlagsAtTheEdgesOfTheDeadZone) {
+  pc::SetStick(true, 300, -200);
+  joy_centre_x = joy_centre_y = 1;
+  ReadJoystick();
+  const uint16_t x = joy_x;
+  const uint16_t y = joy_y;
+  ReadJoystick();
+  ASSERT_EQ(joy_x, x);  // the same position gives the same counts
+  ASSERT_EQ(joy_y, y);
+
+  constexpr int T = 20;
+  struct Case {
+    int centre_x_offset, centre_y_offset;  // centre = count + offset
+    uint8_t left, right, up, down;
+  };
+  const Case cases[] = {
+      {-T, -T, 0, 1, 0, 1},          // count exactly at centre + threshold
+      {+T, +T, 1, 0, 1, 0},          // exactly at centre - threshold
+      {-T + 1, -T + 1, 0, 0, 0, 0},  // just inside
+      {+T - 1, +T - 1, 0, 0, 0, 0},
+      {0, 0, 0, 0, 0, 0},
+      {-T, +T, 0, 1, 1, 0},
+  };
+  joy_threshold_x = joy_threshold_y = T;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.centre_x_offset << ", " << c.centre_y_offset);
+    joy_centre_x = static_cast<uint16_t>(x + c.centre_x_offset);
+    joy_centre_y = static_cast<uint16_t>(y + c.centre_y_offset);
+    ReadJoystick();
+    EXPECT_EQ(joy_flags[JOY_LEFT], c.left);
+    EXPECT_EQ(joy_flags[JOY_RIGHT], c.right);
+    EXPECT_EQ(joy_flags[JOY_UP], c.up);
+    EXPECT_EQ(joy_flags[JOY_DOWN], c.down);
+    EXPECT_TRUE(pc::InterruptsEnabled());
+  }
+}
+
+TEST_F(JoystickTest, CountsFollowThePositionAndTheSecondAxisEndsLater) {
+  struct Case {
+    double x, y;
+  };
+  const Case cases[] = {{0, 0}, {-1000, -1000}, {1000, 1000}, {600, -600}, {-600, 600}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+    pc::SetStick(true, c.x, c.y);
+    ReadJoystick();
+    EXPECT_LT(joy_x, JOY_POLL_LIMIT);
+    EXPECT_LT(joy_y, JOY_POLL_LIMIT);
+    if (c.x == c.y) {
+      // Both end in one poll: vertical counts as first, horizontal gets more.
+      EXPECT_GE(joy_x, joy_y + 1);
+    } else if (c.x < c.y) {
+      EXPECT_GE(joy_y, joy_x + 1);
+    } else {
+      EXPECT_GE(joy_x, joy_y + 1);
+    }
+  }
+}
+
+TEST_F(JoystickTest, AStickThatNeverAnswersReadsAsCentred) {
+  joy_centre_x = 1234;
+  joy_centre_y = 2345;
+  joy_threshold_x = joy_threshold_y = 10;
+  joy_flags[JOY_RIGHT] = 1;
+  pc::SetStick(false, 0, 0);
+  const uint64_t t0 = pc::Now();
+  ReadJoystick();
+  EXPECT_EQ(joy_x, 1234);
+  EXPECT_EQ(joy_y, 2345);
+  for (uint8_t flag : joy_flags) EXPECT_EQ(flag, 0);
+  EXPECT_TRUE(pc::InterruptsEnabled());
+  EXPECT_LT(pc::Now() - t0, pc::SecondsToSub(0.25));
+}
+
+}  // namespace
