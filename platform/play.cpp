@@ -171,12 +171,12 @@ int Play(const PlayOptions& o) {
   const Config config = MakeConfig(o);
   if (CreateMachine(config) < 0) Fail(std::string("cannot make the machine: ") + std::strerror(errno));
   Machine& m = M();
+  SetScript(o, m.frontend);
   char host_path[PATH_BYTES];
   const std::string file = o.program + ".exe";
   if (!DosResolve(0, file.c_str(), host_path, sizeof host_path)) {
     Fail("program " + file + ": not on drive A (" + config.drive_path[0] + ")");
   }
-  SetScript(o, m.frontend);
   SetCaptures(o, m);
   SetHandOff(o, m);
   signal(SIGINT, StopOnSignal);
@@ -207,6 +207,7 @@ int Play(const PlayOptions& o) {
 #endif
   }
   FrontendFinish();
+  if (code < 0) Fail("program " + file + ": cannot be started");
   if (m.frontend.until_passed) return STOPPED_EXIT_CODE;
   if (m.frontend.stopped) return 0;  // the window was closed
   return code;
