@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "tools/mkdata/font.h"
+#include "platform/bios.h"
 
 namespace mkdata {
 namespace {
@@ -160,7 +160,7 @@ void Canvas::FloodFill(int x, int y, Ink ink) {
 
 int Canvas::Text(int x, int y, std::string_view text, Ink ink) {
   for (size_t n = 0; n < text.size(); ++n) {
-    const uint8_t* rows = Glyph8x8(uint8_t(text[n]));
+    const uint8_t* rows = pc::FONT_8X8[uint8_t(text[n])];
     for (int r = 0; r < 8; ++r) {
       for (int c = 0; c < 8; ++c) {
         if (rows[r] & (0x80 >> c)) Set(x + 8 * int(n) + c, y + r, ink);

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tools/mkdata/font.h"
+#include "platform/bios.h"
 
 namespace mkdata {
 namespace {
@@ -138,7 +138,7 @@ TEST(CanvasTextTest, DrawsTheFontsBits) {
   Canvas c(16, 8);
   EXPECT_EQ(c.Text(0, 0, "A7", WHITE), 16);
   for (int i = 0; i < 2; ++i) {
-    const uint8_t* rows = Glyph8x8(uint8_t("A7"[i]));
+    const uint8_t* rows = pc::FONT_8X8[uint8_t("A7"[i])];
     int lit = 0;
     for (int r = 0; r < 8; ++r) {
       for (int x = 0; x < 8; ++x) {
