@@ -1,13 +1,24 @@
 // The keyboard and its controller: set-1 make and break codes with E0
-// prefixes, typematic repeat of the last key held, and port 60h holding
+// prefixes, typematic repeat of the last key pressed, and port 60h holding
 // one byte until the handler acknowledges it through port 61h bit 7.
+//
+// Delivery. A byte enters port 60h when it is empty, at the earliest
+// KEY_BYTE_GAP after the last acknowledge, and raises IRQ1. The acknowledge
+// is the pulse of bit 7 of port 61h: written set, then clear (the clear
+// ends it). Bytes that arrive meanwhile wait in the keyboard's queue;
+// bytes that find the queue full are lost.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/clock.h"
+
 namespace pc {
 
 constexpr int KEY_QUEUE_BYTES = 256;
+constexpr uint64_t KEY_BYTE_GAP = SUBCLOCKS_PER_SECOND / 2000;      // 0.5 ms
+constexpr uint64_t TYPEMATIC_DELAY = SUBCLOCKS_PER_SECOND / 2;      // 500 ms
+constexpr uint64_t TYPEMATIC_INTERVAL = SUBCLOCKS_PER_SECOND / 10;  // 10 a second
 
 struct KeyboardState {
   uint8_t queue[KEY_QUEUE_BYTES];   // bytes the keyboard has sent, not yet in port 60h
@@ -16,17 +27,20 @@ struct KeyboardState {
   bool data_full;                   // waiting for the acknowledge
   uint64_t next_byte_time;          // when the next queued byte may enter port 60h
   uint8_t port61;                   // as last written (speaker bits 0, 1; ack bit 7)
-  uint8_t held[128];                // keys held, by base scan code (1 = held, 2 = grey/E0)
+  uint8_t held[128];                // keys held, by base scan code (bit 0 plain, bit 1 grey/E0)
   uint8_t typematic_key;            // the key that repeats (0: none)
   bool typematic_grey;
   uint64_t typematic_next;
 };
 
-// A key event by base scan code; `grey` sends the E0 prefix first.
+// A key event by base scan code; `grey` sends the E0 prefix first. A key
+// already held is not pressed again, one not held is not released.
 void KeyDown(uint8_t code, bool grey);
 void KeyUp(uint8_t code, bool grey);
-// Looks up a key by name (esc, space, enter, up, down, left, right, a
-// letter, a digit, ...). false for an unknown name.
+// Looks up a key by the launcher's name: esc, space, enter, tab,
+// backspace, up, down, left, right (the grey cursor keys), lshift, rshift,
+// ctrl, alt, f1-f10, a-z, 0-9, kp0-kp9 (keypad digits). false for an
+// unknown name.
 bool KeyByName(const char* name, uint8_t* code, bool* grey);
 
 bool KeyboardPortWrite(uint16_t port, uint8_t value);

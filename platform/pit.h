@@ -1,5 +1,18 @@
 // The programmable interval timer: channel 0 (the timer interrupt) and
 // channel 2 (the speaker tone), ports 40h, 42h and the control port 43h.
+//
+// Timing. The timer's input clock ticks at every multiple of
+// SUBCLOCKS_PER_CLOCK sub-clocks. A period of count N starts on a clock
+// edge and lasts N clocks (modes 2 and 3 alike); at its end the channel
+// reloads: a count written without a control word is taken then, and
+// channel 0 raises IRQ0. A control word stops its channel until the count
+// is written; the count is loaded on the next clock edge. Channel 2
+// counts only while its gate (port 61h bit 0) is high; raising the gate
+// reloads it on the next clock edge.
+//
+// Read-back. Mode 2 counts N, N-1, ..., 1; mode 3 counts down by two in
+// each half of the period (an odd N: N-1 down to 0, then N-1 down to 2).
+// A count of 65536 reads as 0000h.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +29,9 @@ struct PitChannel {
   uint16_t write_low;      // low byte waiting for its high byte
   uint32_t count;          // the period now running, 1..65536
   uint32_t next_count;     // takes effect at the next reload (0: none)
-  bool running;
+  bool running;            // false from a control word until its count is written
+  bool gate_off;           // channel 2: port 61h bit 0 is low
+  uint16_t held_value;     // what the counter reads while it does not count
   uint64_t period_start;   // sub-clock time at which the running period began
 };
 
@@ -26,11 +41,15 @@ struct PitState {
 
 bool PitPortWrite(uint16_t port, uint8_t value);
 bool PitPortRead(uint16_t port, uint8_t* value);
-// Time of channel 0's next terminal count (NEVER when stopped); the clock
-// raises IRQ0 then.
+// The timer's next event: channel 0's terminal count, or channel 2 taking
+// up a count written while it ran (the speaker's pitch changes then).
+// NEVER when there is none. The clock calls PitOnIrq0Time at that time,
+// which raises IRQ0 for channel 0 and starts its next period.
 uint64_t PitNextIrq0();
 void PitOnIrq0Time();
-// Channel 2's tone divisor now (for the speaker).
+// Channel 2's gate, from port 61h bit 0.
+void PitSetGate(int channel, bool high);
+// Channel 2's tone divisor now (0 while the channel does not count).
 uint32_t PitToneDivisor();
 
 }  // namespace pc
