@@ -36,6 +36,7 @@ constexpr int STREET_CHUNK_COLUMNS = 20, STREET_ROWS = 18;
 constexpr size_t ROOM_CHUNK_BODY = 2000;    // 40 columns of 25 big-endian words
 constexpr int ROOM_COLUMNS = 40, ROOM_ROWS = 25;
 constexpr int SHEET_WIDTH = 320;            // contact sheets wrap here
+constexpr int ROOMS_PER_ROW = 4;
 constexpr int GAP = 4;
 
 Bytes ReadFile(const fs::path& path) {
@@ -49,12 +50,12 @@ std::string Lower(std::string s) {
   return s;
 }
 
-// Pictures side by side, wrapping at SHEET_WIDTH.
-Canvas ContactSheet(const std::vector<Canvas>& pictures, int gap) {
+// Pictures side by side, wrapping at `wrap` pixels.
+Canvas ContactSheet(const std::vector<Canvas>& pictures, int gap, int wrap = SHEET_WIDTH) {
   int x = 0, y = 0, row_height = 0, width = 1, height = 1;
   std::vector<Point> at;
   for (const Canvas& p : pictures) {
-    if (x > 0 && x + p.width() > SHEET_WIDTH) x = 0, y += row_height + gap, row_height = 0;
+    if (x > 0 && x + p.width() > wrap) x = 0, y += row_height + gap, row_height = 0;
     at.push_back({x, y});
     width = std::max(width, x + p.width());
     height = std::max(height, y + p.height());
@@ -171,7 +172,7 @@ Canvas RoomMapCanvas(std::span<const uint8_t> bytes, const fs::path& tiles_path)
     }
     rooms.push_back(room);
   }
-  return ContactSheet(rooms, GAP);
+  return ContactSheet(rooms, GAP, ROOMS_PER_ROW * (ROOM_COLUMNS * 8 + GAP));
 }
 
 std::string NoteName(uint16_t divisor) {

@@ -118,6 +118,7 @@ uint8_t BestEscape(std::span<const uint8_t> data, int max_run, int first) {
 Bytes EncodePicture(const Picture& picture) {
   CheckPicture(picture);
   Bytes out;
+  out.reserve(4 + picture.data.size());
   PutLe16(out, picture.width);
   PutLe16(out, picture.height);
   out.insert(out.end(), picture.data.begin(), picture.data.end());

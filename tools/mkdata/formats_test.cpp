@@ -125,6 +125,7 @@ CmpFields FieldsOf(const Bytes& file) {
 
 Bytes CmpFile(uint8_t escape, uint16_t stride, uint16_t total, const Bytes& packed) {
   Bytes f(20, 0xEE);  // unread header bytes may hold anything
+  f.reserve(20 + packed.size());
   f[9] = escape;
   f[10] = uint8_t(stride >> 8), f[11] = uint8_t(stride);
   f[14] = uint8_t(total >> 8), f[15] = uint8_t(total);
