@@ -129,11 +129,14 @@ TEST_F(CmpPictureTest, DecodingStopsWhereThePackedBytesEnd) {
 
 TEST_F(CmpPictureTest, ShowPictureFillsTheBackPage) {
   Bytes image = {40, 0, 200, 0};
-  Bytes planes = test::Pattern(32000, 77);
+  Bytes planes(32000);
+  // Runs down each column, as a picture has.
+  for (int i = 0; i < 32000; i++) planes[i] = static_cast<uint8_t>(i / 280 * 3 + (i % 40 < 13 ? 1 : 0));
   image.insert(image.end(), planes.begin(), planes.end());
   drive.Write("full.cmp", test::CmpFileBytes(image, 40, E));
   static uint8_t picture[FULL_PICTURE_BYTES];
   LoadCmpPicture(picture, FULL_PICTURE_BYTES, "full.cmp");
+  ASSERT_TRUE(std::equal(image.begin(), image.end(), picture));
   for (uint16_t page : {PAGE0, PAGE1}) {
     SCOPED_TRACE(page);
     back_page = page;

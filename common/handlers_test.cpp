@@ -56,6 +56,7 @@ struct KeyCase {
   const char* name;
   std::vector<KeyStep> steps;
   std::vector<uint8_t> held;  // entries at FFh afterwards; all others 00h
+  std::vector<uint8_t> preset = {};  // entries at FFh before
 };
 
 TEST(KeyTableTest, FollowsMakeAndBreakCodes) {
@@ -70,10 +71,10 @@ TEST(KeyTableTest, FollowsMakeAndBreakCodes) {
        {{KeyStep::Down, 0x1E, false, {}}, {KeyStep::Hold, 0, false, {}}, {KeyStep::Up, 0x1E, false, {}}},
        {}},
       // E0h clears entry 60h; the grey key lands on its keypad twin.
-      {"grey arrow", {{KeyStep::Down, 0x48, true, {}}}, {0x48}},
-      {"grey arrow released", {{KeyStep::Down, 0x48, true, {}}, {KeyStep::Up, 0x48, true, {}}}, {}},
+      {"grey arrow", {{KeyStep::Down, 0x48, true, {}}}, {0x48}, {0x60}},
+      {"grey arrow released", {{KeyStep::Down, 0x48, true, {}}, {KeyStep::Up, 0x48, true, {}}}, {}, {0x60}},
       // Pause: E1 1D 45 E1 9D C5; E1h clears entry 61h.
-      {"pause sequence", {{KeyStep::Raw, 0, false, {0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5}}}, {}},
+      {"pause sequence", {{KeyStep::Raw, 0, false, {0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5}}}, {}, {0x61}},
       {"high codes", {{KeyStep::Raw, 0, false, {0x54, 0x7F, 0x7E, 0xFE}}}, {0x54, 0x7F}},
   };
   for (const KeyCase& c : cases) {
@@ -81,8 +82,7 @@ TEST(KeyTableTest, FollowsMakeAndBreakCodes) {
     pc::MachineScope fresh;
     test::ResetLibrary();
     InstallHandlers();
-    // Entries the prefixes must clear.
-    KeyTable[0x60] = KeyTable[0x61] = 0xFF;
+    for (uint8_t code : c.preset) KeyTable[code] = 0xFF;
     for (const KeyStep& s : c.steps) {
       switch (s.kind) {
         case KeyStep::Down: pc::KeyDown(s.code, s.grey); break;

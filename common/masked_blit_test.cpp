@@ -162,8 +162,6 @@ TEST_F(MaskedBlitTest, PageBlitEqualsWorkBufferBlitAndCopy) {
     CopyWorkBufferToPage();
     const Bytes beyond(pc::M().ega.plane[3] + 0x3E80, pc::M().ega.plane[3] + 0x4000);
     BlitMaskedToPage(record);
-    EXPECT_EQ(pc::M().ega.gc[3], 0x10);  // left at OR
-    EXPECT_EQ(pc::M().ega.seq[2], 0x08);
     EXPECT_EQ(Bytes(pc::M().ega.plane[3] + 0x3E80, pc::M().ega.plane[3] + 0x4000), beyond);
     // Page 0 gets the WorkBuffer blit copied in.
     BlitMasked(record);
@@ -175,6 +173,13 @@ TEST_F(MaskedBlitTest, PageBlitEqualsWorkBufferBlitAndCopy) {
       EXPECT_TRUE(std::equal(page0, page0 + PLANE_BYTES, page1)) << "plane " << k;
     }
   }
+}
+
+TEST_F(MaskedBlitTest, PageBlitLeavesFunctionOrAndPlaneThree) {
+  Sprite sprite(2, 4, 7);
+  BlitMaskedToPage(sprite.At(17, 30));
+  EXPECT_EQ(pc::M().ega.gc[3], 0x10);
+  EXPECT_EQ(pc::M().ega.seq[2], 0x08);
 }
 
 }  // namespace
