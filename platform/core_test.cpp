@@ -74,9 +74,12 @@ TEST_F(CoreTest, TimerBeforeKeyboardAndKeyboardWaitsForEoi) {
 }
 
 TEST_F(CoreTest, IdleRunsTimeToTheNextEvent) {
+  Service();  // what is due at power-on
   const uint64_t before = Now();
+  const uint64_t next = M().clock.next_event;
+  ASSERT_GT(next, before);
   Idle();
-  EXPECT_GT(Now(), before);
+  EXPECT_EQ(Now(), next);
 }
 
 TEST_F(CoreTest, FrameEdgesFollowTheRefresh) {
