@@ -2,6 +2,8 @@
 // write paths and the frame timing. The scan-out is in scanout.cpp.
 #include "platform/ega.h"
 
+#include <array>
+#include <bit>
 #include <cstring>
 
 #include "platform/machine.h"
@@ -9,6 +11,8 @@
 namespace pc {
 
 namespace {
+
+static_assert(std::endian::native == std::endian::little, "plane k is byte k of a word");
 
 constexpr uint8_t SEQ_MAP_MASK = 0x02;
 constexpr uint8_t GC_SET_RESET = 0x00;
@@ -32,14 +36,32 @@ constexpr uint8_t ATTR_PAS = 0x20;
 constexpr uint8_t DEFAULT_PALETTE[16] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07,
                                          0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17};
 
-// Chooses the write path and spreads the set/reset bits, so that the
-// common cases cost a store per plane.
+// The four planes' bytes of one address side by side in a word, plane k
+// in byte k, so that the logic works on all planes at once.
+uint32_t Load4(const uint8_t bytes[4]) {
+  uint32_t word;
+  std::memcpy(&word, bytes, 4);
+  return word;
+}
+
+constexpr uint32_t EachPlane(uint8_t byte) { return byte * 0x01010101u; }
+
+// PLANE_BITS[b]: FFh in byte k of the word for each bit k of b.
+constexpr std::array<uint32_t, 16> MakePlaneBits() {
+  std::array<uint32_t, 16> table{};
+  for (int b = 0; b < 16; ++b)
+    for (int k = 0; k < 4; ++k)
+      if (b >> k & 1) table[b] |= 0xFFu << (8 * k);
+  return table;
+}
+constexpr std::array<uint32_t, 16> PLANE_BITS = MakePlaneBits();
+
+// Chooses the write path, so that the common cases cost a store per plane.
 void UpdateWritePath(EgaState& e) {
   const uint8_t planes = e.seq[SEQ_MAP_MASK] & 0x0F;
   const uint8_t write_mode = e.gc[GC_MODE] & 3;
   const uint8_t esr = e.gc[GC_ENABLE_SET_RESET] & planes;
   e.write_planes = planes;
-  for (int k = 0; k < 4; ++k) e.fill_value[k] = (e.gc[GC_SET_RESET] >> k & 1) ? 0xFF : 0x00;
 
   EgaWritePath path = EgaWritePath::General;
   if (write_mode == 1) {
@@ -48,6 +70,11 @@ void UpdateWritePath(EgaState& e) {
     if (esr == 0) path = EgaWritePath::Store;
     else if (esr == planes) path = EgaWritePath::Fill;
   }
+  e.write_plane = 0;
+  if (path == EgaWritePath::Store && planes != 0 && (planes & (planes - 1)) == 0) {
+    path = EgaWritePath::StoreOne;
+    while (!(planes >> e.write_plane & 1)) ++e.write_plane;
+  }
   e.write_path = path;
 }
 
@@ -55,31 +82,33 @@ void UpdateWritePath(EgaState& e) {
 // data from the CPU byte, set/reset or the colour bits, combined with the
 // latch by the function, then merged with the latch under the bit mask.
 void WriteGeneral(EgaState& e, uint16_t offset, uint8_t value) {
+  const uint8_t planes = e.write_planes;
+  const uint32_t latch = Load4(e.latch);
+  uint32_t out = latch;
   const uint8_t write_mode = e.gc[GC_MODE] & 3;
-  if (write_mode == 1) {
-    for (int k = 0; k < 4; ++k)
-      if (e.write_planes >> k & 1) e.plane[k][offset] = e.latch[k];
-    return;
-  }
-  const uint8_t count = e.gc[GC_ROTATE] & 7;
-  const uint8_t function = (e.gc[GC_ROTATE] >> 3) & 3;
-  const uint8_t bit_mask = e.gc[GC_BIT_MASK];
-  const uint8_t esr = e.gc[GC_ENABLE_SET_RESET];
-  const uint8_t rotated = static_cast<uint8_t>((value >> count) | (value << ((8 - count) & 7)));
-  for (int k = 0; k < 4; ++k) {
-    if (!(e.write_planes >> k & 1)) continue;
-    uint8_t data;
-    if (write_mode == 2) data = (value >> k & 1) ? 0xFF : 0x00;
-    else data = (esr >> k & 1) ? e.fill_value[k] : rotated;
-    const uint8_t latch = e.latch[k];
-    switch (function) {
+  if (write_mode != 1) {
+    const uint8_t count = e.gc[GC_ROTATE] & 7;
+    const uint8_t rotated = static_cast<uint8_t>((value >> count) | (value << ((8 - count) & 7)));
+    uint32_t data;
+    if (write_mode == 2) {
+      data = PLANE_BITS[value & 0x0F];
+    } else {
+      const uint32_t from_set_reset = PLANE_BITS[e.gc[GC_ENABLE_SET_RESET] & 0x0F];
+      data = (EachPlane(rotated) & ~from_set_reset) | (PLANE_BITS[e.gc[GC_SET_RESET] & 0x0F] & from_set_reset);
+    }
+    switch ((e.gc[GC_ROTATE] >> 3) & 3) {
       case 1: data &= latch; break;
       case 2: data |= latch; break;
       case 3: data ^= latch; break;
       default: break;
     }
-    e.plane[k][offset] = static_cast<uint8_t>((data & bit_mask) | (latch & ~bit_mask));
+    const uint32_t bit_mask = EachPlane(e.gc[GC_BIT_MASK]);
+    out = (data & bit_mask) | (latch & ~bit_mask);
   }
+  if (planes & 1) e.plane[0][offset] = static_cast<uint8_t>(out);
+  if (planes & 2) e.plane[1][offset] = static_cast<uint8_t>(out >> 8);
+  if (planes & 4) e.plane[2][offset] = static_cast<uint8_t>(out >> 16);
+  if (planes & 8) e.plane[3][offset] = static_cast<uint8_t>(out >> 24);
 }
 
 uint8_t InputStatus1() {
@@ -155,7 +184,10 @@ bool EgaPortRead(uint16_t port, uint8_t* value) {
 
 uint8_t EgaRead(uint16_t offset) {
   EgaState& e = M().ega;
-  for (int k = 0; k < 4; ++k) e.latch[k] = e.plane[k][offset];
+  // One store of all four, which the next write's load takes straight over.
+  const uint32_t latch = e.plane[0][offset] | e.plane[1][offset] << 8 | e.plane[2][offset] << 16 |
+                         static_cast<uint32_t>(e.plane[3][offset]) << 24;
+  std::memcpy(e.latch, &latch, 4);
   if (!(e.gc[GC_MODE] & 0x08)) return e.latch[e.gc[GC_READ_MAP] & 3];
   // Read mode 1: a bit is 1 where the pixel's colour matches the colour
   // compare register in every plane that colour don't care selects.
@@ -169,20 +201,27 @@ uint8_t EgaRead(uint16_t offset) {
 
 void EgaWrite(uint16_t offset, uint8_t value) {
   EgaState& e = M().ega;
+  if (e.write_path == EgaWritePath::StoreOne) {
+    e.plane[e.write_plane][offset] = value;
+    return;
+  }
   const uint8_t planes = e.write_planes;
   switch (e.write_path) {
+    case EgaWritePath::StoreOne:
     case EgaWritePath::Store:
       if (planes & 1) e.plane[0][offset] = value;
       if (planes & 2) e.plane[1][offset] = value;
       if (planes & 4) e.plane[2][offset] = value;
       if (planes & 8) e.plane[3][offset] = value;
       return;
-    case EgaWritePath::Fill:
-      if (planes & 1) e.plane[0][offset] = e.fill_value[0];
-      if (planes & 2) e.plane[1][offset] = e.fill_value[1];
-      if (planes & 4) e.plane[2][offset] = e.fill_value[2];
-      if (planes & 8) e.plane[3][offset] = e.fill_value[3];
+    case EgaWritePath::Fill: {
+      const uint32_t fill = PLANE_BITS[e.gc[GC_SET_RESET] & 0x0F];
+      if (planes & 1) e.plane[0][offset] = static_cast<uint8_t>(fill);
+      if (planes & 2) e.plane[1][offset] = static_cast<uint8_t>(fill >> 8);
+      if (planes & 4) e.plane[2][offset] = static_cast<uint8_t>(fill >> 16);
+      if (planes & 8) e.plane[3][offset] = static_cast<uint8_t>(fill >> 24);
       return;
+    }
     case EgaWritePath::Latches:
       if (planes & 1) e.plane[0][offset] = e.latch[0];
       if (planes & 2) e.plane[1][offset] = e.latch[1];

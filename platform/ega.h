@@ -43,6 +43,7 @@ enum class EgaWritePath : uint8_t {
   General = 0,  // any combination (also the all-zero power-on state)
   Store,        // write mode 0, replace, no rotation, bit mask FFh, no set/reset:
                 // the byte is stored in every enabled plane
+  StoreOne,     // the same with one plane enabled (the plane-by-plane copies)
   Fill,         // the same with set/reset on every enabled plane
   Latches,      // write mode 1: the latches are stored in every enabled plane
 };
@@ -68,7 +69,7 @@ struct EgaState {
   // Derived from the registers by the last register write.
   EgaWritePath write_path;
   uint8_t write_planes;    // map mask AND 0Fh
-  uint8_t fill_value[4];   // set/reset bit k spread to a byte (00h or FFh)
+  uint8_t write_plane;     // StoreOne: the plane
 };
 
 // Port handlers (3C0h, 3C4h/3C5h, 3CEh/3CFh, 3D4h/3D5h, 3DAh). The

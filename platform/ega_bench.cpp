@@ -12,10 +12,10 @@ namespace {
 
 constexpr int PAGE = 8000;
 
+// Reported as time per byte.
 void PerByte(benchmark::State& state, int bytes) {
-  state.counters["ns_per_byte"] = benchmark::Counter(static_cast<double>(bytes) * 1e-9,
-                                                     benchmark::Counter::kIsIterationInvariantRate |
-                                                         benchmark::Counter::kInvert);
+  state.counters["per_byte"] = benchmark::Counter(
+      bytes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // One plane of a page copied in, as the page copies do (map mask one plane).

@@ -27,11 +27,13 @@ void SetPanning(uint8_t pan) {
   Out8(0x3C0, pan);
 }
 
-// Moves virtual time forward to `offset` sub-clocks into frame `frame`.
+// Moves virtual time forward to `offset` sub-clocks into frame `frame`
+// (exactly, while no interrupt handler runs and spends time).
 void MoveTo(uint64_t frame, uint64_t offset) {
   const uint64_t target = frame * FramePeriod() + offset;
   ASSERT_GE(target, Now());
   Charge(target - Now());
+  ASSERT_EQ(Now(), target);
 }
 
 uint64_t FrameNow() { return Now() / FramePeriod(); }
@@ -49,7 +51,10 @@ void SetPlanes(uint16_t offset, const uint8_t (&bytes)[4]) {
 
 class EgaTest : public ::testing::Test {
  protected:
-  void SetUp() override { EgaSetMode(0x0D); }
+  void SetUp() override {
+    EgaSetMode(0x0D);
+    DisableInterrupts();  // the timer's handler would move the clock on
+  }
   MachineScope scope;
 };
 
@@ -225,7 +230,7 @@ TEST(EgaFrameTest, InputStatusOverTheFrame) {
     Config config;
     config.refresh_hz = hz;
     MachineScope scope(config);
-    EgaSetMode(0x0D);
+    DisableInterrupts();
     const uint64_t period = FramePeriod();
     EXPECT_EQ(period * hz, SUBCLOCKS_PER_SECOND);
     const uint64_t line = period / FRAME_LINES;
