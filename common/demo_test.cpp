@@ -56,10 +56,10 @@ void WriteDemoFiles(const test::TempDir& dir) {
                                         const double dx = x - 11.5, dy = y - 7.5;
                                         return dx * dx + dy * dy <= 64 ? demo::BALL_COLOUR : -1;
                                       }));
-  Bytes box = test::PictureFileBytes(demo::BOX_W, demo::BOX_H,
-                                     SpritePlanes(demo::BOX_W, demo::BOX_H, [](int x, int y) {
-                                       return (x > 4 && x < 11 && y > 3 && y < 8) ? -1 : demo::BOX_COLOUR;
-                                     }));
+  Bytes box = test::PictureFileBytes(
+      demo::BOX_W, demo::BOX_H, SpritePlanes(demo::BOX_W, demo::BOX_H, [](int x, int y) {
+        return (x > 4 && x < 11 && y > 3 && y < 8) ? -1 : demo::BOX_COLOUR;
+      }));
   pack.insert(pack.end(), box.begin(), box.end());
   dir.Write(demo::SPRITE_FILE, pack);
 
@@ -90,7 +90,9 @@ bool ReadPng(const std::string& path, Image* image) {
   return png_image_finish_read(&png, nullptr, image->rgb.data(), 0, nullptr) != 0;
 }
 
-bool SameColour(const uint8_t* a, const uint8_t* b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
+bool SameColour(const uint8_t* a, const uint8_t* b) {
+  return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+}
 
 TEST(DemoTest, RunsHeadlessWithPicturesSpritesScrollsAndSong) {
   test::TempDir dir;
@@ -99,9 +101,9 @@ TEST(DemoTest, RunsHeadlessWithPicturesSpritesScrollsAndSong) {
   const std::string shots = dir.path() + "/shots";
   const std::string wav = dir.path() + "/demo.wav";
   fs::create_directory(shots);
-  const std::string command = std::string("'") + PLAY_EXE + "' --headless --program demo --drive A='" +
-                              dir.path() + "' --shots '" + shots + "' --wav '" + wav +
-                              "' --until 60 > /dev/null 2>&1";
+  const std::string command =
+      std::string("'") + PLAY_EXE + "' --headless --program demo --drive A='" + dir.path() +
+      "' --shots '" + shots + "' --wav '" + wav + "' --until 60 > /dev/null 2>&1";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -109,7 +111,8 @@ TEST(DemoTest, RunsHeadlessWithPicturesSpritesScrollsAndSong) {
   // The picture at exit is the last of the shots.
   std::string last;
   for (const auto& entry : fs::directory_iterator(shots)) {
-    if (entry.path().extension() == ".png" && entry.path().string() > last) last = entry.path().string();
+    if (entry.path().extension() == ".png" && entry.path().string() > last)
+      last = entry.path().string();
   }
   ASSERT_FALSE(last.empty());
   Image image;

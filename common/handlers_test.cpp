@@ -33,7 +33,7 @@ void SendRaw(const std::vector<uint8_t>& bytes) {
     k.queue[(k.queue_head + k.queue_count) % pc::KEY_QUEUE_BYTES] = b;
     k.queue_count++;
   }
-  pc::ScheduleAt(pc::Now());
+  pc::ScheduleAt(pc::KeyboardNextEvent());
 }
 
 class HandlersTest : public ::testing::Test {
@@ -52,30 +52,31 @@ struct KeyStep {
   std::vector<uint8_t> raw;
 };
 
+KeyStep Down(uint8_t code, bool grey = false) { return {KeyStep::Down, code, grey, {}}; }
+KeyStep Up(uint8_t code, bool grey = false) { return {KeyStep::Up, code, grey, {}}; }
+KeyStep Raw(std::vector<uint8_t> bytes) { return {KeyStep::Raw, 0, false, bytes}; }
+KeyStep Hold() { return {KeyStep::Hold, 0, false, {}}; }  // long enough to repeat
+
 struct KeyCase {
   const char* name;
   std::vector<KeyStep> steps;
-  std::vector<uint8_t> held;  // entries at FFh afterwards; all others 00h
+  std::vector<uint8_t> held;         // entries at FFh afterwards; all others 00h
   std::vector<uint8_t> preset = {};  // entries at FFh before
 };
 
 TEST(KeyTableTest, FollowsMakeAndBreakCodes) {
   const KeyCase cases[] = {
-      {"make", {{KeyStep::Down, 0x1E, false, {}}}, {0x1E}},
-      {"make then break", {{KeyStep::Down, 0x1E, false, {}}, {KeyStep::Up, 0x1E, false, {}}}, {}},
-      {"two keys, one released",
-       {{KeyStep::Down, 0x1E, false, {}}, {KeyStep::Down, 0x39, false, {}}, {KeyStep::Up, 0x1E, false, {}}},
-       {0x39}},
-      {"held through repeats", {{KeyStep::Down, 0x1E, false, {}}, {KeyStep::Hold, 0, false, {}}}, {0x1E}},
-      {"repeats then break",
-       {{KeyStep::Down, 0x1E, false, {}}, {KeyStep::Hold, 0, false, {}}, {KeyStep::Up, 0x1E, false, {}}},
-       {}},
+      {"make", {Down(0x1E)}, {0x1E}},
+      {"make then break", {Down(0x1E), Up(0x1E)}, {}},
+      {"two keys, one released", {Down(0x1E), Down(0x39), Up(0x1E)}, {0x39}},
+      {"held through repeats", {Down(0x1E), Hold()}, {0x1E}},
+      {"repeats then break", {Down(0x1E), Hold(), Up(0x1E)}, {}},
       // E0h clears entry 60h; the grey key lands on its keypad twin.
-      {"grey arrow", {{KeyStep::Down, 0x48, true, {}}}, {0x48}, {0x60}},
-      {"grey arrow released", {{KeyStep::Down, 0x48, true, {}}, {KeyStep::Up, 0x48, true, {}}}, {}, {0x60}},
+      {"grey arrow", {Down(0x48, true)}, {0x48}, {0x60}},
+      {"grey arrow released", {Down(0x48, true), Up(0x48, true)}, {}, {0x60}},
       // Pause: E1 1D 45 E1 9D C5; E1h clears entry 61h.
-      {"pause sequence", {{KeyStep::Raw, 0, false, {0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5}}}, {}, {0x61}},
-      {"high codes", {{KeyStep::Raw, 0, false, {0x54, 0x7F, 0x7E, 0xFE}}}, {0x54, 0x7F}},
+      {"pause sequence", {Raw({0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5})}, {}, {0x61}},
+      {"high codes", {Raw({0x54, 0x7F, 0x7E, 0xFE})}, {0x54, 0x7F}},
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -85,10 +86,18 @@ TEST(KeyTableTest, FollowsMakeAndBreakCodes) {
     for (uint8_t code : c.preset) KeyTable[code] = 0xFF;
     for (const KeyStep& s : c.steps) {
       switch (s.kind) {
-        case KeyStep::Down: pc::KeyDown(s.code, s.grey); break;
-        case KeyStep::Up: pc::KeyUp(s.code, s.grey); break;
-        case KeyStep::Raw: SendRaw(s.raw); break;
-        case KeyStep::Hold: test::RunFor(1.5); break;
+        case KeyStep::Down:
+          pc::KeyDown(s.code, s.grey);
+          break;
+        case KeyStep::Up:
+          pc::KeyUp(s.code, s.grey);
+          break;
+        case KeyStep::Raw:
+          SendRaw(s.raw);
+          break;
+        case KeyStep::Hold:
+          test::RunFor(1.5);
+          break;
       }
       Drain();
     }

@@ -40,9 +40,7 @@ TEST_F(JoystickTest, FlagsAtTheEdgesOfTheDeadZone) {
       {-T, -T, 0, 1, 0, 1},          // count exactly at centre + threshold
       {+T, +T, 1, 0, 1, 0},          // exactly at centre - threshold
       {-T + 1, -T + 1, 0, 0, 0, 0},  // just inside
-      {+T - 1, +T - 1, 0, 0, 0, 0},
-      {0, 0, 0, 0, 0, 0},
-      {-T, +T, 0, 1, 1, 0},
+      {+T - 1, +T - 1, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {-T, +T, 0, 1, 1, 0},
   };
   joy_threshold_x = joy_threshold_y = T;
   for (const Case& c : cases) {

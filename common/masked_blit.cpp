@@ -18,8 +18,8 @@ struct BlitSpan {
   int n;
   bool trailing;
   int shift;
-  int first_row;   // screen row of the first row drawn
-  int cut;         // source rows cut at the top
+  int first_row;  // screen row of the first row drawn
+  int cut;        // source rows cut at the top
   int rows;
 };
 
@@ -54,8 +54,8 @@ bool MeasureSpan(const SpriteRecord& sprite, int left_edge, BlitSpan* span) {
 // Source plane k (MASK_PASS: the mask), row r of the drawn rows, byte j.
 // 16-bit offsets within the picture's segment.
 uint8_t SourceByte(const SpriteRecord& sprite, const BlitSpan& span, int plane, int r, int j) {
-  uint16_t base = plane == MASK_PASS ? sprite.mask_off
-                                     : static_cast<uint16_t>(plane * sprite.w * sprite.h);
+  uint16_t base =
+      plane == MASK_PASS ? sprite.mask_off : static_cast<uint16_t>(plane * sprite.w * sprite.h);
   return sprite.seg[static_cast<uint16_t>(base + (span.cut + r) * sprite.w + j)];
 }
 
@@ -72,7 +72,8 @@ void DrawPasses(const SpriteRecord& sprite, const BlitSpan& span, Begin begin, P
       int row = span.first_row + r;
       // The mask keeps the background left of the sprite; the colours add nothing there.
       uint8_t carry = plane == MASK_PASS && s != 0 ? ShiftOut(0xFF, s) : 0;
-      if (span.skip > 0 && s != 0) carry = ShiftOut(SourceByte(sprite, span, plane, r, span.skip - 1), s);
+      if (span.skip > 0 && s != 0)
+        carry = ShiftOut(SourceByte(sprite, span, plane, r, span.skip - 1), s);
       for (int j = 0; j < span.n; j++) {
         uint8_t b = SourceByte(sprite, span, plane, r, span.skip + j);
         put(plane, row, span.c0 + j, static_cast<uint8_t>(b >> s | carry));

@@ -20,7 +20,8 @@ Bytes Expected(const Bytes& picture, int column, int y, int w, int h, int copied
   for (int k = 0; k < 4; k++) {
     for (int r = 0; r < h; r++) {
       for (int j = 0; j < copied; j++) {
-        out[k * PLANE_BYTES + (y + r) * ROW_BYTES + column + j] = picture[k * plane_step + r * w + j];
+        out[k * PLANE_BYTES + (y + r) * ROW_BYTES + column + j] =
+            picture[k * plane_step + r * w + j];
       }
     }
   }
@@ -78,12 +79,9 @@ TEST(OpaqueBlitTest, RecordsThatWouldLeaveThePlaneAreNotDrawn) {
     uint16_t w, h;
   };
   const Case cases[] = {
-      {"negative x", -8, 0, 2, 2},
-      {"past the right edge", 8 * 40, 0, 2, 2},
-      {"negative y", 0, -1, 2, 2},
-      {"past the bottom", 0, 199, 2, 2},
-      {"height over 200", 0, 0, 2, 201},
-      {"wider than the row", 0, 0, 42, 1},
+      {"negative x", -8, 0, 2, 2},       {"past the right edge", 8 * 40, 0, 2, 2},
+      {"negative y", 0, -1, 2, 2},       {"past the bottom", 0, 199, 2, 2},
+      {"height over 200", 0, 0, 2, 201}, {"wider than the row", 0, 0, 42, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -134,7 +134,8 @@ TEST_F(PagesTest, ScrollStepsTwoRowsAFrameAndLosesTicks) {
     EXPECT_EQ(back_page, c.from);
     // Every start address is a multiple of 80 between the pages, in order.
     std::vector<uint16_t> expected;
-    for (int i = 1; i <= SCROLL_STEPS; i++) expected.push_back(static_cast<uint16_t>(c.from + c.step * i));
+    for (int i = 1; i <= SCROLL_STEPS; i++)
+      expected.push_back(static_cast<uint16_t>(c.from + c.step * i));
     if (!g_starts.empty() && g_starts.front() == c.from) g_starts.erase(g_starts.begin());
     EXPECT_EQ(g_starts, expected);
     // About one frame a step, and about one tick a step instead of four.

@@ -50,7 +50,8 @@ TEST_F(PictureFileTest, PackWalkLoadsEveryPictureAtItsOffset) {
     PictureSize (*load)(uint8_t*, uint32_t, const char*, uint16_t);
   };
   const Case cases[] = {{"sprites", 5, LoadPackPicture}, {"opaque", 4, LoadOpaquePackPicture}};
-  const std::vector<std::pair<uint16_t, uint16_t>> sizes = {{2, 3}, {0, 9}, {5, 17}, {1, 1}, {40, 60}};
+  const std::vector<std::pair<uint16_t, uint16_t>> sizes = {
+      {2, 3}, {0, 9}, {5, 17}, {1, 1}, {40, 60}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<Picture> pictures = WritePack("pack.ibm", c.planes, sizes);
@@ -58,7 +59,8 @@ TEST_F(PictureFileTest, PackWalkLoadsEveryPictureAtItsOffset) {
     for (const Picture& p : pictures) {
       const size_t planes_bytes = static_cast<size_t>(c.planes) * p.w * p.h;
       Bytes dest(planes_bytes + 8, GUARD);
-      PictureSize got = c.load(dest.data(), static_cast<uint32_t>(planes_bytes + 4), "pack.ibm", offset);
+      PictureSize got =
+          c.load(dest.data(), static_cast<uint32_t>(planes_bytes + 4), "pack.ibm", offset);
       EXPECT_EQ(got.w, p.w);
       EXPECT_EQ(got.h, p.h);
       EXPECT_EQ(got.bytes_used, planes_bytes + 4);
@@ -128,9 +130,9 @@ TEST_F(PictureFileTest, RawFileSkipsItsHeader) {
   };
   const Case cases[] = {
       {8, 32, 40, body, 0},
-      {0, 8, 40, {1, 2, 3, 4, 5, 6, 7, 8}, 0},       // no header: only the body is read
-      {8, 32, 31, Bytes(31, GUARD), 1},             // body beyond the buffer
-      {8, 4, 6, Bytes(6, GUARD), 1},                // header beyond the buffer
+      {0, 8, 40, {1, 2, 3, 4, 5, 6, 7, 8}, 0},  // no header: only the body is read
+      {8, 32, 31, Bytes(31, GUARD), 1},         // body beyond the buffer
+      {8, 4, 6, Bytes(6, GUARD), 1},            // header beyond the buffer
   };
   uint32_t bells = 0;
   for (const Case& c : cases) {

@@ -35,11 +35,16 @@ class SongTest : public ::testing::Test {
   // What sounds after each tick: the note's letter, or '-' for silence.
   char Sounding() {
     switch (pc::M().speaker.divisor) {
-      case 0: return '-';
-      case A: return 'a';
-      case B: return 'b';
-      case C: return 'c';
-      default: return '?';
+      case 0:
+        return '-';
+      case A:
+        return 'a';
+      case B:
+        return 'b';
+      case C:
+        return 'c';
+      default:
+        return '?';
     }
   }
   // Steps the player one tick at a time; `before(t)` runs ahead of tick t.
@@ -68,7 +73,9 @@ TEST_F(SongTest, NotesSoundForDurationPlusOneTicksThenOneSilent) {
     const char* trace;
   };
   const Case cases[] = {
-      {"d 3, d 0, negative d, loop", {{A, 3}, {B, 0}, {C, 0x8000}, {SONG_END, 0}}, "aaaa-b-c--aaaa-b-c--"},
+      {"d 3, d 0, negative d, loop",
+       {{A, 3}, {B, 0}, {C, 0x8000}, {SONG_END, 0}},
+       "aaaa-b-c--aaaa-b-c--"},
       {"long note", {{A, 10}, {SONG_END, 0}}, "aaaaaaaaaaa--aaaaaaaaaaa--"},
       {"only the end note", {{SONG_END, 0}}, "----------"},
       // No end note: the end of the buffer ends the song.
@@ -120,9 +127,8 @@ TEST_F(SongTest, SilenceHoldsTheNoteAndSkipsIt) {
     SCOPED_TRACE(c.name);
     test::ResetLibrary();
     Load(Song({{A, 1}, {B, 1}, {SONG_END, 0}}));
-    std::string trace = Play(static_cast<int>(std::string(c.trace).size()), [&](int t) {
-      song_silenced = (t >= c.from && t < c.to) ? 1 : 0;
-    });
+    std::string trace = Play(static_cast<int>(std::string(c.trace).size()),
+                             [&](int t) { song_silenced = (t >= c.from && t < c.to) ? 1 : 0; });
     EXPECT_EQ(trace, c.trace);
   }
 }

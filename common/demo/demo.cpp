@@ -45,8 +45,12 @@ void LoadData() {
 
 SpriteRecord SpriteAt(int i, int x, int y) {
   const PictureSize& size = sprite_sizes[i];
-  return SpriteRecord{static_cast<int16_t>(y), static_cast<int16_t>(x), size.w, size.h,
-                      sprite_pictures[i], static_cast<uint16_t>(4 * size.w * size.h)};
+  return SpriteRecord{static_cast<int16_t>(y),
+                      static_cast<int16_t>(x),
+                      size.w,
+                      size.h,
+                      sprite_pictures[i],
+                      static_cast<uint16_t>(4 * size.w * size.h)};
 }
 
 void ComposeFrame(int frame) {
