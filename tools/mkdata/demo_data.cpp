@@ -1,8 +1,6 @@
-// A small set for the routine library's demo: a full screen, a pack of
-// sprite frames and a song. The names cannot clash with the game's files.
-#include <cmath>
-#include <numbers>
-
+// A small set for the routine library's demo: a full screen, a pack of two
+// sprites (a ball and a box) and a song. The names cannot clash with the
+// game's files.
 #include "tools/mkdata/canvas.h"
 #include "tools/mkdata/data_set.h"
 #include "tools/mkdata/music.h"
@@ -10,9 +8,9 @@
 namespace mkdata {
 namespace {
 
-constexpr int DEMO_FRAMES = 4;
-constexpr int WHEEL_SIZE = 24;          // pixels, 3 bytes wide
-constexpr size_t DEMO_SONG_BYTES = 4000;
+// Sizes the demo's buffers take: a song buffer of 2000 bytes, a ball of
+// 3 bytes x 16 rows and a box of 2 x 12 with a hole.
+constexpr size_t DEMO_SONG_BYTES = 2000;
 
 Canvas DemoScreen() {
   Canvas c(320, 200, BLACK);
@@ -35,18 +33,15 @@ Canvas DemoScreen() {
   return c;
 }
 
-// A wheel whose spokes turn an eighth of a turn a frame.
-Canvas WheelFrame(int frame) {
-  Canvas c(WHEEL_SIZE, WHEEL_SIZE);
-  int r = WHEEL_SIZE / 2 - 1, m = WHEEL_SIZE / 2;
-  c.FillEllipse(m, m, r, r, BLACK);
-  c.FillEllipse(m, m, r - 3, r - 3, CLEAR);
-  for (int s = 0; s < 4; ++s) {
-    double a = std::numbers::pi * (s / 4.0 + frame / (4.0 * DEMO_FRAMES));
-    int dx = int(std::lround((r - 3) * std::cos(a))), dy = int(std::lround((r - 3) * std::sin(a)));
-    c.Line(m - dx, m - dy, m + dx, m + dy, LIGHT_GREY);
-  }
-  c.FillEllipse(m, m, 2, 2, RED);
+Canvas Ball() {
+  Canvas c(24, 16);
+  c.FillEllipse(11, 7, 10, 7, YELLOW);
+  return c;
+}
+
+Canvas Box() {
+  Canvas c(16, 12, LIGHT_RED);
+  c.FillRect(5, 4, 6, 4, CLEAR);  // the background shows through
   return c;
 }
 
@@ -61,9 +56,8 @@ constexpr std::string_view DEMO_TUNE =
 void WriteDemoData(Disk& disk1) {
   disk1.Add("demo.cmp", EncodeCmpScreen(OpaquePicture(DemoScreen())));
 
-  std::vector<Picture> frames;
-  for (int f = 0; f < DEMO_FRAMES; ++f) frames.push_back(SpritePicture(WheelFrame(f)));
-  disk1.Add("demo.ibm", EncodePack(frames));
+  std::vector<Picture> sprites = {SpritePicture(Ball()), SpritePicture(Box())};
+  disk1.Add("demo.ibm", EncodePack(sprites));
 
   auto song = ComposeSong(DEMO_TUNE, {132, LIBRARY_TICKS_PER_SECOND});
   disk1.Add("demo.sng", EncodeSongFile(song, DEMO_SONG_BYTES));
