@@ -12,7 +12,9 @@ constexpr uint16_t PIT_CONTROL = 0x43;
 
 uint64_t NextClockEdge(uint64_t t) { return (t / SUBCLOCKS_PER_CLOCK + 1) * SUBCLOCKS_PER_CLOCK; }
 
-bool Counting(const PitChannel& c) { return c.running && !c.gate_off; }
+bool Counting(const PitChannel& c) {
+  return c.running && (c.gate || &c == &M().pit.channel[0]);
+}
 
 uint64_t PeriodEnd(const PitChannel& c) { return c.period_start + uint64_t{c.count} * SUBCLOCKS_PER_CLOCK; }
 
@@ -172,15 +174,15 @@ void PitOnIrq0Time() {
 
 void PitSetGate(int channel, bool high) {
   PitChannel& c = M().pit.channel[channel];
-  if (high == !c.gate_off) return;
+  if (high == c.gate) return;
   const uint64_t now = Now();
   Advance(c, now);
   if (!high) {
     c.held_value = CounterValue(c, now);
-    c.gate_off = true;
+    c.gate = false;
     return;
   }
-  c.gate_off = false;
+  c.gate = true;
   if (c.running) {
     if (c.next_count != 0) {
       c.count = c.next_count;

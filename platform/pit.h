@@ -30,7 +30,7 @@ struct PitChannel {
   uint32_t count;          // the period now running, 1..65536
   uint32_t next_count;     // takes effect at the next reload (0: none)
   bool running;            // false from a control word until its count is written
-  bool gate_off;           // channel 2: port 61h bit 0 is low
+  bool gate;               // channel 2: port 61h bit 0 (channel 0's gate is always high)
   uint16_t held_value;     // what the counter reads while it does not count
   uint64_t period_start;   // sub-clock time at which the running period began
 };
