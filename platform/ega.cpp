@@ -61,54 +61,61 @@ void UpdateWritePath(EgaState& e) {
   const uint8_t planes = e.seq[SEQ_MAP_MASK] & 0x0F;
   const uint8_t write_mode = e.gc[GC_MODE] & 3;
   const uint8_t esr = e.gc[GC_ENABLE_SET_RESET] & planes;
-  e.write_planes = planes;
+  const uint8_t function = (e.gc[GC_ROTATE] >> 3) & 3;
+  const bool plain = write_mode == 0 && (e.gc[GC_ROTATE] & 7) == 0 && e.gc[GC_BIT_MASK] == 0xFF;
 
   EgaWritePath path = EgaWritePath::General;
   if (write_mode == 1) {
     path = EgaWritePath::Latches;
-  } else if (write_mode == 0 && e.gc[GC_ROTATE] == 0 && e.gc[GC_BIT_MASK] == 0xFF) {
-    if (esr == 0) path = EgaWritePath::Store;
-    else if (esr == planes) path = EgaWritePath::Fill;
+  } else if (plain && esr == 0) {
+    constexpr EgaWritePath BY_FUNCTION[4] = {EgaWritePath::Store, EgaWritePath::And, EgaWritePath::Or,
+                                             EgaWritePath::Xor};
+    path = BY_FUNCTION[function];
+  } else if (plain && esr == planes && function == 0) {
+    path = EgaWritePath::Fill;
   }
   e.write_plane = 0;
   if (path == EgaWritePath::Store && planes != 0 && (planes & (planes - 1)) == 0) {
     path = EgaWritePath::StoreOne;
     while (!(planes >> e.write_plane & 1)) ++e.write_plane;
   }
+  e.write_planes = planes;
   e.write_path = path;
 }
 
 // Write modes 0 and 2 (3 does not exist on the EGA and is taken as 0):
 // data from the CPU byte, set/reset or the colour bits, combined with the
 // latch by the function, then merged with the latch under the bit mask.
-void WriteGeneral(EgaState& e, uint16_t offset, uint8_t value) {
-  const uint8_t planes = e.write_planes;
+// Write mode 1 stores the latches. The result holds plane k in byte k.
+uint32_t WriteResult(const EgaState& e, uint8_t value) {
   const uint32_t latch = Load4(e.latch);
-  uint32_t out = latch;
   const uint8_t write_mode = e.gc[GC_MODE] & 3;
-  if (write_mode != 1) {
+  if (write_mode == 1) return latch;
+  uint32_t data;
+  if (write_mode == 2) {
+    data = PLANE_BITS[value & 0x0F];
+  } else {
     const uint8_t count = e.gc[GC_ROTATE] & 7;
     const uint8_t rotated = static_cast<uint8_t>((value >> count) | (value << ((8 - count) & 7)));
-    uint32_t data;
-    if (write_mode == 2) {
-      data = PLANE_BITS[value & 0x0F];
-    } else {
-      const uint32_t from_set_reset = PLANE_BITS[e.gc[GC_ENABLE_SET_RESET] & 0x0F];
-      data = (EachPlane(rotated) & ~from_set_reset) | (PLANE_BITS[e.gc[GC_SET_RESET] & 0x0F] & from_set_reset);
-    }
-    switch ((e.gc[GC_ROTATE] >> 3) & 3) {
-      case 1: data &= latch; break;
-      case 2: data |= latch; break;
-      case 3: data ^= latch; break;
-      default: break;
-    }
-    const uint32_t bit_mask = EachPlane(e.gc[GC_BIT_MASK]);
-    out = (data & bit_mask) | (latch & ~bit_mask);
+    const uint32_t from_set_reset = PLANE_BITS[e.gc[GC_ENABLE_SET_RESET] & 0x0F];
+    data = (EachPlane(rotated) & ~from_set_reset) | (PLANE_BITS[e.gc[GC_SET_RESET] & 0x0F] & from_set_reset);
   }
-  if (planes & 1) e.plane[0][offset] = static_cast<uint8_t>(out);
-  if (planes & 2) e.plane[1][offset] = static_cast<uint8_t>(out >> 8);
-  if (planes & 4) e.plane[2][offset] = static_cast<uint8_t>(out >> 16);
-  if (planes & 8) e.plane[3][offset] = static_cast<uint8_t>(out >> 24);
+  switch ((e.gc[GC_ROTATE] >> 3) & 3) {
+    case 1: data &= latch; break;
+    case 2: data |= latch; break;
+    case 3: data ^= latch; break;
+    default: break;
+  }
+  const uint32_t bit_mask = EachPlane(e.gc[GC_BIT_MASK]);
+  return (data & bit_mask) | (latch & ~bit_mask);
+}
+
+inline void StorePlanes(EgaState& e, uint16_t offset, uint32_t word) {
+  const uint8_t planes = e.write_planes;
+  if (planes & 1) e.plane[0][offset] = static_cast<uint8_t>(word);
+  if (planes & 2) e.plane[1][offset] = static_cast<uint8_t>(word >> 8);
+  if (planes & 4) e.plane[2][offset] = static_cast<uint8_t>(word >> 16);
+  if (planes & 8) e.plane[3][offset] = static_cast<uint8_t>(word >> 24);
 }
 
 uint8_t InputStatus1() {
@@ -201,35 +208,32 @@ uint8_t EgaRead(uint16_t offset) {
 
 void EgaWrite(uint16_t offset, uint8_t value) {
   EgaState& e = M().ega;
-  if (e.write_path == EgaWritePath::StoreOne) {
+  if (e.write_path == EgaWritePath::StoreOne) {  // the commonest: tested first
     e.plane[e.write_plane][offset] = value;
     return;
   }
-  const uint8_t planes = e.write_planes;
   switch (e.write_path) {
     case EgaWritePath::StoreOne:
     case EgaWritePath::Store:
-      if (planes & 1) e.plane[0][offset] = value;
-      if (planes & 2) e.plane[1][offset] = value;
-      if (planes & 4) e.plane[2][offset] = value;
-      if (planes & 8) e.plane[3][offset] = value;
+      StorePlanes(e, offset, EachPlane(value));
       return;
-    case EgaWritePath::Fill: {
-      const uint32_t fill = PLANE_BITS[e.gc[GC_SET_RESET] & 0x0F];
-      if (planes & 1) e.plane[0][offset] = static_cast<uint8_t>(fill);
-      if (planes & 2) e.plane[1][offset] = static_cast<uint8_t>(fill >> 8);
-      if (planes & 4) e.plane[2][offset] = static_cast<uint8_t>(fill >> 16);
-      if (planes & 8) e.plane[3][offset] = static_cast<uint8_t>(fill >> 24);
+    case EgaWritePath::Fill:
+      StorePlanes(e, offset, PLANE_BITS[e.gc[GC_SET_RESET] & 0x0F]);
       return;
-    }
     case EgaWritePath::Latches:
-      if (planes & 1) e.plane[0][offset] = e.latch[0];
-      if (planes & 2) e.plane[1][offset] = e.latch[1];
-      if (planes & 4) e.plane[2][offset] = e.latch[2];
-      if (planes & 8) e.plane[3][offset] = e.latch[3];
+      StorePlanes(e, offset, Load4(e.latch));
+      return;
+    case EgaWritePath::And:
+      StorePlanes(e, offset, Load4(e.latch) & EachPlane(value));
+      return;
+    case EgaWritePath::Or:
+      StorePlanes(e, offset, Load4(e.latch) | EachPlane(value));
+      return;
+    case EgaWritePath::Xor:
+      StorePlanes(e, offset, Load4(e.latch) ^ EachPlane(value));
       return;
     case EgaWritePath::General:
-      WriteGeneral(e, offset, value);
+      StorePlanes(e, offset, WriteResult(e, value));
       return;
   }
 }

@@ -41,10 +41,11 @@ constexpr int DISPLAY_CHARS = 40;   // of which the picture
 // register that affects it changes.
 enum class EgaWritePath : uint8_t {
   General = 0,  // any combination (also the all-zero power-on state)
-  Store,        // write mode 0, replace, no rotation, bit mask FFh, no set/reset:
-                // the byte is stored in every enabled plane
+  // Write mode 0, no rotation, bit mask FFh, no set/reset on the enabled planes:
+  Store,        // the byte is stored in every enabled plane
   StoreOne,     // the same with one plane enabled (the plane-by-plane copies)
-  Fill,         // the same with set/reset on every enabled plane
+  And, Or, Xor, // every enabled plane gets its latch combined with the byte
+  Fill,         // replace with set/reset on every enabled plane: its colour bit
   Latches,      // write mode 1: the latches are stored in every enabled plane
 };
 
