@@ -2,12 +2,17 @@
 // timing as 3DAh shows it, when start address and panning take effect,
 // the attribute flip-flop, and the scan-out's geometry and colours.
 #include <gtest/gtest.h>
+#include <png.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/ega.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
+#include "platform/png.h"
 
 namespace pc {
 namespace {
@@ -444,6 +449,31 @@ TEST_F(EgaTest, RgbPictureThroughThePaletteAndBlanking) {
   EXPECT_EQ(pixel0(), 0xFF5555);
   EgaSetMode(0x03);
   EXPECT_EQ(pixel0(), 0x000000);
+}
+
+TEST_F(EgaTest, ShownPictureAsPng) {
+  static uint8_t rgb[200][320][3];
+  for (uint16_t a = 0; a < 8000; ++a) {
+    M().ega.plane[0][a] = static_cast<uint8_t>(a);
+    M().ega.plane[2][a] = static_cast<uint8_t>(a >> 3);
+  }
+  const std::string path = testing::TempDir() + "ega_shown.png";
+  ASSERT_TRUE(WriteShownPng(path.c_str()));
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
+  EXPECT_EQ(image.width, 320u);
+  EXPECT_EQ(image.height, 200u);
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> read(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, read.data(), 0, nullptr));
+  ScanOutRgb(rgb);
+  EXPECT_EQ(0, std::memcmp(read.data(), rgb, sizeof rgb));
+  std::remove(path.c_str());
+
+  EXPECT_FALSE(WritePng("/no/such/directory/shot.png", &rgb[0][0][0], 320, 200));
+  EXPECT_FALSE(WritePng(path.c_str(), &rgb[0][0][0], 0, 200));
 }
 
 }  // namespace
