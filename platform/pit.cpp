@@ -12,6 +12,7 @@ constexpr uint16_t PIT_CONTROL = 0x43;
 
 uint64_t NextClockEdge(uint64_t t) { return (t / SUBCLOCKS_PER_CLOCK + 1) * SUBCLOCKS_PER_CLOCK; }
 
+// Channel 0's gate is wired high; channel 2's is port 61h bit 0.
 bool Counting(const PitChannel& c) {
   return c.running && (c.gate || &c == &M().pit.channel[0]);
 }
