@@ -85,6 +85,8 @@ void DetachMachine() {
   g_fd = -1;
 }
 
+int MachineFd() { return g_fd; }
+
 MachineScope::MachineScope(const Config& config) {
   if (CreateMachine(config) < 0) {
     std::perror("machine");

@@ -56,6 +56,8 @@ int CreateMachine(const Config& config);
 // Attaches to a machine made by an ancestor, given its descriptor.
 bool AttachMachine(int fd);
 void DetachMachine();
+// The descriptor of this process's machine (-1: none), for the programs it starts.
+int MachineFd();
 
 // For unit tests: a private machine for the scope's lifetime, with this
 // process's CPU state reset (interrupts enabled, the system's vectors).

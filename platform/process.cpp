@@ -1,0 +1,248 @@
+// Programs and their children. Every program is a host process; the
+// machine is a shared mapping that the first program (or the launcher)
+// makes and every child attaches to through its inherited descriptor, as
+// DOS programs share one PC. A child dies with its parent.
+#include "platform/process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/cpu.h"
+#include "platform/dos.h"
+#include "platform/machine.h"
+#include "platform/platform.h"
+
+extern char** environ;
+
+namespace pc {
+
+namespace {
+
+constexpr char MACHINE_FD_VARIABLE[] = "PC_MACHINE_FD";
+constexpr uint16_t HANDOFF_OFFSET = 0x3EE4;
+constexpr int HANDOFF_BYTES = 18;
+constexpr int MAX_ENVIRONMENT = 1024;
+constexpr int TRACE_NAME_BYTES = 16;
+constexpr int HOST_PATH_BYTES = PATH_BYTES + 16;
+
+// The name a trace line shows: the file name without drive prefix or
+// extension, in lower case.
+void TraceName(const char* file, char* out) {
+  if (file[0] != '\0' && file[1] == ':') file += file[2] == '\\' ? 3 : 2;
+  int n = 0;
+  for (; file[n] != '\0' && file[n] != '.' && n < TRACE_NAME_BYTES - 1; ++n) {
+    const char c = file[n];
+    out[n] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  out[n] = '\0';
+}
+
+void TraceStart(const char* name) {
+  char line[64];
+  std::snprintf(line, sizeof line, "%llu start %s", static_cast<unsigned long long>(M().clock.frame), name);
+  TraceLine(line);
+}
+
+void TraceEnd(const char* name, uint16_t code) {
+  char hex[2 * HANDOFF_BYTES + 1];
+  for (int i = 0; i < HANDOFF_BYTES; ++i) {
+    std::snprintf(hex + 2 * i, 3, "%02x", M().ega.plane[0][HANDOFF_OFFSET + i]);
+  }
+  char line[128];
+  std::snprintf(line, sizeof line, "%llu end %s code=%u handoff=%s",
+                static_cast<unsigned long long>(M().clock.frame), name, code, hex);
+  TraceLine(line);
+}
+
+// The child's environment: this process's, with the machine's descriptor.
+// Built before the fork, since the child may only exec.
+char g_fd_entry[32];
+char* g_environment[MAX_ENVIRONMENT + 1];
+
+void BuildEnvironment(int machine_fd) {
+  std::snprintf(g_fd_entry, sizeof g_fd_entry, "%s=%d", MACHINE_FD_VARIABLE, machine_fd);
+  const size_t prefix = std::strlen(MACHINE_FD_VARIABLE);
+  int n = 0;
+  g_environment[n++] = g_fd_entry;
+  for (char** e = environ; *e && n < MAX_ENVIRONMENT; ++e) {
+    if (std::strncmp(*e, MACHINE_FD_VARIABLE, prefix) == 0 && (*e)[prefix] == '=') continue;
+    g_environment[n++] = *e;
+  }
+  g_environment[n] = nullptr;
+}
+
+// Runs the program file at `host_path` to its end. false when it could not
+// be started; else `code` is AH x 256 + AL as DOS reports it: AH 1 when the
+// child crashed or was killed (AL the signal), else AL its exit code.
+bool StartAndWait(const char* host_path, const char* trace_name, uint16_t* code) {
+  const int machine_fd = MachineFd();
+  if (machine_fd < 0 || access(host_path, X_OK) != 0) return false;
+  BuildEnvironment(machine_fd);
+  char* argv[] = {const_cast<char*>(host_path), nullptr};
+  // The exec's failure comes back through this pipe; success closes it.
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) return false;
+
+  TraceStart(trace_name);
+  std::fflush(nullptr);
+  M().dos.exec_depth++;
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(report[0]);
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);  // the parent is already gone
+    execve(host_path, argv, g_environment);
+    const int error = errno;
+    ssize_t ignored = write(report[1], &error, sizeof error);
+    (void)ignored;
+    _exit(127);
+  }
+  close(report[1]);
+  int error = 0;
+  ssize_t reported = 0;
+  if (pid > 0) {
+    while ((reported = read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+  }
+  close(report[0]);
+  int status = 0;
+  if (pid > 0) {
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  M().dos.exec_depth--;
+  if (pid < 0 || reported > 0) return false;
+
+  if (WIFEXITED(status)) {
+    *code = static_cast<uint16_t>(WEXITSTATUS(status) & 0xFF);
+  } else {
+    *code = static_cast<uint16_t>(0x100 | (WTERMSIG(status) & 0xFF));
+  }
+  // A child that ended inside a handler never sent its EOI.
+  M().pic.in_service = 0;
+  TraceEnd(trace_name, *code);
+  return true;
+}
+
+void CloseFiles() {
+  for (int& file : g_cpu.files) {
+    if (file != 0) close(file - 1);
+    file = 0;
+  }
+}
+
+[[noreturn]] void EndProcess(int code) {
+  CloseFiles();
+  std::fflush(nullptr);
+  DetachMachine();
+  _exit(code);
+}
+
+bool ParseDescriptor(const char* text, int* fd) {
+  char* end = nullptr;
+  errno = 0;
+  const long value = std::strtol(text, &end, 10);
+  if (errno != 0 || end == text || *end != '\0' || value < 0 || value > INT_MAX) return false;
+  *fd = static_cast<int>(value);
+  return true;
+}
+
+bool SetDrive(const char* variable, const char* fallback, char (&dest)[PATH_BYTES]) {
+  const char* dir = std::getenv(variable);
+  if (!dir || !*dir) dir = fallback;
+  if (!dir) return true;
+  char resolved[PATH_MAX];
+  struct stat st;
+  if (!realpath(dir, resolved) || stat(resolved, &st) != 0 || !S_ISDIR(st.st_mode) ||
+      std::strlen(resolved) >= PATH_BYTES) {
+    std::fprintf(stderr, "%s: not a directory: %s\n", variable, dir);
+    return false;
+  }
+  std::strcpy(dest, resolved);
+  return true;
+}
+
+// The settings of a machine made by a program started on its own.
+bool ConfigFromEnvironment(Config* config) {
+  if (!SetDrive("PC_DRIVE_A", ".", config->drive_path[0]) ||
+      !SetDrive("PC_DRIVE_B", nullptr, config->drive_path[1])) {
+    return false;
+  }
+  const char* refresh = std::getenv("PC_REFRESH");
+  if (refresh && *refresh) {
+    if (std::strcmp(refresh, "60") != 0 && std::strcmp(refresh, "70") != 0) {
+      std::fprintf(stderr, "PC_REFRESH: must be 60 or 70, not %s\n", refresh);
+      return false;
+    }
+    config->refresh_hz = static_cast<uint8_t>(std::atoi(refresh));
+  }
+  return true;
+}
+
+}  // namespace
+
+int RunProgram(const char* name, int argc, char** argv, void (*entry)()) {
+  const char* fd_text = std::getenv(MACHINE_FD_VARIABLE);
+  if (fd_text) {
+    int fd = -1;
+    if (!ParseDescriptor(fd_text, &fd) || !AttachMachine(fd)) {
+      std::fprintf(stderr, "%s: %s=%s is not a machine\n", name, MACHINE_FD_VARIABLE, fd_text);
+      return 2;
+    }
+    // The launcher stops the machine on Ctrl-C, and every program then ends.
+    signal(SIGINT, SIG_IGN);
+  } else {
+    Config config;
+    if (!ConfigFromEnvironment(&config)) return 2;
+    if (CreateMachine(config) < 0) {
+      std::fprintf(stderr, "%s: cannot make the machine: %s\n", name, std::strerror(errno));
+      return 2;
+    }
+  }
+  ResetCpu();
+  g_cpu.program_name = name;
+  entry();
+  DosTerminate(0);
+}
+
+bool DosExec(const char* name) {
+  char host_path[HOST_PATH_BYTES];
+  if (!DosResolve(M().dos.current_drive, name, host_path, sizeof host_path)) return false;
+  char trace_name[TRACE_NAME_BYTES];
+  TraceName(name, trace_name);
+  uint16_t code = 0;
+  if (!StartAndWait(host_path, trace_name, &code)) return false;
+  g_cpu.child_code = code;
+  // The until limit or the window's close ends every program.
+  if (M().frontend.stopped) EndProcess(STOPPED_EXIT_CODE);
+  return true;
+}
+
+uint16_t DosChildReturnCode() { return g_cpu.child_code; }
+
+void DosTerminate(uint8_t code) { EndProcess(code); }
+
+int LaunchProgram(const char* name) {
+  char file[TRACE_NAME_BYTES + 4];
+  std::snprintf(file, sizeof file, std::strchr(name, '.') ? "%s" : "%s.exe", name);
+  char host_path[HOST_PATH_BYTES];
+  if (!DosResolve(M().dos.current_drive, file, host_path, sizeof host_path)) return -1;
+  char trace_name[TRACE_NAME_BYTES];
+  TraceName(file, trace_name);
+  uint16_t code = 0;
+  if (!StartAndWait(host_path, trace_name, &code)) return -1;
+  return (code >> 8) != 0 ? 128 + (code & 0xFF) : code;
+}
+
+}  // namespace pc

@@ -1,0 +1,233 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/cpu.h"
+#include "platform/machine.h"
+#include "platform/platform.h"
+#include "platform/process.h"
+#include "platform/testprogs/testprogs.h"
+
+namespace pc {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace testprogs;
+
+std::set<std::string> ShmEntries() {
+  std::set<std::string> names;
+  if (DIR* dir = opendir("/dev/shm")) {
+    while (const dirent* e = readdir(dir)) names.insert(e->d_name);
+    closedir(dir);
+  }
+  return names;
+}
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Drives A and B in a temporary directory, with the test programs copied
+// onto them under their DOS names, on a machine this test process makes
+// (as the launcher does).
+class ProcessTest : public ::testing::Test {
+ protected:
+  ProcessTest() {
+    char pattern[] = "/tmp/process_test.XXXXXX";
+    root_ = mkdtemp(pattern);
+    fs::create_directory(root_ / "a");
+    fs::create_directory(root_ / "b");
+    fs::copy_file(TESTPROG_PARENT, root_ / "a" / "parent.exe");
+    fs::copy_file(TESTPROG_CRASH, root_ / "a" / "crash.exe");
+    fs::copy_file(TESTPROG_HANG, root_ / "a" / "hang.exe");
+    fs::copy_file(TESTPROG_CHILD, root_ / "a" / "child.exe");
+    fs::copy_file(TESTPROG_CHILD, root_ / "b" / "Child.Exe");
+    Config config;
+    std::snprintf(config.drive_path[0], PATH_BYTES, "%s", (root_ / "a").c_str());
+    std::snprintf(config.drive_path[1], PATH_BYTES, "%s", (root_ / "b").c_str());
+    scope_ = std::make_unique<MachineScope>(config);
+    M().frontend.trace_fd = open((root_ / "trace.txt").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  }
+  ~ProcessTest() override {
+    close(M().frontend.trace_fd);
+    scope_.reset();
+    fs::remove_all(root_);
+  }
+
+  uint8_t Result(Result what) const { return M().ega.plane[0][RESULTS + what]; }
+  void SetScenario(Scenario s) {
+    for (auto& plane : M().ega.plane) plane[SCENARIO] = s;
+  }
+
+  fs::path root_;
+  std::unique_ptr<MachineScope> scope_;
+};
+
+TEST_F(ProcessTest, AChildSharesTheMachineAndReturnsItsCode) {
+  const std::set<std::string> shm_before = ShmEntries();
+  SetScenario(EXEC_CHILD);
+  EXPECT_EQ(LaunchProgram("parent"), PARENT_EXIT_CODE);
+
+  EXPECT_EQ(Result(MISSING_STARTED), 0);  // a missing file is a failed start
+  EXPECT_EQ(Result(CHILD_STARTED), 1);
+  EXPECT_EQ(Result(CHILD_CODE_LOW), CHILD_EXIT_CODE);
+  EXPECT_EQ(Result(CHILD_CODE_HIGH), 0);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(M().ega.plane[0][SHARED + i], 0x11 + i) << i;
+  // The child found the drive its parent selected, and it outlives both.
+  EXPECT_EQ(M().ega.plane[0][CHILD_DRIVE], 1);
+  EXPECT_EQ(M().dos.current_drive, 1);
+  EXPECT_EQ(M().dos.exec_depth, 0u);
+  EXPECT_EQ(ShmEntries(), shm_before);
+
+  const std::string trace = ReadText(root_ / "trace.txt");
+  EXPECT_EQ(trace,
+            "0 start parent\n"
+            "0 start child\n"
+            "0 end child code=42 handoff=000000000000000000000000000000000000\n"
+            "0 end parent code=7 handoff=000000000000000000000000000000000000\n");
+}
+
+TEST_F(ProcessTest, TheTraceShowsFrameAndHandOffBlock) {
+  SetScenario(EXEC_CHILD);
+  while (M().clock.frame < 5) Idle();
+  for (int i = 0; i < 18; ++i) M().ega.plane[0][0x3EE4 + i] = static_cast<uint8_t>(0xA0 + i);
+  M().ega.plane[1][0x3EE4] = 0x55;  // only plane 0 counts
+  EXPECT_EQ(LaunchProgram("PARENT.EXE"), PARENT_EXIT_CODE);
+  const std::string trace = ReadText(root_ / "trace.txt");
+  EXPECT_EQ(trace,
+            "5 start parent\n"
+            "5 start child\n"
+            "5 end child code=42 handoff=a0a1a2a3a4a5a6a7a8a9aaabacadaeafb0b1\n"
+            "5 end parent code=7 handoff=a0a1a2a3a4a5a6a7a8a9aaabacadaeafb0b1\n");
+}
+
+TEST_F(ProcessTest, ACrashingChildGivesANonzeroCodeAndTheMachineGoesOn) {
+  SetScenario(EXEC_CRASH);
+  M().pic.in_service = 0x01;
+  EXPECT_EQ(LaunchProgram("parent"), PARENT_EXIT_CODE);
+  EXPECT_EQ(Result(CHILD_STARTED), 1);
+  EXPECT_EQ(Result(CHILD_CODE_HIGH), 1);
+  EXPECT_EQ(Result(CHILD_CODE_LOW), SIGABRT);
+  EXPECT_EQ(M().pic.in_service, 0);
+  EXPECT_EQ(Result(AFTER_CRASH_STARTED), 1);
+  EXPECT_EQ(Result(AFTER_CRASH_CODE), CHILD_EXIT_CODE);
+  EXPECT_NE(ReadText(root_ / "trace.txt").find("end crash code=262 "), std::string::npos);
+}
+
+TEST_F(ProcessTest, AProgramThatCannotStartIsReported) {
+  EXPECT_EQ(LaunchProgram("missing"), -1);
+  fs::permissions(root_ / "a" / "child.exe", fs::perms::owner_exec | fs::perms::group_exec |
+                      fs::perms::others_exec, fs::perm_options::remove);
+  EXPECT_EQ(LaunchProgram("child"), -1);
+  std::ofstream(root_ / "a" / "junk.exe") << "not a program";
+  fs::permissions(root_ / "a" / "junk.exe", fs::perms::owner_exec, fs::perm_options::add);
+  EXPECT_EQ(LaunchProgram("junk"), -1);
+}
+
+bool ProcessGone(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  if (!stat) return true;
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const size_t paren = text.rfind(')');
+  return paren == std::string::npos || paren + 2 >= text.size() || text[paren + 2] == 'Z' ||
+         text[paren + 2] == 'X';
+}
+
+TEST_F(ProcessTest, AKilledParentLeavesNoChild) {
+  SetScenario(EXEC_HANG);
+  const std::string fd_entry = "PC_MACHINE_FD=" + std::to_string(MachineFd());
+  const std::string parent_path = (root_ / "a" / "parent.exe").string();
+  const pid_t parent = fork();
+  if (parent == 0) {
+    char* argv[] = {const_cast<char*>(parent_path.c_str()), nullptr};
+    char* envp[] = {const_cast<char*>(fd_entry.c_str()), nullptr};
+    execve(argv[0], argv, envp);
+    _exit(127);
+  }
+  ASSERT_GT(parent, 0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (M().ega.plane[0][HANG_PID + 4] != 1 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_EQ(M().ega.plane[0][HANG_PID + 4], 1) << "the child did not start";
+  pid_t child = 0;
+  for (int i = 0; i < 4; ++i) child |= static_cast<pid_t>(M().ega.plane[0][HANG_PID + i]) << (8 * i);
+  EXPECT_FALSE(ProcessGone(child));
+
+  kill(parent, SIGKILL);
+  int status = 0;
+  waitpid(parent, &status, 0);
+  while (!ProcessGone(child) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_TRUE(ProcessGone(child));
+}
+
+TEST_F(ProcessTest, AStoppedMachineEndsTheParentWithItsChild) {
+  SetScenario(EXEC_HANG);
+  M().frontend.until = SecondsToSub(0.5);
+  EXPECT_EQ(LaunchProgram("parent"), STOPPED_EXIT_CODE);
+  EXPECT_TRUE(M().frontend.stopped);
+  EXPECT_EQ(Result(CHILD_STARTED), 0);  // the parent ended inside DosExec
+  const std::string trace = ReadText(root_ / "trace.txt");
+  EXPECT_NE(trace.find("end hang code=124 "), std::string::npos) << trace;
+}
+
+// Runs a test program as a user would, outside any machine.
+int RunAlone(const std::string& path, std::vector<std::string> environment) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::vector<char*> envp;
+    for (std::string& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+    execve(argv[0], argv, envp.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ProcessAlone, AProgramStartedAloneMakesItsOwnMachine) {
+  struct Case {
+    std::vector<std::string> environment;
+    int code;
+  };
+  const Case cases[] = {
+      {{}, CHILD_EXIT_CODE},
+      {{"PC_DRIVE_A=/tmp", "PC_DRIVE_B=/tmp", "PC_REFRESH=70"}, CHILD_EXIT_CODE},
+      {{"PC_DRIVE_A=/no/such/dir"}, 2},
+      {{"PC_DRIVE_B=/no/such/dir"}, 2},
+      {{"PC_REFRESH=50"}, 2},
+      {{"PC_MACHINE_FD=abc"}, 2},
+      {{"PC_MACHINE_FD=0"}, 2},  // not a machine's mapping
+  };
+  const std::set<std::string> shm_before = ShmEntries();
+  for (const Case& c : cases) {
+    EXPECT_EQ(RunAlone(TESTPROG_CHILD, c.environment), c.code)
+        << (c.environment.empty() ? "" : c.environment[0]);
+  }
+  EXPECT_EQ(ShmEntries(), shm_before);
+}
+
+}  // namespace
+}  // namespace pc
