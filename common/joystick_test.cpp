@@ -22,7 +22,7 @@ class JoystickTest : public ::testing::Test {
 };
 
 TEST_F(JoystickTest, FlagsAtTheEdgesOfTheDeadZone) {
-  pc::SetStick(true, 300, -200);
+  pc::SetStick(true, 0.3, -0.2);
   joy_centre_x = joy_centre_y = 1;
   ReadJoystick();
   const uint16_t x = joy_x;
@@ -60,7 +60,7 @@ TEST_F(JoystickTest, CountsFollowThePositionAndTheSecondAxisEndsLater) {
   struct Case {
     double x, y;
   };
-  const Case cases[] = {{0, 0}, {-1000, -1000}, {1000, 1000}, {600, -600}, {-600, 600}};
+  const Case cases[] = {{0, 0}, {-1, -1}, {1, 1}, {0.6, -0.6}, {-0.6, 0.6}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
     pc::SetStick(true, c.x, c.y);
