@@ -24,10 +24,16 @@ class JoystickTest : public ::testing::Test {
 TEST_F(JoystickTest, FlagsAtTheEdgesOfTheDeadZone) {
   pc::SetStick(true, 0.3, -0.2);
   joy_centre_x = joy_centre_y = 1;
-  ReadJoystick();
+  // Readings a frame apart, as the levels take them: the second trigger of
+  // one reading restarts an axis whose one-shot must end before the next.
+  const auto read_a_frame_later = [] {
+    pc::Charge(pc::SecondsToSub(1.0 / 60));
+    ReadJoystick();
+  };
+  read_a_frame_later();
   const uint16_t x = joy_x;
   const uint16_t y = joy_y;
-  ReadJoystick();
+  read_a_frame_later();
   ASSERT_EQ(joy_x, x);  // the same position gives the same counts
   ASSERT_EQ(joy_y, y);
 
@@ -47,7 +53,7 @@ TEST_F(JoystickTest, FlagsAtTheEdgesOfTheDeadZone) {
     SCOPED_TRACE(testing::Message() << c.centre_x_offset << ", " << c.centre_y_offset);
     joy_centre_x = static_cast<uint16_t>(x + c.centre_x_offset);
     joy_centre_y = static_cast<uint16_t>(y + c.centre_y_offset);
-    ReadJoystick();
+    read_a_frame_later();
     EXPECT_EQ(joy_flags[JOY_LEFT], c.left);
     EXPECT_EQ(joy_flags[JOY_RIGHT], c.right);
     EXPECT_EQ(joy_flags[JOY_UP], c.up);
@@ -64,6 +70,7 @@ TEST_F(JoystickTest, CountsFollowThePositionAndTheSecondAxisEndsLater) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
     pc::SetStick(true, c.x, c.y);
+    pc::Charge(pc::SecondsToSub(1.0 / 60));
     ReadJoystick();
     EXPECT_LT(joy_x, JOY_POLL_LIMIT);
     EXPECT_LT(joy_y, JOY_POLL_LIMIT);
