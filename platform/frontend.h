@@ -58,6 +58,7 @@ struct FrontendState {
   int64_t pace_wall_ns;
   // Window hand-over.
   uint64_t frames_published;           // frame k is in buffer k % 2
+  uint32_t frame_signal;               // a futex the window waits on for new frames
   uint8_t frame_pixels[2][200][320];   // colour numbers
   uint8_t frame_palette[2][16][3];
   uint64_t next_input_poll;            // when the running program next takes input

@@ -116,9 +116,6 @@ void SetScript(const PlayOptions& o, FrontendState& f) {
 
 void SetCaptures(const PlayOptions& o, Machine& m) {
   FrontendState& f = m.frontend;
-  if (o.shots.empty() && (o.shot_every_frame || !o.shot_at.empty())) {
-    Fail("--shot-at and --shot-every-frame need --shots DIR");
-  }
   if (!o.shots.empty()) {
     mkdir(o.shots.c_str(), 0755);
     if (!IsDirectory(o.shots)) Fail("shots " + o.shots + ": cannot make the directory");

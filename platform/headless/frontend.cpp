@@ -4,11 +4,14 @@
 // until limit.
 #include "platform/frontend.h"
 
+#include <linux/futex.h>
+#include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -100,14 +103,22 @@ void RenderWav(FrontendState& f, uint64_t time) {
   }
 }
 
-// The frame as colour numbers and the palette they are shown in.
+// The frame as colour numbers and the palette they are shown in. A frame
+// like the last is not handed over: a still picture costs the window nothing.
 void Publish(FrontendState& f) {
-  const uint64_t next = f.frames_published + 1;
+  const uint64_t last = f.frames_published;
+  const uint64_t next = last + 1;
   uint8_t(*pixels)[320] = f.frame_pixels[next % 2];
   uint8_t(*palette)[3] = f.frame_palette[next % 2];
   ScanOut(pixels);
   ShownPaletteRgb(palette);
+  if (last != 0 && std::memcmp(pixels, f.frame_pixels[last % 2], sizeof f.frame_pixels[0]) == 0 &&
+      std::memcmp(palette, f.frame_palette[last % 2], sizeof f.frame_palette[0]) == 0) {
+    return;
+  }
   __atomic_store_n(&f.frames_published, next, __ATOMIC_RELEASE);
+  __atomic_add_fetch(&f.frame_signal, 1, __ATOMIC_RELEASE);
+  syscall(SYS_futex, &f.frame_signal, FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
 }
 
 int64_t MonotonicNs() {

@@ -198,6 +198,10 @@ bool ParsePlayOptions(const std::vector<std::string>& args, const EnvLookup& env
       return false;
     }
   }
+  if (o->shots.empty() && (o->shot_every_frame || !o->shot_at.empty())) {
+    *error = "--shot-at and --shot-every-frame need --shots DIR";
+    return false;
+  }
   return true;
 }
 

@@ -1,9 +1,14 @@
 #include "platform/sdl/window.h"
 
 #include <SDL.h>
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "platform/machine.h"
 #include "platform/sdl/host_stick.h"
@@ -15,17 +20,51 @@ namespace pc {
 
 namespace {
 
-// The loop wakes this often to look for a new frame (milliseconds).
-constexpr int POLL_MS = 4;
+// Wakes the window's loop (an SDL event) when the running program
+// publishes a frame or the run has finished, so the loop can sleep in
+// SDL_WaitEvent instead of polling.
+class FrameWatcher {
+ public:
+  FrameWatcher(Uint32 wake_event, const std::function<bool()>& finished)
+      : wake_event_(wake_event), finished_(finished), thread_([this] { Watch(); }) {}
+  ~FrameWatcher() {
+    quit_ = true;
+    thread_.join();
+  }
+
+ private:
+  void Watch() {
+    uint32_t* signal = &M().frontend.frame_signal;
+    uint32_t seen = __atomic_load_n(signal, __ATOMIC_ACQUIRE);
+    while (!quit_) {
+      const timespec timeout{0, 50'000'000};  // to look at quit_ and finished_
+      syscall(SYS_futex, signal, FUTEX_WAIT, seen, &timeout, nullptr, 0);
+      const uint32_t now = __atomic_load_n(signal, __ATOMIC_ACQUIRE);
+      const bool done = finished_();
+      if (now != seen || done) {
+        seen = now;
+        SDL_Event e{};
+        e.type = wake_event_;
+        SDL_PushEvent(&e);
+      }
+      if (done) return;
+    }
+  }
+
+  const Uint32 wake_event_;
+  const std::function<bool()>& finished_;
+  std::atomic<bool> quit_{false};
+  std::thread thread_;
+};
 
 class Window {
  public:
   explicit Window(const WindowSettings& s) : settings_(s) {}
   ~Window();
   bool Open(std::string* error);
-  // One pass: events, then a new frame if there is one.
+  // One pass: waits for events, takes them, then shows a new frame if
+  // there is one.
   void Step();
-  bool closed() const { return closed_; }
 
  private:
   void Handle(const SDL_Event& e);
@@ -42,9 +81,9 @@ class Window {
   int sharp_w_ = 0, sharp_h_ = 0;
   SpeakerAudio audio_;
   HostStick stick_;
-  uint8_t pixels_[200][320] = {};
+  uint8_t pixels_[200][320] = {};     // the frame shown
   uint8_t palette_[16][3] = {};
-  uint64_t shown_ = 0;
+  uint64_t shown_ = 0;                // its number
   bool redraw_ = true;
   bool closed_ = false;
   uint8_t held_[128] = {};           // keys sent down: 1 base, 2 grey
@@ -95,7 +134,7 @@ bool Window::Open(std::string* error) {
 
 void Window::Step() {
   SDL_Event e;
-  if (SDL_WaitEventTimeout(&e, POLL_MS)) {
+  if (SDL_WaitEvent(&e)) {
     Handle(e);
     while (SDL_PollEvent(&e)) Handle(e);
   }
@@ -234,7 +273,9 @@ bool RunWindow(const WindowSettings& settings, const std::function<void()>& star
                const std::function<bool()>& finished, std::string* error) {
   Window window(settings);
   if (!window.Open(error)) return false;
+  const Uint32 wake_event = SDL_RegisterEvents(1);
   start();
+  FrameWatcher watcher(wake_event, finished);
   while (!finished()) window.Step();
   return true;
 }
