@@ -177,6 +177,15 @@ TEST(SquareWaveTest, StartsAndStopsRampInsteadOfJumping) {
   EXPECT_GT(Peak(v, off, off + 4), SQUARE_WAVE_AMPLITUDE / 2);
   EXPECT_LT(Peak(v, off + ramp - 4, off + ramp), SQUARE_WAVE_AMPLITUDE / 8);
   EXPECT_EQ(Peak(v, off + ramp + 1, v.size()), 0);
+
+  // A generator started while a tone sounds (the window's audio joining a
+  // run) fades in as well.
+  auto sounding = Log({{0, 2712}});
+  sounding->divisor = 2712;
+  SquareWave late = StartSquareWave(*sounding);
+  std::vector<int16_t> joined(3);
+  RenderSquareWave(&late, *sounding, SECOND, static_cast<double>(SECOND) / WAV_RATE, joined.data(), 3);
+  EXPECT_LT(Peak(joined, 0, 3), SQUARE_WAVE_AMPLITUDE / 8);
 }
 
 TEST(SquareWaveTest, ToneAboveHearingAveragesOutInsteadOfAliasing) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -31,15 +32,15 @@ std::string Quote(const std::string& s) {
   return q + "'";
 }
 
-struct Run {
+struct Outcome {
   int code;
   std::string output;  // stdout and stderr
 };
 
-Run RunShell(const std::string& command_line) {
+Outcome RunShell(const std::string& command_line) {
   const std::string command = command_line + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
-  Run run{-1, ""};
+  Outcome run{-1, ""};
   if (!pipe) return run;
   char buffer[4096];
   for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
@@ -48,7 +49,7 @@ Run RunShell(const std::string& command_line) {
   return run;
 }
 
-Run RunPlay(const std::string& args) { return RunShell(Quote(PlayPath()) + " " + args); }
+Outcome RunPlay(const std::string& args) { return RunShell(Quote(PlayPath()) + " " + args); }
 
 class TempDir {
  public:
@@ -94,7 +95,7 @@ TEST(PlayTest, BadOptionsGiveOneLineAndANonzeroExit) {
       {drive + "--program nothere", "nothere.exe: not on drive A"},
   };
   for (const Case& c : cases) {
-    const Run run = RunPlay(c.args);
+    const Outcome run = RunPlay(c.args);
     EXPECT_NE(run.code, 0) << c.args;
     EXPECT_LT(run.code, 128) << c.args << " crashed: " << run.output;
     EXPECT_EQ(run.output.rfind("play: ", 0), 0u) << c.args << " gave: " << run.output;
@@ -243,7 +244,7 @@ TEST(PlayTest, HeadlessRunTakesScriptedKeysAndCapturesPicturesSoundAndTrace) {
   AddProgram(dir, TESTPROG_PICTURE, "picture");
   // Esc at frame 60 (one second): the program ends with its scan code.
   dir.Write("keys.txt", "# leave\nf60 tap esc\n");
-  const Run run = RunPlay("--headless --program picture --drive A=" + dir.path() + " --script " +
+  const Outcome run = RunPlay("--headless --program picture --drive A=" + dir.path() + " --script " +
                           dir / "keys.txt" + " --shots " + dir / "shots" + " --shot-at 0.25 --wav " +
                           dir / "out.wav" + " --trace " + dir / "trace.txt");
   EXPECT_EQ(run.code, 1) << run.output;
@@ -280,7 +281,7 @@ TEST(PlayTest, HeadlessRunTakesScriptedKeysAndCapturesPicturesSoundAndTrace) {
 TEST(PlayTest, UntilStopsTheRunWithANonzeroExitAndStillCaptures) {
   TempDir dir;
   AddProgram(dir, TESTPROG_PICTURE, "picture");
-  const Run run = RunPlay("--headless --program picture --drive A=" + dir.path() + " --until 0.75 --shots " +
+  const Outcome run = RunPlay("--headless --program picture --drive A=" + dir.path() + " --until 0.75 --shots " +
                           dir / "shots" + " --wav " + dir / "out.wav");
   EXPECT_EQ(run.code, 124) << run.output;
   ExpectPicture(dir / "shots/frame-000045.png");
@@ -294,7 +295,7 @@ TEST(PlayTest, HandOffIsInDisplayMemoryBeforeTheFirstProgram) {
   TempDir dir;
   AddProgram(dir, TESTPROG_CHILD, "child");
   const std::string block = "0102030405060708090a0b0c0d0e0f10aaff";
-  const Run run = RunPlay("--headless --program child --drive A=" + dir.path() + " --handoff " + block +
+  const Outcome run = RunPlay("--headless --program child --drive A=" + dir.path() + " --handoff " + block +
                           " --trace " + dir / "trace.txt");
   EXPECT_EQ(run.code, 42) << run.output;
   EXPECT_NE(ReadText(dir / "trace.txt").find("end child code=42 handoff=" + block), std::string::npos)
@@ -305,18 +306,19 @@ bool HasCommand(const char* name) {
   return RunShell(std::string("command -v ") + name + " >/dev/null").code == 0;
 }
 
-TEST(PlayWindowTest, WindowShowsThePictureAtFourByThree) {
+TEST(PlayWindowTest, WindowShowsThePictureAtFourByThreeAndPlaysTheSpeaker) {
   if (!HasCommand("xvfb-run") || !HasCommand("import")) {
     GTEST_SKIP() << "needs xvfb-run (xvfb) and import (imagemagick)";
   }
   TempDir dir;
   AddProgram(dir, TESTPROG_PICTURE, "picture");
   // The program draws at once and runs three seconds (paced to the wall
-  // clock in a window); the screenshot is taken in between.
-  const std::string play = "SDL_AUDIODRIVER=dummy " + Quote(PlayPath()) + " --program picture --drive A=" +
-                           dir.path() + " --scale 2";
-  const Run run = RunShell("xvfb-run -a -s '-screen 0 1024x768x24' sh -c " +
-                           Quote(play + " & sleep 1.5; import -window root " + dir / "screen.png" + "; wait $!"));
+  // clock in a window); the screenshot is taken in between. SDL's disk
+  // driver stands in for a sound card and records what the window plays.
+  const std::string play = "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + dir / "audio.raw" + " " +
+                           Quote(PlayPath()) + " --program picture --drive A=" + dir.path() + " --scale 2";
+  const Outcome run = RunShell("xvfb-run -a -s '-screen 0 1024x768x24' sh -c " +
+                               Quote(play + " & sleep 1.5; import -window root " + dir / "screen.png" + "; wait $!"));
   EXPECT_EQ(run.code, 0) << run.output;
   Image screen;
   ASSERT_TRUE(ReadPng(dir / "screen.png", &screen)) << run.output;
@@ -330,6 +332,31 @@ TEST(PlayWindowTest, WindowShowsThePictureAtFourByThree) {
   EXPECT_NEAR(square.h(), 230, 3);
   EXPECT_NEAR(square.x0 - picture.x0, 80, 2);
   EXPECT_NEAR(square.y0 - picture.y0, 120, 3);
+
+  // Half a second of 1000 Hz, clean, then silence. (The disk driver keeps
+  // time loosely, so the length is only roughly that.)
+  const std::string raw = ReadText(dir / "audio.raw");
+  std::vector<int16_t> samples(raw.size() / 2);
+  std::memcpy(samples.data(), raw.data(), 2 * samples.size());
+  size_t first = samples.size(), last = 0;
+  int peak = 0;
+  for (size_t i = 0; i < samples.size(); i++) {
+    if (samples[i] == 0) continue;
+    first = std::min(first, i);
+    last = i;
+    peak = std::max(peak, std::abs(int{samples[i]}));
+  }
+  ASSERT_LT(first, last) << "no sound recorded";
+  EXPECT_NEAR((last - first) / 44100.0, 0.5, 0.1);
+  EXPECT_LE(peak, 8192);
+  EXPECT_LT(std::abs(int{samples[first]}), 8192 / 8) << "the tone starts with a click";
+  int changes = 0, last_sign = 0;
+  for (size_t i = first; i <= last; i++) {
+    const int sign = samples[i] > 0 ? 1 : samples[i] < 0 ? -1 : 0;
+    if (sign != 0 && last_sign != 0 && sign != last_sign) changes++;
+    if (sign != 0) last_sign = sign;
+  }
+  EXPECT_NEAR(changes / 2.0 / ((last - first) / 44100.0), 1000, 10);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ SquareWave StartSquareWave(const SpeakerState& speaker) {
   w.log_next = LoggedCount(speaker);
   w.divisor = speaker.divisor;
   w.tone = speaker.divisor;
-  w.level = speaker.divisor != 0 ? 1.0 : 0.0;
+  w.level = 0.0;  // a tone already sounding fades in, as any start does
   return w;
 }
 

@@ -22,7 +22,8 @@ struct SquareWave {     // plain: the WAV's generator lives in the machine
   double level;         // envelope, 0 to 1
 };
 
-// A generator that starts from the speaker's present state.
+// A generator that starts from the speaker's present state (a tone that
+// sounds already fades in).
 SquareWave StartSquareWave(const SpeakerState& speaker);
 
 // Renders `count` samples; sample i spans `step` sub-clocks from

@@ -32,7 +32,8 @@ bool SpeakerAudio::Open() {
   want.samples = BUFFER_SAMPLES;
   want.callback = &SpeakerAudio::Callback;
   want.userdata = this;
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, 0);
+  SDL_AudioSpec have{};
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (device_ == 0) return false;
   SDL_PauseAudioDevice(device_, 0);
   return true;
@@ -42,10 +43,6 @@ void SpeakerAudio::Close() {
   if (device_ != 0) SDL_CloseAudioDevice(device_);
   device_ = 0;
 }
-
-double SpeakerAudio::RenderDelayMs() const { return MARGIN / SUB_PER_MS + BufferMs(); }
-
-double SpeakerAudio::BufferMs() const { return 1000.0 * spec_.samples / RATE; }
 
 void SpeakerAudio::Callback(void* self, Uint8* stream, int bytes) {
   static_cast<SpeakerAudio*>(self)->Fill(reinterpret_cast<int16_t*>(stream), bytes / 2);

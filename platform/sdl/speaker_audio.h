@@ -16,17 +16,11 @@ class SpeakerAudio {
   void Close();
   ~SpeakerAudio() { Close(); }
 
-  // The delay from a change of the speaker to its first sample leaving
-  // the generator, and the length of one device buffer (milliseconds).
-  double RenderDelayMs() const;
-  double BufferMs() const;
-
  private:
   static void Callback(void* self, Uint8* stream, int bytes);
   void Fill(int16_t* out, int count);
 
   SDL_AudioDeviceID device_ = 0;
-  SDL_AudioSpec spec_{};
   bool started_ = false;
   double position_ = 0;   // virtual time of the next sample (sub-clocks)
   SquareWave wave_{};
