@@ -1,0 +1,113 @@
+#include "opener/input_choice.h"
+
+#include "common/console.h"
+#include "common/joystick.h"
+#include "opener/opener_pages.h"
+#include "opener/opener_state.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr uint16_t GAME_PORT = 0x201;
+constexpr uint8_t AXIS_X = 0x01;    // stick A, horizontal
+constexpr uint8_t AXIS_Y = 0x02;    // stick A, vertical
+constexpr uint8_t BUTTON_1 = 0x10;  // stick A, 0 while pressed
+constexpr uint16_t CRTC_INDEX_PORT = 0x3D4;
+constexpr uint16_t CRTC_DATA_PORT = 0x3D5;
+constexpr uint8_t CRTC_OFFSET = 0x13;
+constexpr uint8_t LINE_WORDS = 0x14;  // 40 bytes a line
+
+constexpr const char* MENU_TITLE = "Choose either Keyboard or Joystick\r\n$";
+constexpr const char* MENU_KEYBOARD = "           1 ) Keyboard           \r\n$";
+constexpr const char* MENU_JOYSTICK = "           2 ) Joystick           \r\n$";
+constexpr const char* CENTRE_PROMPT = "Center Joystick\r\n$";
+constexpr const char* FIRE_PROMPT = "then Press the Fire Button\r\n$";
+
+enum class Measure { DONE, NO_STICK };
+
+// Both axes timed by the polling loops of ReadJoystick, with interrupts
+// left on. Axes still running after JOY_POLL_LIMIT polls in all: no stick.
+Measure MeasureStick() {
+  uint16_t a = 0;
+  uint16_t b = 0;
+  pc::Out8(GAME_PORT, 0xFF);
+  pc::IoDelay();
+  pc::IoDelay();
+  for (;;) {
+    const uint8_t bits = pc::In8(GAME_PORT);
+    if (!(bits & AXIS_Y)) {
+      pc::Out8(GAME_PORT, 0xFF);
+      do {
+        if (a + ++b >= JOY_POLL_LIMIT) return Measure::NO_STICK;
+      } while (pc::In8(GAME_PORT) & AXIS_X);
+      opener.joy_y = a;
+      opener.joy_x = static_cast<uint16_t>(a + b);
+      return Measure::DONE;
+    }
+    if (!(bits & AXIS_X)) {
+      pc::Out8(GAME_PORT, 0xFF);
+      do {
+        if (a + ++b >= JOY_POLL_LIMIT) return Measure::NO_STICK;
+      } while (pc::In8(GAME_PORT) & AXIS_Y);
+      opener.joy_x = a;
+      opener.joy_y = static_cast<uint16_t>(a + b);
+      return Measure::DONE;
+    }
+    if (++a >= JOY_POLL_LIMIT) return Measure::NO_STICK;
+  }
+}
+
+// Takes a waiting key; true when it was Esc.
+bool EscPressed() {
+  if (!pc::BiosKeyWaiting()) return false;
+  return WaitKey() >> 8 == SCAN_ESC;
+}
+
+void UseKeyboard() {
+  opener.joy_centre_x = 0;
+  opener.joy_centre_y = 0;
+}
+
+}  // namespace
+
+void CentreJoystick() {
+  ClearBothPages();
+  pc::DosPrintString(CENTRE_PROMPT);
+  pc::DosPrintString(FIRE_PROMPT);
+  for (;;) {
+    if (MeasureStick() == Measure::NO_STICK || EscPressed()) {
+      UseKeyboard();
+      return;
+    }
+    // A centre x of 0 would read as the keyboard to every later program.
+    if (!(pc::In8(GAME_PORT) & BUTTON_1) && opener.joy_x != 0) {
+      opener.joy_centre_x = opener.joy_x;
+      opener.joy_centre_y = opener.joy_y;
+      return;
+    }
+  }
+}
+
+void ChooseInputDevice() {
+  ClearBothPages();
+  pc::BiosSetCursor(0, 9, 3);
+  pc::DosPrintString(MENU_TITLE);
+  PrintNewline();
+  PrintNewline();
+  pc::BiosSetCursor(0, 11, 3);
+  pc::DosPrintString(MENU_KEYBOARD);
+  PrintNewline();
+  pc::BiosSetCursor(0, 13, 3);
+  pc::DosPrintString(MENU_JOYSTICK);
+  for (;;) {
+    const char c = static_cast<char>(WaitKey() & 0xFF);
+    if (c == '1') break;
+    if (c == '2') {
+      CentreJoystick();
+      break;
+    }
+  }
+  ClearBothPages();
+  pc::Out8(CRTC_INDEX_PORT, CRTC_OFFSET);
+  pc::Out8(CRTC_DATA_PORT, LINE_WORDS);
+}

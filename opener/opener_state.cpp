@@ -1,0 +1,3 @@
+#include "opener/opener_state.h"
+
+OpenerState opener;
