@@ -160,7 +160,10 @@ Config MakeConfig(const PlayOptions& o) {
 }
 
 // Ctrl-C or a kill of the launcher ends the run as closing the window does.
-void StopOnSignal(int) {
+volatile sig_atomic_t g_signal = 0;
+
+void StopOnSignal(int number) {
+  g_signal = number;
   if (g_machine) g_machine->frontend.stopped = true;
 }
 
@@ -206,6 +209,7 @@ int Play(const PlayOptions& o) {
   FrontendFinish();
   if (code < 0) Fail("program " + file + ": cannot be started");
   if (m.frontend.until_passed) return STOPPED_EXIT_CODE;
+  if (g_signal != 0) return 128 + g_signal;
   if (m.frontend.stopped) return 0;  // the window was closed
   return code;
 }

@@ -68,6 +68,13 @@ class TempDir {
   std::string path_;
 };
 
+// A drive holding the test programs.
+void AddProgram(const TempDir& drive, const char* built, const std::string& name) {
+  const std::string to = drive / (name + ".exe");
+  fs::copy_file(built, to);
+  fs::permissions(to, fs::perms::owner_all);
+}
+
 TEST(PlayTest, BadOptionsGiveOneLineAndANonzeroExit) {
   TempDir dir;
   dir.Write("bad.txt", "0 down esc\n1 jump\n");
@@ -102,6 +109,14 @@ TEST(PlayTest, BadOptionsGiveOneLineAndANonzeroExit) {
     EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << c.args << " gave: " << run.output;
     EXPECT_NE(run.output.find(c.says), std::string::npos) << c.args << " gave: " << run.output;
   }
+
+  // No display: no window (SDL would draw nowhere) and a pointer to --headless.
+  AddProgram(dir, TESTPROG_PICTURE, "picture");
+  const Outcome run = RunShell("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + Quote(PlayPath()) +
+                               " --program picture --drive A=" + dir.path());
+  EXPECT_EQ(run.code, 2) << run.output;
+  EXPECT_NE(run.output.find("play: cannot open a window: no display (or use --headless)"), std::string::npos)
+      << run.output;
 }
 
 TEST(PlayTest, EnvironmentSetsTheWindowAndSpeedAndOptionsWin) {
@@ -171,13 +186,6 @@ bool ReadPng(const std::string& path, Image* image) {
 std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// A drive holding the test programs.
-void AddProgram(const TempDir& drive, const char* built, const std::string& name) {
-  const std::string to = drive / (name + ".exe");
-  fs::copy_file(built, to);
-  fs::permissions(to, fs::perms::owner_all);
 }
 
 // The picture program draws green with a red square at (40, 50) to

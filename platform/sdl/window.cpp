@@ -105,6 +105,14 @@ bool Window::Open(std::string* error) {
     *error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
+  // With no display SDL falls back to drawing nowhere; only a user who
+  // asks for that by SDL_VIDEODRIVER gets it.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!SDL_getenv("SDL_VIDEODRIVER") && driver &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    *error = "cannot open a window: no display";
+    return false;
+  }
   // Sound and sticks are extras: without them the game still plays.
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !audio_.Open()) {
     std::fprintf(stderr, "play: no sound: %s\n", SDL_GetError());
