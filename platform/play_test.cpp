@@ -321,15 +321,33 @@ TEST(PlayWindowTest, WindowShowsThePictureAtFourByThreeAndPlaysTheSpeaker) {
   TempDir dir;
   AddProgram(dir, TESTPROG_PICTURE, "picture");
   // The program draws at once and runs three seconds (paced to the wall
-  // clock in a window); the screenshot is taken in between. SDL's disk
-  // driver stands in for a sound card and records what the window plays.
-  const std::string play = "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + dir / "audio.raw" + " " +
-                           Quote(PlayPath()) + " --program picture --drive A=" + dir.path() + " --scale 2";
+  // clock in a window); screenshots are taken meanwhile, and the fullest is
+  // checked (a loaded machine may show the window late). SDL's disk driver
+  // stands in for a sound card and records what the window plays. Leak
+  // checks are off for play here: the X and GL libraries leak at exit.
+  const std::string play = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
+                           dir / "audio.raw" + " " + Quote(PlayPath()) + " --program picture --drive A=" +
+                           dir.path() + " --scale 2";
+  const std::string shots = "i=0; while kill -0 $p 2>/dev/null; do sleep 0.25; i=$((i+1)); import -window root " +
+                            dir.path() + "/screen-$i.png; done";
   const Outcome run = RunShell("xvfb-run -a -s '-screen 0 1024x768x24' sh -c " +
-                               Quote(play + " & sleep 1.5; import -window root " + dir / "screen.png" + "; wait $!"));
+                               Quote(play + " & p=$!; " + shots + "; wait $p"));
   EXPECT_EQ(run.code, 0) << run.output;
   Image screen;
-  ASSERT_TRUE(ReadPng(dir / "screen.png", &screen)) << run.output;
+  size_t best = 0;
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
+    Image shot;
+    if (entry.path().filename().string().rfind("screen-", 0) != 0 || !ReadPng(entry.path(), &shot)) continue;
+    size_t shown = 0;
+    for (int y = 0; y < shot.h; y++) {
+      for (int x = 0; x < shot.w; x++) shown += IsGreen(shot.At(x, y)) || IsRed(shot.At(x, y));
+    }
+    if (shown > best) {
+      best = shown;
+      screen = shot;
+    }
+  }
+  ASSERT_GT(best, 0u) << "no screenshot shows the picture: " << run.output;
   // The window is 640 x 480 and the picture fills it; the square's 96 x 96
   // pixels are 192 wide and 230.4 tall there.
   const Box picture = Bounds(screen, [](const uint8_t* p) { return IsGreen(p) || IsRed(p); });
