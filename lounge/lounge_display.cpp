@@ -1,0 +1,36 @@
+#include "lounge/lounge_display.h"
+
+#include "common/ega_registers.h"
+#include "common/pages.h"
+#include "platform/platform.h"
+
+namespace lounge {
+
+namespace {
+
+constexpr uint16_t VIDEO_CLEAR_WORDS = 8400;
+
+}  // namespace
+
+void ClearVideoMemory() {
+  SetMapMask(0x0F);
+  SetGraphics(GC_BIT_MASK, 0xFF);
+  SetGraphics(GC_FUNCTION, GC_FUNCTION_REPLACE);
+  SetGraphics(GC_ENABLE_SET_RESET, 0x0F);
+  SetGraphics(GC_SET_RESET, 0);
+  for (uint16_t i = 0; i < VIDEO_CLEAR_WORDS; i++) pc::VideoWrite16(static_cast<uint16_t>(2 * i), 0);
+  SetGraphics(GC_ENABLE_SET_RESET, 0x00);
+}
+
+void ShowWorkBuffer() {
+  CopyWorkBufferToPage();
+  // Unlike FlipPage, the retrace is waited out with interrupts enabled.
+  while (InVerticalRetrace()) {
+  }
+  pc::DisableInterrupts();
+  SetStartAddress(back_page);
+  pc::EnableInterrupts();
+  back_page = back_page == PAGE0 ? PAGE1 : PAGE0;
+}
+
+}  // namespace lounge

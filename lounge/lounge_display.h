@@ -1,0 +1,13 @@
+// The lounge's own display steps: the start-up clear of display memory and
+// the showing of a composed frame.
+#pragma once
+
+namespace lounge {
+
+// 16800 bytes of every plane from A000:0000 to colour 0 (both pages and
+// the hand-off block).
+void ClearVideoMemory();
+// Copies the WorkBuffer into the back page and shows it; back_page swaps.
+void ShowWorkBuffer();
+
+}  // namespace lounge

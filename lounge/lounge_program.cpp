@@ -1,0 +1,247 @@
+#include "lounge/lounge_program.h"
+
+#include "common/cmp_picture.h"
+#include "common/ega_registers.h"
+#include "common/handlers.h"
+#include "common/handoff.h"
+#include "common/joystick.h"
+#include "common/page_variants.h"
+#include "common/pages.h"
+#include "common/song.h"
+#include "lounge/bouncer.h"
+#include "lounge/lounge_display.h"
+#include "lounge/lounge_loading.h"
+#include "lounge/lounge_scenes.h"
+#include "lounge/lounge_song.h"
+#include "lounge/lounge_state.h"
+#include "lounge/lounge_waits.h"
+#include "lounge/table_items.h"
+#include "lounge/walkers.h"
+#include "platform/platform.h"
+
+namespace lounge {
+
+namespace {
+
+constexpr uint8_t VIDEO_MODE = 0x0D;
+constexpr uint8_t CRTC_OFFSET = 0x13;
+constexpr uint8_t LINE_WORDS = 0x14;  // 40 bytes a line
+constexpr uint16_t GUARD_WRAPPED_ABOVE = 30000;
+constexpr uint16_t GUARD_WRAPPED_TICKS = 20000;
+
+bool Held(uint8_t key) { return KeyTable[key] != 0; }
+
+void WaitRetraceStart() {
+  while (!InVerticalRetrace()) {
+  }
+}
+
+// Acts at most once per KEY_GUARD_TICKS while the key is held. The guard
+// is dropped when tick_count has wrapped below it.
+bool GuardPasses(uint16_t& guard) {
+  if (tick_count >= guard) return true;
+  if (guard >= GUARD_WRAPPED_ABOVE && tick_count <= GUARD_WRAPPED_TICKS) guard = 0;
+  return false;
+}
+
+void HandleMuteKey() {
+  if (!Held(KEY_M) || !GuardPasses(level.mute_key_guard)) return;
+  level.mute_key_guard = static_cast<uint16_t>(tick_count + KEY_GUARD_TICKS);
+  const uint16_t silence = level.song_silenced != 0 ? 0 : 1;
+  level.song_silenced = silence;
+  level.mute_choice = static_cast<int16_t>(silence);
+}
+
+void Pause() {
+  level.pause_key_guard = static_cast<uint16_t>(tick_count + KEY_GUARD_TICKS);
+  level.saved_song_ptr = level.song_ptr;
+  level.saved_note_on = level.note_on;
+  level.saved_note_start = level.note_start;
+  level.song_playing = 0;
+  level.song_silenced = 1;
+  while (tick_count < level.pause_key_guard) pc::Idle();
+  while (!Held(KEY_P)) pc::Idle();
+  level.song_ptr = level.saved_song_ptr;
+  level.note_on = level.saved_note_on;
+  level.note_start = level.saved_note_start;
+  level.song_playing = 1;
+  if (level.mute_choice == 0) level.song_silenced = 0;
+  level.song_ended = 0;
+  level.pause_key_guard = static_cast<uint16_t>(tick_count + KEY_GUARD_TICKS);
+}
+
+void HandlePauseKey() {
+  if (Held(KEY_P) && GuardPasses(level.pause_key_guard)) Pause();
+}
+
+void RunWalkersAndBouncer() {
+  DrawDrinkWaiter();
+  PlaceDrink();
+  MoveDrinkWaiter();
+  ScheduleDrinkWaiter();
+  DrawItemWaiter();
+  PlaceItem();
+  MoveItemWaiter();
+  ScheduleItemWaiter();
+  DrawHeroWalker();
+  MoveHero();
+  ScheduleBouncer();
+  UpdateBouncer();
+  AnimateCrows();
+}
+
+void ReadTableChoice() {
+  if (level.drunk_state != 0 || level.intro_state != 0) return;
+  if (level.choice_delay != 0) {
+    level.choice_delay--;
+    return;
+  }
+  if (joy_centre_x != 0) ReadJoystick();
+  if (Held(KEY_DOWN) || joy_flags[JOY_DOWN]) {
+    ChooseTargetTable(DIR_DOWN);
+  } else if (Held(KEY_UP) || joy_flags[JOY_UP]) {
+    ChooseTargetTable(DIR_UP);
+  } else if (Held(KEY_LEFT) || joy_flags[JOY_LEFT]) {
+    ChooseTargetTable(DIR_LEFT);
+  } else if (Held(KEY_RIGHT) || joy_flags[JOY_RIGHT]) {
+    ChooseTargetTable(DIR_RIGHT);
+  }
+}
+
+// One game frame at most every LOUNGE_FRAME_TICKS. Unsigned: after a long
+// pause or scene the frame goes on at once.
+void PaceFrame() {
+  while (static_cast<uint16_t>(tick_count - level.frame_mark) < LOUNGE_FRAME_TICKS) pc::Idle();
+  level.frame_mark = tick_count;
+}
+
+void CopyBackgroundToWorkBuffer() {
+  const uint8_t* planes = buffers.background_picture + 4;
+  for (uint32_t i = 0; i < WORK_BUFFER_BYTES; i++) WorkBuffer[i] = planes[i];
+}
+
+void StartUp() {
+  const HandOffBlock block = ReadHandOffBlock();
+  level.strike_total = block.strike_count;
+  joy_centre_x = block.joy_centre_x;
+  joy_centre_y = block.joy_centre_y;
+  if (joy_centre_x != 0) {
+    joy_threshold_x = static_cast<int16_t>((joy_centre_x >> 1) + (joy_centre_x >> 3));
+    joy_threshold_y = static_cast<int16_t>((joy_centre_y >> 1) + (joy_centre_y >> 3));
+  }
+  pc::BiosSetMode(VIDEO_MODE);
+  pc::DisableInterrupts();
+  WaitRetraceStart();
+  ClearVideoMemory();
+  pc::EnableInterrupts();
+  pc::Out16(CRTC_PORT, static_cast<uint16_t>(CRTC_OFFSET | LINE_WORDS << 8));
+  back_page = PAGE0;
+  FlipPageAtRetrace();
+
+  SetUpLoungeBuffers();
+  song_step = LoungeSongTick;
+  LoadWalkerFrames();
+  LoadBouncerFrames();
+  LoadItemPictures();
+  LoadDrunkFrames();
+  LoadLoungeSong();
+  LoadLoungeLoseSong();
+  LoadCrowFrames();
+  LoadTrashPicture();
+  LoadThrowFrames();
+  LoadWinPictures();
+  LoadFridgePictures();
+  LoadCmpPicture(buffers.background_picture, BACKGROUND_BYTES, "inkbig.cmp");
+  LoadBalloon();
+  LoadBalloonFigure();
+
+  level.song_playing = 0;
+  level.song_silenced = 1;
+  level.waiter_entering[DRINK_WAITER] = 1;
+  level.bouncer_leave = 1;
+  level.hero_hidden = 1;
+  back_page = PAGE1;
+  ShowPicture(buffers.background_picture);
+  // Its song step moves the stopped song on: the first pass begins at the second note.
+  ScrollToBackPageBlocked();
+  InstallHandlers();
+  level.song_silenced = 0;
+  level.song_playing = 1;
+  level.entrance_time = static_cast<int16_t>(tick_count + ENTRANCE_DELAY_TICKS);
+  level.frame_count = 0;
+}
+
+}  // namespace
+
+void RunLoungeLevel() {
+  StartUp();
+  for (;;) {
+    level.frame_count++;
+    CopyBackgroundToWorkBuffer();
+    DrawTableItems();
+    if (Held(KEY_ESC)) {
+      level.exit_code = EXIT_ESCAPE;
+      ExitLounge();
+    }
+    HandleMuteKey();
+    if (level.level_over != 0) {
+      if (level.all_cleared == 1) ShowLoungeWin();
+      ExitLounge();
+    }
+    HandlePauseKey();
+    if (level.drunk_state != 2) RunWalkersAndBouncer();
+    RunDrunkSequence();
+    if (level.all_cleared == 1) level.level_over = 1;  // after this frame has been shown
+    RunHeroEntrance();
+    ReadTableChoice();
+    if (level.song_ended == 1) {
+      level.time_up = 1;
+      RunThrowOutScene();
+    }
+    PaceFrame();
+    if (level.frame_hold > 1) {
+      level.frame_hold--;
+      continue;
+    }
+    if (level.frame_hold == 1) {
+      level.frame_hold = 0;
+      ScrollToBackPageBlocked();
+      if (level.mute_choice <= 0) level.song_silenced = 0;
+      continue;
+    }
+    ShowWorkBuffer();
+  }
+}
+
+void ShowLoungeWin() {
+  level.lounge_won = 1;
+  Wait512Ticks();
+  ClearBackPage();
+  SpriteRecord picture{0, 0, 40, 116, buffers.win_pictures[0], 0};
+  BlitOpaqueToPage(picture);
+  picture = SpriteRecord{116, 128, 24, 84, buffers.win_pictures[1], 0};
+  BlitOpaqueToPage(picture);
+  level.song_silenced = 1;
+  ScrollToBackPageBlocked();
+  for (int i = 0; i < 3; i++) Wait512Ticks();
+  ExitLounge();
+}
+
+void ExitLounge() {
+  ClearBackPage();
+  level.song_playing = 0;
+  SpeakerOff();
+  ScrollToBackPageBlocked();
+  pc::DisableInterrupts();
+  WaitRetraceStart();
+  pc::BiosSetMode(VIDEO_MODE);
+  pc::EnableInterrupts();
+  HandOffBlock block{};
+  block.strike_count = level.strike_total;
+  block.lounge_result = level.lounge_won;
+  WriteHandOffBlock(block, HANDOFF_STRIKE_COUNT | HANDOFF_LOUNGE_RESULT);
+  RemoveHandlers();
+  pc::DosTerminate(static_cast<uint8_t>(level.exit_code));
+}
+
+}  // namespace lounge

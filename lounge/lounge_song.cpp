@@ -1,0 +1,106 @@
+#include "lounge/lounge_song.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "common/handlers.h"
+#include "common/packed_file.h"
+#include "common/picture_file.h"
+#include "common/song.h"
+#include "lounge/lounge_state.h"
+#include "platform/platform.h"
+
+namespace lounge {
+
+namespace {
+
+constexpr uint16_t PIT_CHANNEL2_PORT = 0x42;
+constexpr uint16_t SPEAKER_PORT = 0x61;
+
+void SpeakerOn() { pc::Out8(SPEAKER_PORT, pc::In8(SPEAKER_PORT) | 0x03); }
+
+// Channel 2 keeps the square-wave mode the system gave it: no control word.
+void WriteDivisor(uint16_t divisor) {
+  pc::Out8(PIT_CHANNEL2_PORT, static_cast<uint8_t>(divisor & 0xFF));
+  pc::Out8(PIT_CHANNEL2_PORT, static_cast<uint8_t>(divisor >> 8));
+}
+
+void NextNote() { level.song_ptr = static_cast<uint16_t>(level.song_ptr + SONG_NOTE_BYTES); }
+
+}  // namespace
+
+void LoungeSongTick() {
+  if (level.song_playing == 0) {
+    SpeakerOff();
+    level.note_on = 0;
+    NextNote();
+    return;
+  }
+  if (level.note_on == 1) {
+    const int16_t elapsed = static_cast<int16_t>(tick_count - level.note_start);
+    if (elapsed > static_cast<int16_t>(SongNoteAt(level.song_ptr).duration)) {
+      SpeakerOff();
+      level.note_on = 0;
+      NextNote();
+    } else if (level.song_silenced == 1) {
+      SpeakerOff();
+    }
+    return;
+  }
+  const SongNote note = SongNoteAt(level.song_ptr);
+  if (note.divisor == SONG_END) {
+    level.song_ended = 1;
+    level.song_playing = 0;
+    level.song_ptr = 0;
+    level.note_on = 0;
+    if (level.frame_count <= LEVEL_FRAME_LIMIT) {
+      level.song_playing = 1;
+      level.song_ended = 0;
+    }
+    return;
+  }
+  WriteDivisor(note.divisor);
+  level.note_on = 1;
+  level.note_start = tick_count;
+  // A silenced song keeps its timing with the speaker gate closed.
+  if (level.song_silenced == 1) {
+    SpeakerOff();
+  } else {
+    SpeakerOn();
+  }
+}
+
+void ReadPackedFileOrExit(const char* name) {
+  pc::DosHandle handle;
+  if (!pc::DosOpen(name, 0, &handle)) {
+    ErrorBeep();
+    pc::DosTerminate(EXIT_NORMAL);
+  }
+  uint8_t length[2] = {0, 0};
+  pc::DosRead(handle, length, 2);
+  pack_length = static_cast<uint16_t>(length[0] | length[1] << 8);
+  pc::DosRead(handle, &pack_escape, 1);
+  if (pack_length > PACK_BUFFER_BYTES) {
+    pack_length = 0;
+    ErrorBeep();
+  } else {
+    pc::DosRead(handle, pack_buffer, pack_length);
+  }
+  pc::DosClose(handle);
+}
+
+uint32_t CopyUnpackedToDataWithEnd(uint8_t* dest, uint32_t capacity) {
+  if (capacity < 2) return 0;
+  const uint32_t count = std::min<uint32_t>(unpacked_count, capacity - 2);
+  std::memcpy(dest, unpack_buffer_seg, count);
+  dest[count] = 0xFF;
+  dest[count + 1] = 0xFF;
+  return count + 2;
+}
+
+void InstallLoseSong() {
+  std::memcpy(buffers.song_buffer, buffers.lose_tune_buffer, LOSE_TUNE_COPY_BYTES);
+  song_buffer_bytes = std::max<uint32_t>(song_buffer_bytes, LOSE_TUNE_COPY_BYTES);
+}
+
+}  // namespace lounge

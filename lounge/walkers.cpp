@@ -1,0 +1,227 @@
+#include "lounge/walkers.h"
+
+#include "common/handlers.h"
+#include "common/joystick.h"
+#include "common/masked_blit.h"
+#include "common/random.h"
+#include "lounge/lounge_blit.h"
+#include "lounge/table_graph.h"
+#include "lounge/table_items.h"
+#include "platform/platform.h"
+
+namespace lounge {
+
+namespace {
+
+constexpr int16_t WALK_OUT_TABLE = 1;
+constexpr int16_t WALK_OUT_STEP = 10;
+constexpr int16_t TOUR_STEP = 15;
+constexpr int16_t TOUR_ARRIVALS = 7;
+constexpr int16_t WAITER_UNCLIPPED_MAX_X = 320 - 8 * WAITER_W - 2;  // 270
+constexpr uint16_t GAME_PORT = 0x201;
+constexpr uint8_t FIRE_BUTTON = 0x10;
+
+struct Waiter {
+  WalkerRecord& walker;
+  int index;
+  uint16_t& work_start;
+  uint16_t& leave_time;
+  uint16_t& tour_count;
+  int8_t seconds_away;
+  int8_t seconds_at_work;
+};
+
+Waiter WaiterOf(int which) {
+  if (which == DRINK_WAITER) {
+    return Waiter{level.drink_waiter, DRINK_WAITER,        level.drink_work_start,
+                  level.drink_leave_time, level.drink_tour_count, 9, 15};
+  }
+  return Waiter{level.item_waiter, ITEM_WAITER,       level.item_work_start,
+                level.item_leave_time, level.item_tour_count, 8, 23};
+}
+
+bool OnFirstTour(int which) {
+  return which == DRINK_WAITER ? level.intro_state == 1 : level.item_tour == 1;
+}
+
+void EndFirstTour(int which) {
+  if (which == DRINK_WAITER) {
+    level.intro_state = 2;
+  } else {
+    level.item_tour = 2;
+  }
+}
+
+// Steps the walker along its circuit, changing table at the route's switch step.
+void FollowRoute(WalkerRecord& walker) {
+  const RouteEntry e = route_table[walker.table][walker.target_table];
+  if (walker.step == e.switch_step) {
+    walker.step = e.new_step;
+    walker.table = e.next_table;
+  }
+}
+
+void Advance(WalkerRecord& walker, int16_t steps) {
+  walker.step = static_cast<int16_t>((walker.step + steps) % CIRCUIT_STEPS);
+}
+
+void OnWaiterArrived(int which) {
+  Waiter w = WaiterOf(which);
+  if (OnFirstTour(which)) {
+    const int16_t n = static_cast<int16_t>(w.tour_count + 1);
+    if (n == TOUR_ARRIVALS) {
+      WalkOut(which);
+      w.tour_count = 0;
+      EndFirstTour(which);
+    } else {
+      w.tour_count = n;
+      w.walker.target_table = n;
+      w.walker.target_step = TOUR_STEP;
+    }
+    return;
+  }
+  const uint16_t r = NextRandom() & 7;
+  if (r == 7) return;  // once more around the same table
+  w.walker.target_table = static_cast<int16_t>(r);
+  w.walker.target_step = static_cast<int16_t>(NextRandom() & 15);
+}
+
+void MoveWaiter(int which) {
+  Waiter w = WaiterOf(which);
+  const int i = w.index;
+  if (level.waiter_entering[i] || level.waiter_leaving[i] == 2 || level.waiter_away[i]) return;
+  FollowRoute(w.walker);
+  if (w.walker.table == w.walker.target_table && w.walker.step == w.walker.target_step &&
+      level.waiter_leaving[i] != 1) {
+    OnWaiterArrived(which);
+  }
+  if (level.waiter_leaving[i] == 1 && w.walker.table == WALK_OUT_TABLE &&
+      w.walker.step == WALK_OUT_STEP) {
+    level.waiter_leaving[i] = 2;
+    level.waiter_away[i] = 1;
+    return;
+  }
+  Advance(w.walker, 1);
+}
+
+void ScheduleWaiter(int which) {
+  Waiter w = WaiterOf(which);
+  const int i = w.index;
+  if (level.waiter_entering[i]) return;
+  if (level.waiter_away[i]) {
+    if (SecondsPassed(w.leave_time, w.seconds_away)) {
+      w.work_start = tick_count;
+      level.waiter_entering[i] = 1;
+      level.waiter_away[i] = 0;
+      level.waiter_leaving[i] = 0;
+    }
+  } else if (SecondsPassed(w.work_start, w.seconds_at_work)) {
+    // Renewed every frame until the waiter is away.
+    WalkOut(which);
+  }
+}
+
+SpriteRecord WaiterPicture(uint8_t frame, int16_t x, int16_t y) {
+  return SpriteRecord{y, x, WAITER_W, WAITER_H, buffers.waiter_frames[frame], WAITER_MASK};
+}
+
+void DrawWaiter(int which) {
+  Waiter w = WaiterOf(which);
+  const int i = w.index;
+  SpriteRecord& sprite = level.waiter_sprite;
+  if (level.waiter_entering[i]) {
+    const PlacedFrame step = waiter_enter_steps[level.waiter_enter_index[i]++];
+    if (level.waiter_enter_index[i] == 3) {
+      level.waiter_enter_index[i] = 0;
+      level.waiter_entering[i] = 0;
+      w.walker.table = 1;
+      w.walker.step = 15;
+      level.waiter_away[i] = 0;
+      w.work_start = tick_count;
+    }
+    sprite = WaiterPicture(step.frame, step.x, step.y);
+    BlitMasked(sprite);
+  } else if (level.waiter_leaving[i] == 2) {
+    const PlacedFrame step = waiter_leave_steps[level.waiter_leave_index[i]++];
+    sprite = WaiterPicture(step.frame, step.x, step.y);
+    BlitMasked(sprite);
+    if (level.waiter_leave_index[i] == 4) {
+      level.waiter_leave_index[i] = 0;
+      level.waiter_away[i] = 1;
+      level.waiter_leaving[i] = 0;
+    }
+  } else if (!level.waiter_away[i]) {
+    const TablePosition at = WalkerPosition(w.walker, waiter_circuits);
+    sprite = WaiterPicture(waiter_frames[w.walker.table][w.walker.step], at.x, at.y);
+    if (at.x >= 0 && at.x <= WAITER_UNCLIPPED_MAX_X) {
+      BlitMaskedUnclipped(sprite);
+    } else {
+      BlitMasked(sprite);
+    }
+  }
+}
+
+bool PickUpControlHeld() {
+  if (KeyTable[KEY_SPACE]) return true;
+  return joy_centre_x != 0 && (pc::In8(GAME_PORT) & FIRE_BUTTON) == 0;
+}
+
+}  // namespace
+
+void WalkOut(int waiter) {
+  Waiter w = WaiterOf(waiter);
+  level.waiter_leaving[w.index] = 1;
+  w.walker.target_table = WALK_OUT_TABLE;
+  w.walker.target_step = WALK_OUT_STEP;
+  w.leave_time = tick_count;
+}
+
+void MoveDrinkWaiter() { MoveWaiter(DRINK_WAITER); }
+void MoveItemWaiter() { MoveWaiter(ITEM_WAITER); }
+void OnDrinkWaiterArrived() { OnWaiterArrived(DRINK_WAITER); }
+void OnItemWaiterArrived() { OnWaiterArrived(ITEM_WAITER); }
+
+void MoveHero() {
+  WalkerRecord& hero = level.hero_walker;
+  FollowRoute(hero);
+  // Drunk at table 3 he spins there.
+  Advance(hero, level.drunk_state == 1 && hero.table == 3 ? 2 : 1);
+}
+
+void ScheduleDrinkWaiter() {
+  if (level.drunk_state != 0) return;
+  if (level.intro_state != 0) {
+    level.drink_leave_time = tick_count;
+    return;
+  }
+  ScheduleWaiter(DRINK_WAITER);
+}
+
+void ScheduleItemWaiter() {
+  if (level.drunk_state != 0 || level.intro_state != 0) return;
+  ScheduleWaiter(ITEM_WAITER);
+}
+
+void DrawDrinkWaiter() { DrawWaiter(DRINK_WAITER); }
+void DrawItemWaiter() { DrawWaiter(ITEM_WAITER); }
+
+void DrawHeroWalker() {
+  if (level.hero_hidden == 1) return;
+  const WalkerRecord& hero = level.hero_walker;
+  const FrameSize size = hero_frame_sizes[hero.step];
+  const TablePosition at = WalkerPosition(hero, hero_circuits);
+  level.hero_walker_sprite =
+      SpriteRecord{at.y, at.x, size.w, size.h, buffers.hero_frames[hero_frames[hero.table][hero.step]],
+                   static_cast<uint16_t>(4 * size.w * size.h)};
+  BlitMasked(level.hero_walker_sprite);
+  if (PickUpControlHeld()) PickUpTableItem();
+}
+
+void ChooseTargetTable(int direction) {
+  const uint8_t t = direction_table[level.hero_walker.table][direction];
+  if (t == NO_TABLE) return;
+  level.hero_walker.target_table = t;
+  level.choice_delay = CHOICE_DELAY_FRAMES;
+}
+
+}  // namespace lounge
