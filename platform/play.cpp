@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -44,8 +44,8 @@ struct Failure {
 [[noreturn]] void Fail(const std::string& message) { throw Failure{message}; }
 
 bool IsDirectory(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  std::error_code error;
+  return std::filesystem::is_directory(path, error);
 }
 
 std::string AbsolutePath(const std::string& path) {
@@ -99,7 +99,7 @@ int OpenOutput(const std::string& path, int extra_flags, const char* what) {
 
 uint64_t When(const std::string& text) {
   uint64_t time = 0;
-  ParseWhen(text, FramePeriod(), &time);  // checked with the options
+  if (!ParseWhen(text, FramePeriod(), &time)) Fail("time out of range: " + text);
   return time;
 }
 
@@ -117,7 +117,8 @@ void SetScript(const PlayOptions& o, FrontendState& f) {
 void SetCaptures(const PlayOptions& o, Machine& m) {
   FrontendState& f = m.frontend;
   if (!o.shots.empty()) {
-    mkdir(o.shots.c_str(), 0755);
+    std::error_code ignored;
+    std::filesystem::create_directories(o.shots, ignored);
     if (!IsDirectory(o.shots)) Fail("shots " + o.shots + ": cannot make the directory");
     SetPath(f.shots_dir, AbsolutePath(o.shots), "shots");
     std::vector<uint64_t> frames;
@@ -173,7 +174,7 @@ int Play(const PlayOptions& o) {
   Machine& m = M();
   SetScript(o, m.frontend);
   char host_path[PATH_BYTES];
-  const std::string file = o.program + ".exe";
+  const std::string file = o.program.find('.') == std::string::npos ? o.program + ".exe" : o.program;
   if (!DosResolve(0, file.c_str(), host_path, sizeof host_path)) {
     Fail("program " + file + ": not on drive A (" + config.drive_path[0] + ")");
   }
