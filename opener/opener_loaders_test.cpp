@@ -189,7 +189,7 @@ TEST(FridgePartsTest, APartTooLargeForItsBufferIsSkippedTheRestLoad) {
   Bytes file;
   Bytes parts[FRIDGE_PARTS];
   for (int k = 0; k < FRIDGE_PARTS; k++) {
-    // Part 2 claims more than its buffer holds.
+    // The second fridge part claims more than its buffer holds.
     const uint16_t w = k == 1 ? 40 : FRIDGE_PART_SIZES[k].w, h = k == 1 ? 100 : FRIDGE_PART_SIZES[k].h;
     parts[k] = test::Pattern(4u * w * h, 20 + k);
     const Bytes picture = test::PictureFileBytes(w, h, parts[k]);
