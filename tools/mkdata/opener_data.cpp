@@ -602,8 +602,11 @@ void WriteOpenerData(Disk& disk1) {
   const std::string title_tune = Joined({TITLE_A, TITLE_B, TITLE_A, TITLE_B, TITLE_A_HIGH, TITLE_B, TITLE_A, TITLE_B, TITLE_END});
   disk1.Add(TITLE_SONG_FILE, EncodeSongFile(ComposeSong(title_tune, {132, LIBRARY_TICKS_PER_SECOND}), SONG_BUFFER_BYTES));
   const std::string closing_tune = Joined({CLOSING_ROUND, CLOSING_ROUND, CLOSING_ROUND, CLOSING_END});
-  disk1.Add(CLOSING_SONG_FILE,
-            EncodeSongFile(ComposeSong(closing_tune, {108, LIBRARY_TICKS_PER_SECOND}), CLOSING_SONG_BYTES));
+  const std::vector<SongNote> closing_song = ComposeSong(closing_tune, {108, LIBRARY_TICKS_PER_SECOND});
+  // Its end ends the opener: it must outlast the fridge and frames 1 to 4, so frame 5 is seen.
+  constexpr double BEFORE_LAST_FRAME = FRIDGE_SECONDS + 4 * CLOSING_FRAME_SECONDS;
+  if (SongSeconds(closing_song, LIBRARY_TICKS_PER_SECOND) < BEFORE_LAST_FRAME + 5) Fail("closing song too short");
+  disk1.Add(CLOSING_SONG_FILE, EncodeSongFile(closing_song, CLOSING_SONG_BYTES));
 
   disk1.Add(FRIDGE_FILE, EncodePack(FridgeParts()));
   disk1.Add(BRICK_FILE, EncodeCmpScreen(OpaquePicture(BrickScreen())));
