@@ -1,0 +1,120 @@
+// Shared by the street level's tests: a fresh level state, picture sizes
+// without data files, and a ride on the generated data set in this
+// process (the level's own handlers installed, the intro skipped).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "common/joystick.h"
+#include "common/random.h"
+#include "common/test_support.h"
+#include "platform/ega.h"
+#include "platform/machine.h"
+#include "streets/map_screen.h"
+#include "streets/street_data.h"
+#include "streets/street_display.h"
+#include "streets/street_handlers.h"
+#include "streets/street_program.h"
+#include "streets/street_state.h"
+
+namespace streets::test {
+
+using ::test::RunFor;
+using ::test::RunUntil;
+
+constexpr uint16_t FRAME_CLOCKS_60HZ = 19885;
+
+// The level as the program starts it, and the library's globals too.
+inline void FreshLevel() {
+  ResetStreetState();
+  ::test::ResetLibrary();
+  std::memset(joy_flags, 0, sizeof joy_flags);
+  random_state = RANDOM_SEED;
+  street.sprite_target_seg = StreetBuffer;
+}
+
+// Rider pictures of the sizes the data set uses, without loading them.
+inline void GiveRiderPictures(uint16_t riding_h = 32, uint16_t landing_h = 36) {
+  for (int p = 0; p < RIDER_PICTURES; p++) {
+    const uint16_t h = p == 12 ? landing_h : riding_h;
+    street.rider_pictures[p] = PictureEntry{rider_picture_buffers[p], 3, h,
+                                            static_cast<uint16_t>(4 * 3 * h)};
+  }
+  for (int p = 0; p < WHEEL_PICTURES; p++) {
+    street.wheel_pictures[p] = PictureEntry{wheel_picture_buffers[p], 2, 16, 128};
+  }
+  for (int p = 0; p < HOLD_PICTURES; p++) {
+    street.hold_pictures[p] = PictureEntry{hold_picture_buffers[p], 2, 16, 128};
+  }
+}
+
+// A map of plain street: no flags, no ledges.
+inline void PlainLap() { std::memset(map_words, 0, sizeof map_words); }
+
+inline pc::Config DiskConfig() {
+  pc::Config config;
+  std::snprintf(config.drive_path[0], pc::PATH_BYTES, "%s", DISK1_PATH);
+  return config;
+}
+
+// A ride on the generated data: the start-up without the intro, then
+// frame after frame as the frame loop runs them.
+class Ride {
+ public:
+  Ride() : machine_(DiskConfig()) {
+    FreshLevel();
+    street.frame_clocks = FRAME_CLOCKS_60HZ;
+    SetUpStreetDisplay();
+    LoadStreetData();
+    SetTickPeriods(street.frame_clocks);
+    InstallStreetHandlers();
+    street.song_disabled = 0;
+    street.song_playing = 1;
+    const uint16_t page = street.back_page;
+    street.back_page = 0;
+    FillStatusStrip();
+    street.back_page = PAGE_OFFSET;
+    FillStatusStrip();
+    street.back_page = page;
+    FillSkyBothPages();
+    street.scroll_prev = static_cast<int16_t>(street.scroll_x);
+  }
+  ~Ride() { RemoveHandlers(); }
+
+  // Without traffic a car never lives past the frame it came in.
+  void Frame() {
+    RunStreetFrame();
+    if (!traffic) street.car_active = 0;
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; i++) Frame();
+  }
+  // Lets the tick handler show the last frame presented.
+  void Show() {
+    RunUntil([] { return street.display_state == 0; });
+    const uint64_t frame = pc::M().clock.frame;
+    const uint64_t shown_from = frame * pc::FramePeriod() + pc::DisplayStartOffset();
+    RunUntil([&] { return pc::Now() > shown_from; });
+  }
+  void Hold(uint8_t key) { KeyTable[key] = 0xFF; }
+  void Release(uint8_t key) { KeyTable[key] = 0x00; }
+
+  pc::Machine& machine() { return machine_.machine(); }
+
+  bool traffic = true;
+
+ private:
+  pc::MachineScope machine_;
+};
+
+// The shown picture, colour numbers.
+struct Screen {
+  uint8_t pixels[200][320];
+  Screen() { pc::ScanOut(pixels); }
+};
+
+}  // namespace streets::test
