@@ -1,5 +1,6 @@
 #include "opener/opener_loaders.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "common/console.h"
@@ -52,9 +53,9 @@ bool LoadPicture(const char* name, uint8_t* dest, uint32_t capacity, uint32_t pl
 
 // Where the song search stands, so the player knows which disk to insert.
 void ShowMissingFile(const char* name) {
-  char text[64] = "Cannot find ";
-  std::strncat(text, name, NAME_FIELD_BYTES - 1);
-  std::strcat(text, "\r\nPut it in drive A and press a key\r\n$");
+  char text[64];
+  std::snprintf(text, sizeof text, "Cannot find %.*s\r\nPut it in drive A and press a key\r\n$",
+                static_cast<int>(NAME_FIELD_BYTES - 1), name);
   pc::BiosSetCursor(0, 0, 0);
   pc::DosPrintString(text);
 }
