@@ -1,0 +1,49 @@
+// A headless frame loop's speed against real time: each frame copies a
+// full 32000-byte picture into the back page plane by plane, then waits
+// for the retrace and flips, as the levels do.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "platform/machine.h"
+#include "platform/platform.h"
+
+namespace {
+
+void WaitRetraceAndFlip(uint16_t start) {
+  while (pc::In8(0x3DA) & 0x08) {
+  }
+  while (!(pc::In8(0x3DA) & 0x08)) {
+  }
+  pc::Out16(0x3D4, static_cast<uint16_t>(0x0C | (start & 0xFF00)));
+  pc::Out16(0x3D4, static_cast<uint16_t>(0x0D | (start << 8)));
+}
+
+void BM_HeadlessFrameLoop(benchmark::State& state) {
+  pc::MachineScope scope;
+  pc::BiosSetMode(0x0D);
+  uint16_t back = 0x1F40;
+  const uint64_t virtual_start = pc::Now();
+  const auto wall_start = std::chrono::steady_clock::now();
+  uint64_t frames = 0;
+  for (auto _ : state) {
+    for (int plane = 0; plane < 4; ++plane) {
+      pc::Out16(0x3C4, static_cast<uint16_t>(0x02 | (1 << (8 + plane))));
+      for (uint16_t i = 0; i < 8000; i += 2) {
+        pc::VideoWrite16(static_cast<uint16_t>(back + i), static_cast<uint16_t>(i ^ frames));
+      }
+    }
+    WaitRetraceAndFlip(back);
+    back = back ? 0 : 0x1F40;
+    ++frames;
+  }
+  const double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
+  const double virtual_seconds =
+      static_cast<double>(pc::Now() - virtual_start) / static_cast<double>(pc::SUBCLOCKS_PER_SECOND);
+  state.counters["times_real_time"] = virtual_seconds / wall;
+  state.counters["frames"] = static_cast<double>(frames);
+}
+BENCHMARK(BM_HeadlessFrameLoop)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
