@@ -1,0 +1,19 @@
+// The foundry program: start-up, the frame loop and the Esc quit.
+#pragma once
+
+// The program's entry; never returns.
+[[noreturn]] void RunFoundryLevel();
+// Start-up, up to the first frame: the hand-off block, the display, the
+// data, the first room, the handlers, the song and the march deadline.
+void StartFoundryLevel();
+// One pass of the frame loop; false when Esc ends the level.
+bool RunFoundryFrame();
+// The Esc ending: exit code 1.
+[[noreturn]] void QuitFoundryLevel();
+
+// The movement inputs: keys, or the stick when one is in use.
+bool LeftActive();
+bool RightActive();
+bool UpActive();
+bool DownActive();
+bool UseActive();

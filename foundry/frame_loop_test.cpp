@@ -1,0 +1,141 @@
+// The level started from the sample disk and run frame by frame: start-up,
+// the inputs, the frame pacing, the sound switch and the timers the loop keeps.
+#include <gtest/gtest.h>
+
+#include "common/handoff.h"
+#include "common/joystick.h"
+#include "foundry/level_test_support.h"
+#include "foundry/room_display.h"
+#include "platform/platform.h"
+
+namespace {
+
+using foundry_test::LevelTest;
+using foundry_test::RunningLevelTest;
+
+class FrameLoopTest : public RunningLevelTest {};
+
+TEST_F(FrameLoopTest, StartUpShowsRoomZeroWithTheHeroAndStartsTheSong) {
+  EXPECT_EQ(pc::GetVector(9), KeyboardIsr);
+  EXPECT_EQ(pc::GetVector(0x1C), TickIsr);
+  EXPECT_EQ(level.current_room, 0);
+  EXPECT_EQ(level.rendered_room, 0);
+  EXPECT_EQ(level.hero_sprite.x, 151);
+  EXPECT_EQ(level.hero_sprite.y, LOWER_FLOOR_Y);
+  EXPECT_EQ(song_silenced, 0);
+  EXPECT_EQ(song_enabled, 1);
+  EXPECT_EQ(back_page, PAGE0);  // the first room scrolled in from page 1
+  // The data came from the disk: the hero's standing picture has colour.
+  int coloured = 0;
+  for (uint32_t i = 0; i < 4 * 4 * 24; i++) coloured += hero_pictures[17][i] != 0;
+  EXPECT_GT(coloured, 0);
+  EXPECT_NE(RoomMapWord(0, 0) + RoomMapWord(3, 500), 0);
+  EXPECT_EQ(pc::M().speaker.bells, 0u);  // every file opened and fitted
+}
+
+TEST_F(FrameLoopTest, LeftWinsOverRightAndReleasingBothStandsTheHeroFacingHisWay) {
+  Frames(3, {SCAN_LEFT, SCAN_RIGHT});
+  EXPECT_EQ(level.walk_state, -2);
+  const int16_t x = level.hero_sprite.x;
+  Frames(2, {SCAN_RIGHT});
+  EXPECT_EQ(level.walk_state, 0);
+  Frames(2, {SCAN_RIGHT});
+  EXPECT_EQ(level.walk_state, 2);
+  Frames(1, {SCAN_RIGHT});
+  EXPECT_GT(level.hero_sprite.x, x);
+  Frames(1);
+  EXPECT_EQ(level.walk_state, 1);
+  EXPECT_EQ(level.hero_speed, 0);
+}
+
+TEST_F(FrameLoopTest, SpaceJumpsAndIsTakenFromTheKeyTable) {
+  KeyTable[SCAN_SPACE] = 0xFF;
+  Frames(1);
+  EXPECT_EQ(level.jump_active, 1);
+  EXPECT_EQ(KeyTable[SCAN_SPACE], 0);
+  Frames(13);
+  EXPECT_EQ(level.jump_active, 0);
+  EXPECT_EQ(level.hero_sprite.y, LOWER_FLOOR_Y);
+}
+
+TEST_F(FrameLoopTest, AFrameTakesAtLeastFiveTicks) {
+  for (int i = 0; i < 20; i++) {
+    const uint16_t before = tick_count;
+    Frames(1, {SCAN_RIGHT});
+    EXPECT_GE(static_cast<uint16_t>(tick_count - before), FRAME_MIN_TICKS);
+  }
+}
+
+TEST_F(FrameLoopTest, MSwitchesTheSoundInEveryFrameItIsHeld) {
+  Frames(1, {SCAN_M});
+  EXPECT_EQ(level.sound_off, 1);
+  EXPECT_EQ(song_silenced, 1);
+  Frames(5);
+  EXPECT_EQ(pc::In8(0x61) & 0x03, 0);  // the speaker stays off
+  Frames(1, {SCAN_M});
+  EXPECT_EQ(level.sound_off, 0);
+  EXPECT_EQ(song_silenced, 0);
+  Frames(2, {SCAN_M});  // held: off and on again
+  EXPECT_EQ(level.sound_off, 0);
+}
+
+TEST_F(FrameLoopTest, EscAndMStillActWhileInputIsLocked) {
+  level.input_locked = 1;
+  const int16_t x = level.hero_sprite.x;
+  Frames(5, {SCAN_RIGHT, SCAN_SPACE});
+  EXPECT_EQ(level.hero_sprite.x, x);
+  EXPECT_EQ(level.jump_active, 0);
+  Frames(1, {SCAN_M});
+  EXPECT_EQ(level.sound_off, 1);
+  KeyTable[SCAN_ESC] = 0xFF;
+  EXPECT_FALSE(RunFoundryFrame());
+  KeyTable[SCAN_ESC] = 0;
+}
+
+TEST_F(FrameLoopTest, AmusementFadesEveryThirtySecondsAboveZeroAndBelowSixteen) {
+  const int16_t before[] = {-1, 0, 1, 5, 10, 15, 16, 20};
+  const int16_t after[] = {-1, 0, -4, 0, 5, 10, 16, 20};
+  for (int i = 0; i < 8; i++) level.RoomCreature[i].state = before[i];
+  level.decay_mark = static_cast<uint16_t>(tick_count - 30 * 256 + 2);
+  Frames(1);  // not yet 30 seconds when the frame began
+  EXPECT_EQ(level.RoomCreature[4].state, 10);
+  Frames(1);
+  for (int i = 0; i < 8; i++) EXPECT_EQ(level.RoomCreature[i].state, after[i]) << i;
+}
+
+TEST_F(FrameLoopTest, ADelayedAmusementLandsAtTheEndOfTheNextFrame) {
+  level.current_room = 2;
+  level.hero_sprite.x = 20;  // far from the creature
+  level.delayed_amusement = -(2 + 1);
+  level.RoomCreature[2].state = 0;
+  Frames(1);
+  EXPECT_EQ(level.RoomCreature[2].state, 0);
+  EXPECT_EQ(level.delayed_amusement, 3);
+  Frames(1);
+  EXPECT_EQ(level.RoomCreature[2].state, AMUSE_STEP);
+  EXPECT_EQ(level.delayed_amusement, 0);
+}
+
+// The march's grace from the race bonus in the hand-off block.
+class MarchGraceTest : public LevelTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(MarchGraceTest, TheRaceBonusBuysTheMarchItsGrace) {
+  auto [bonus, seconds] = GetParam();
+  pc::BiosSetMode(0x0D);
+  HandOffBlock block{};
+  block.strike_count = 3;
+  block.race_bonus = static_cast<uint8_t>(bonus);
+  block.lounge_result = 1;
+  WriteHandOffBlock(block, 0xFF);
+  StartFoundryLevel();
+  EXPECT_EQ(level.strike_total, 3);
+  EXPECT_EQ(level.lounge_result, 1);
+  EXPECT_EQ(static_cast<uint16_t>(level.march_deadline - tick_count), seconds * 256);
+  RemoveHandlers();
+}
+
+INSTANTIATE_TEST_SUITE_P(Bonuses, MarchGraceTest,
+                         ::testing::Values(std::pair{0, 0}, std::pair{1, 60}, std::pair{2, 120},
+                                           std::pair{3, 120}));
+
+}  // namespace

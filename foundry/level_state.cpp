@@ -1,0 +1,5 @@
+#include "foundry/level_state.h"
+
+LevelState level;
+
+void ResetLevelState() { level = LevelState{}; }

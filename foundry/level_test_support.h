@@ -1,0 +1,166 @@
+// Shared by the foundry's tests: a machine with the sample data set on
+// drive A, the level's state as the program starts with it, and runs of
+// the launcher for whole-level scripts.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/handlers.h"
+#include "common/joystick.h"
+#include "common/pages.h"
+#include "common/song.h"
+#include "common/test_support.h"
+#include "foundry/foundry_program.h"
+#include "foundry/level_state.h"
+#include "platform/machine.h"
+
+namespace foundry_test {
+
+inline pc::Config DataDriveConfig() {
+  pc::Config config;
+  std::snprintf(config.drive_path[0], pc::PATH_BYTES, "%s", DISK2_DIR);
+  return config;
+}
+
+// A fresh machine and the level as it starts, rooms and walk rows ready.
+class LevelTest : public ::testing::Test {
+ protected:
+  LevelTest() : scope_(DataDriveConfig()) {
+    test::ResetLibrary();
+    std::memset(joy_flags, 0, sizeof joy_flags);
+    ResetLevelState();
+    BuildWalkRowTable();
+    level.rendered_room = NO_ROOM_RENDERED;
+  }
+  pc::MachineScope scope_;
+};
+
+// The level started as the program starts it, the data loaded from the
+// sample disk and the handlers installed, ready for RunFoundryFrame.
+class RunningLevelTest : public LevelTest {
+ protected:
+  RunningLevelTest() { StartFoundryLevel(); }
+  ~RunningLevelTest() override { RemoveHandlers(); }
+
+  // Frames with these keys held (scan codes); the key table is left clear.
+  void Frames(int n, std::initializer_list<uint8_t> keys = {}) {
+    for (int i = 0; i < n; i++) {
+      for (uint8_t k : keys) KeyTable[k] = 0xFF;
+      ASSERT_TRUE(RunFoundryFrame());
+      for (uint8_t k : keys) KeyTable[k] = 0;
+    }
+  }
+  void PutHero(uint16_t room, int16_t x, int16_t y) {
+    level.current_room = room;
+    level.hero_sprite.x = x;
+    level.hero_sprite.y = y;
+  }
+};
+
+// ---- Whole runs of the program through the launcher ----------------------
+
+struct RunResult {
+  int exit_code = -1;
+  std::string dir;  // shots, trace and wav
+};
+
+// 18 bytes as the launcher takes them: strikes, centres, lounge result, race bonus.
+inline std::string HandOffHex(uint8_t strikes, uint8_t lounge_result = 0, uint8_t race_bonus = 0) {
+  uint8_t block[18] = {};
+  block[0] = strikes;
+  block[10] = lounge_result;
+  block[14] = race_bonus;
+  std::string hex;
+  char byte[3];
+  for (uint8_t b : block) {
+    std::snprintf(byte, sizeof byte, "%02X", b);
+    hex += byte;
+  }
+  return hex;
+}
+
+// Runs the foundry alone with a script; shots at the given times.
+inline RunResult RunFoundry(const test::TempDir& dir, const std::string& script,
+                            const std::string& handoff, const std::vector<std::string>& shots,
+                            double until = 300) {
+  {
+    std::ofstream out(dir.path() + "/script.txt");
+    out << script;
+  }
+  std::string command = std::string("'") + PLAY_EXE + "' --headless --program foundry --drive A='" +
+                        DISK2_DIR + "' --handoff " + handoff + " --script '" + dir.path() +
+                        "/script.txt' --shots '" + dir.path() + "' --trace '" + dir.path() +
+                        "/trace.txt' --wav '" + dir.path() + "/sound.wav' --until " +
+                        std::to_string(until);
+  for (const std::string& t : shots) command += " --shot-at " + t;
+  command += " > '" + dir.path() + "/out.txt' 2>&1";
+  RunResult result;
+  result.dir = dir.path();
+  const int status = std::system(command.c_str());
+  if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+  return result;
+}
+
+struct Image {
+  png_uint_32 width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+  const uint8_t* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
+  bool Loaded() const { return width == 320 && height == 200; }
+};
+
+inline Image ReadPng(const std::string& path) {
+  Image image;
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, path.c_str())) return image;
+  png.format = PNG_FORMAT_RGB;
+  image.width = png.width;
+  image.height = png.height;
+  image.rgb.resize(PNG_IMAGE_SIZE(png));
+  if (!png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr)) image.width = 0;
+  return image;
+}
+
+// The shot of frame n, as the launcher names it.
+inline Image Shot(const RunResult& run, int frame) {
+  char name[32];
+  std::snprintf(name, sizeof name, "/frame-%06d.png", frame);
+  return ReadPng(run.dir + name);
+}
+
+// The last shot of a run (the one at exit).
+inline Image LastShot(const RunResult& run) {
+  std::string last;
+  for (const auto& entry : std::filesystem::directory_iterator(run.dir)) {
+    const std::string p = entry.path().string();
+    if (entry.path().extension() == ".png" && p > last) last = p;
+  }
+  return ReadPng(last);
+}
+
+inline bool IsBlack(const uint8_t* rgb) { return rgb[0] == 0 && rgb[1] == 0 && rgb[2] == 0; }
+
+// Pixels of a region that are not black.
+inline int LitPixels(const Image& image, int x0, int y0, int x1, int y1) {
+  int lit = 0;
+  for (int y = y0; y < y1; y++) {
+    for (int x = x0; x < x1; x++) lit += IsBlack(image.At(x, y)) ? 0 : 1;
+  }
+  return lit;
+}
+
+inline std::string ReadText(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace foundry_test

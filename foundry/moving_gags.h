@@ -1,0 +1,10 @@
+// The gags that move the hero or a thrown thing through the rooms: the
+// boomerang (gag 10), the bounce (gag 5) and the vehicle (gag 11).
+#pragma once
+
+void StartBoomerang();
+void UpdateBoomerang();
+void StartBounce();
+void UpdateBounce();
+void StartVehicle();
+void UpdateVehicle();

@@ -1,0 +1,138 @@
+#include "foundry/reach_and_hang.h"
+
+#include "common/handlers.h"
+#include "common/masked_blit.h"
+#include "foundry/foundry_program.h"
+#include "foundry/hero.h"
+#include "foundry/level_state.h"
+#include "foundry/room_display.h"
+
+namespace {
+
+constexpr int16_t HANG_Y = 39;
+
+// Columns outside the room's row count as walls: the arm stops at the edge.
+bool WallAt(int row, int column) {
+  if (column < 0 || column >= ROOM_COLUMNS) return true;
+  return IsExactWall(RoomCell(level.current_room, row, column));
+}
+
+// The cells before the first wall, of n looked at from column `from` in
+// steps of `dir`; at least 1.
+int ArmLength(int row, int from, int dir, int n) {
+  for (int k = 0; k < n; k++) {
+    if (WallAt(row, from + dir * k)) return k > 0 ? k : 1;
+  }
+  return n;
+}
+
+void HitCreatureAt(int16_t fist_point) {
+  RoomCreatureRecord& creature = level.RoomCreature[level.current_room];
+  if (level.hero_sprite.y != creature.y) return;
+  if (creature.x <= fist_point && fist_point <= creature.x + 24) {
+    creature.state = -1;
+    level.creature_stun_time = tick_count;
+  }
+}
+
+bool HookStarted() { return level.hook_state == 1 || level.hook_state == 2; }
+
+}  // namespace
+
+void StartReach() {
+  level.current_action = GAG_REACH;
+  level.reach_length = 0;
+  level.reach_growth = 3;
+  level.walk_update_off = level.input_locked = level.hero_draw_off = 1;
+  level.extra_sprite = level.hero_sprite;
+}
+
+void UpdateReach() {
+  if (level.reach_growth <= -3) {
+    level.current_action = 0;
+    level.input_locked = level.walk_update_off = level.hero_draw_off = 0;
+    return;
+  }
+  level.reach_length = static_cast<int16_t>(level.reach_length + level.reach_growth);
+  level.reach_growth--;
+  int n = level.reach_length + 1;
+  const SpriteRecord& hero = level.hero_sprite;
+  const int16_t x = hero.x;
+  const int row = hero.y >= 110 ? LOWER_ROW : UPPER_ROW;
+  SpriteRecord& arm = level.arm_sprite;
+  SpriteRecord& fist = level.fist_sprite;
+  arm.y = fist.y = hero.y;
+  if (level.walk_state >= 0) {
+    level.extra_sprite.seg = hero_pictures[49];
+    BlitMasked(level.extra_sprite);
+    const int next = Column(x + 32);
+    if (WallAt(row, next) || WallAt(row, next + 1)) return;
+    n = ArmLength(row, Column(x + 40), 1, n);
+    for (int k = 1; k <= n; k++) {
+      arm.x = static_cast<int16_t>(x + 16 + 8 * k);
+      BlitMasked(arm);
+    }
+    fist.x = static_cast<int16_t>(x + 16 + 8 * (n + 1));
+    fist.seg = gag_pictures[FIST_RIGHT_PICTURE];
+    BlitMasked(fist);
+    HitCreatureAt(static_cast<int16_t>(fist.x + 14));
+  } else {
+    level.extra_sprite.seg = hero_pictures[50];
+    BlitMasked(level.extra_sprite);
+    const int next = Column(x - 16);
+    if (WallAt(row, next) || WallAt(row, next - 1)) return;
+    n = ArmLength(row, Column(x - 24), -1, n);
+    for (int k = 1; k <= n; k++) {
+      arm.x = static_cast<int16_t>(x - 8 * k);
+      BlitMasked(arm);
+    }
+    fist.x = static_cast<int16_t>(x - 8 * (n + 1));
+    fist.seg = gag_pictures[FIST_LEFT_PICTURE];
+    BlitMasked(fist);
+    HitCreatureAt(static_cast<int16_t>(fist.x - 14));
+  }
+}
+
+void StartHang() {
+  SpriteRecord& hero = level.hero_sprite;
+  if (hero.y > 55 || level.elevator_ride != 0) return;
+  // The hook can be grabbed only once it has been started, or the hero
+  // would hang hidden from a hook that never moves.
+  if (level.current_room == 4 && HookStarted() && level.hook_sprite.x <= hero.x + 24 &&
+      hero.x + 24 <= level.hook_sprite.x + 24) {
+    level.selected_gag = GAG_NONE;
+    level.hook_grabbed = 1;
+    level.hero_draw_off = 1;
+    level.walk_state = 0;
+    level.input_locked = 1;
+    level.floor_check_off = 1;
+    return;
+  }
+  const int c = Column(hero.x) + 1;
+  // The grip needs its column and both neighbours inside the room.
+  if (c - 1 < 0 || c + 1 >= ROOM_COLUMNS) return;
+  for (int k = c - 1; k <= c + 1; k++) {
+    if (RoomCell(level.current_room, UPPER_ROW, k) & CELL_PILLAR) return;
+  }
+  level.WalkMap[CellIndex(level.current_room, UPPER_ROW, c)] |= CELL_CEILING_HOLE;
+  level.current_action = GAG_HANG;
+  level.selected_gag = GAG_NONE;
+  level.hero_draw_off = level.input_locked = level.floor_check_off = 1;
+  level.walk_state = 0;
+  hero.x = static_cast<int16_t>(hero.x & ~7);
+}
+
+void UpdateHang() {
+  SpriteRecord& hero = level.hero_sprite;
+  SetHeroPicture(37);
+  hero.y = HANG_Y;
+  level.extra_sprite = {32, static_cast<int16_t>(hero.x + 8), 2, 8, gag_pictures[GRIP_PICTURE], 64};
+  BlitMasked(level.extra_sprite);
+  BlitMasked(hero);
+  if (DownActive()) {
+    level.current_action = 0;
+    level.fall_state = 2;  // drops back onto the upper floor
+    level.walk_update_off = level.hero_draw_off = level.floor_check_off = level.input_locked = 0;
+    PrepareRoomFrame();
+  }
+}
