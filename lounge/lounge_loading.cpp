@@ -93,8 +93,8 @@ void SplitSheet(const FrameSize* sizes, int count, int planes, uint8_t* frames, 
     uint8_t* frame = frames + k * frame_bytes;
     const FrameSize size = sizes[k];
     const uint32_t bytes = planes * uint32_t{size.w} * size.h;
-    intact = intact && at + PICTURE_HEADER_BYTES + bytes <= BACKGROUND_BYTES &&
-             Le16(sheet + at) == size.w && Le16(sheet + at + 2) == size.h;
+    intact = intact && at + PICTURE_HEADER_BYTES + bytes <= BACKGROUND_BYTES && Le16(sheet + at) == size.w &&
+             Le16(sheet + at + 2) == size.h;
     if (intact) {
       std::memcpy(frame, sheet + at + PICTURE_HEADER_BYTES, bytes);
       at += PICTURE_HEADER_BYTES + bytes;
@@ -114,7 +114,8 @@ void LoadWalkerFrames() {
   };
   uint8_t(*waiters)[WAITER_FRAME_BYTES] = buffers.waiter_frames;
   LoadSheet("pena16.cmp", WAITER_SIZES, WAITER_A_FRAMES, MASKED, waiters[0], WAITER_FRAME_BYTES);
-  LoadSheet("penb15.cmp", WAITER_SIZES, WAITER_B_FRAMES, MASKED, waiters[WAITER_A_FRAMES], WAITER_FRAME_BYTES);
+  LoadSheet("penb15.cmp", WAITER_SIZES, WAITER_B_FRAMES, MASKED, waiters[WAITER_A_FRAMES],
+            WAITER_FRAME_BYTES);
   LoadSheet("penc15.cmp", WAITER_SIZES, WAITER_C_FRAMES, MASKED, waiters[WAITER_A_FRAMES + WAITER_B_FRAMES],
             WAITER_FRAME_BYTES);
 }
@@ -160,7 +161,8 @@ void LoadThrowFrames() {
 }
 
 void LoadWinPictures() {
-  LoadSheet("vera.cmp", win_sheet_sizes, WIN_PICTURES, FOUR_PLANES, buffers.win_pictures[0], WIN_PICTURE_BYTES);
+  LoadSheet("vera.cmp", win_sheet_sizes, WIN_PICTURES, FOUR_PLANES, buffers.win_pictures[0],
+            WIN_PICTURE_BYTES);
 }
 
 void LoadFridgePictures() {

@@ -120,7 +120,9 @@ void CopyBackgroundToWorkBuffer() {
   for (uint32_t i = 0; i < WORK_BUFFER_BYTES; i++) WorkBuffer[i] = planes[i];
 }
 
-void StartUp() {
+}  // namespace
+
+void StartLoungeLevel() {
   const HandOffBlock block = ReadHandOffBlock();
   level.strike_total = block.strike_count;
   joy_centre_x = block.joy_centre_x;
@@ -171,46 +173,46 @@ void StartUp() {
   level.frame_count = 0;
 }
 
-}  // namespace
+void RunLoungeFrame() {
+  level.frame_count++;
+  CopyBackgroundToWorkBuffer();
+  DrawTableItems();
+  if (Held(KEY_ESC)) {
+    level.exit_code = EXIT_ESCAPE;
+    ExitLounge();
+  }
+  HandleMuteKey();
+  if (level.level_over != 0) {
+    if (level.all_cleared == 1) ShowLoungeWin();
+    ExitLounge();
+  }
+  HandlePauseKey();
+  if (level.drunk_state != 2) RunWalkersAndBouncer();
+  RunDrunkSequence();
+  if (level.all_cleared == 1) level.level_over = 1;  // after this frame has been shown
+  RunHeroEntrance();
+  ReadTableChoice();
+  if (level.song_ended == 1) {
+    level.time_up = 1;
+    RunThrowOutScene();
+  }
+  PaceFrame();
+  if (level.frame_hold > 1) {
+    level.frame_hold--;
+    return;
+  }
+  if (level.frame_hold == 1) {
+    level.frame_hold = 0;
+    ScrollToBackPageBlocked();
+    if (level.mute_choice <= 0) level.song_silenced = 0;
+    return;
+  }
+  ShowWorkBuffer();
+}
 
 void RunLoungeLevel() {
-  StartUp();
-  for (;;) {
-    level.frame_count++;
-    CopyBackgroundToWorkBuffer();
-    DrawTableItems();
-    if (Held(KEY_ESC)) {
-      level.exit_code = EXIT_ESCAPE;
-      ExitLounge();
-    }
-    HandleMuteKey();
-    if (level.level_over != 0) {
-      if (level.all_cleared == 1) ShowLoungeWin();
-      ExitLounge();
-    }
-    HandlePauseKey();
-    if (level.drunk_state != 2) RunWalkersAndBouncer();
-    RunDrunkSequence();
-    if (level.all_cleared == 1) level.level_over = 1;  // after this frame has been shown
-    RunHeroEntrance();
-    ReadTableChoice();
-    if (level.song_ended == 1) {
-      level.time_up = 1;
-      RunThrowOutScene();
-    }
-    PaceFrame();
-    if (level.frame_hold > 1) {
-      level.frame_hold--;
-      continue;
-    }
-    if (level.frame_hold == 1) {
-      level.frame_hold = 0;
-      ScrollToBackPageBlocked();
-      if (level.mute_choice <= 0) level.song_silenced = 0;
-      continue;
-    }
-    ShowWorkBuffer();
-  }
+  StartLoungeLevel();
+  for (;;) RunLoungeFrame();
 }
 
 void ShowLoungeWin() {

@@ -5,6 +5,10 @@
 namespace lounge {
 
 [[noreturn]] void RunLoungeLevel();
+// Up to the first frame: hand-off read, display, data files, handlers.
+void StartLoungeLevel();
+// One pass of the frame loop; the endings and Esc do not return.
+void RunLoungeFrame();
 [[noreturn]] void ShowLoungeWin();
 [[noreturn]] void ExitLounge();
 

@@ -11,26 +11,37 @@
 
 namespace lounge {
 
+// clang-format off
+const SpriteRecord entrance_layout[3] = {
+    {60, -32, 6, 56, nullptr, 0x540},
+    {48, -4, 8, 72, nullptr, 0x900},
+    {64, 24, 6, 56, nullptr, 0x540},
+};
+const uint8_t entrance_frames[3] = {15, 14, 15};  // of toblft.cmp
+
+const FrameSize drunk_frame_sizes[DRUNK_FRAMES] = {
+    {6, 40}, {6, 48}, {8, 88}, {8, 48}, {8, 48}, {8, 48}, {4, 32}, {4, 32},
+    {4, 32}, {4, 32}, {4, 48}, {6, 32}, {6, 32}, {4, 32}, {4, 32},
+};
+
+const CrowStep crow_timeline[CROW_STEPS] = {
+    {170, {0, 5, 9}},  {85, {1, 6, 10}}, {170, {0, 5, 9}},  {85, {1, 6, 10}},
+    {170, {0, 7, 11}}, {85, {1, 8, 12}}, {170, {0, 7, 11}}, {85, {1, 8, 12}},
+    {170, {0, 5, 13}}, {85, {1, 6, 14}}, {170, {0, 5, 13}}, {85, {3, 6, 14}},
+    {170, {2, 7, 11}}, {85, {3, 8, 12}}, {170, {2, 7, 11}}, {85, {1, 8, 12}},
+};
+// clang-format on
+
 namespace {
 
 constexpr uint8_t WATCHING_POSE[CROWS] = {4, 5, 15};
 
+// clang-format off
 // The seven fixed pictures that script entries add: frame, x, y.
 constexpr int16_t drunk_placements[7][3] = {
     {0, 104, 112}, {10, 120, 0}, {10, 120, 12}, {10, 120, 38},
     {3, 104, 16},  {4, 104, 16}, {5, 104, 15},
 };
-
-struct FridgePart {
-  uint8_t frame;
-  int16_t x;
-  int16_t y;
-  uint16_t w;
-  uint16_t h;
-};
-constexpr FridgePart fridge_layout[4] = {
-    {0, 0, 0, 18, 134}, {2, 144, 109, 22, 4}, {3, 144, 101, 2, 8}, {4, 0, 134, 40, 66}};
-constexpr FridgePart fridge_door = {1, 0, 0, 18, 149};
 
 constexpr DrunkScriptEntry drunk_script[] = {
     {DRUNK_EMPTY_FRAME, 0, 0, 0},
@@ -59,14 +70,26 @@ constexpr uint16_t drunk_delays[] = {
     10, 10, 10, 10, 10, 10, 10, 10, 10, 10,  10,  10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10,
     10, 10, 10, 10, 10, 10, 10, 10, 10, 10,  10,  10, 10, 10, 10, 10, 0,  0,  10, 512, 0, 0, 512,
 };
-
+// clang-format on
 static_assert(std::size(drunk_script) == DRUNK_SCRIPT_ENTRIES);
 static_assert(std::size(drunk_delays) == DRUNK_SCRIPT_ENTRIES);
+
+struct FridgePart {
+  uint8_t frame;
+  int16_t x;
+  int16_t y;
+  uint16_t w;
+  uint16_t h;
+};
+constexpr FridgePart fridge_layout[4] = {
+    {0, 0, 0, 18, 134}, {2, 144, 109, 22, 4}, {3, 144, 101, 2, 8}, {4, 0, 134, 40, 66}};
+constexpr FridgePart fridge_door = {1, 0, 0, 18, 149};
 
 void DrawDrunkFrame(int16_t frame, int16_t x, int16_t y) {
   const uint16_t w = drunk_frame_sizes[frame].w;
   const uint16_t h = drunk_frame_sizes[frame].h;
-  level.drunk_sprite = SpriteRecord{y, x, w, h, buffers.drunk_frames[frame], static_cast<uint16_t>(4 * w * h)};
+  level.drunk_sprite =
+      SpriteRecord{y, x, w, h, buffers.drunk_frames[frame], static_cast<uint16_t>(4 * w * h)};
   BlitMasked(level.drunk_sprite);
 }
 
@@ -86,25 +109,6 @@ void EndDrunkScript() {
 }
 
 }  // namespace
-
-const SpriteRecord entrance_layout[3] = {
-    {60, -32, 6, 56, nullptr, 0x540},
-    {48, -4, 8, 72, nullptr, 0x900},
-    {64, 24, 6, 56, nullptr, 0x540},
-};
-const uint8_t entrance_frames[3] = {15, 14, 15};  // of toblft.cmp
-
-const FrameSize drunk_frame_sizes[DRUNK_FRAMES] = {
-    {6, 40}, {6, 48}, {8, 88}, {8, 48}, {8, 48}, {8, 48}, {4, 32}, {4, 32},
-    {4, 32}, {4, 32}, {4, 48}, {6, 32}, {6, 32}, {4, 32}, {4, 32},
-};
-
-const CrowStep crow_timeline[CROW_STEPS] = {
-    {170, {0, 5, 9}},  {85, {1, 6, 10}}, {170, {0, 5, 9}},  {85, {1, 6, 10}},
-    {170, {0, 7, 11}}, {85, {1, 8, 12}}, {170, {0, 7, 11}}, {85, {1, 8, 12}},
-    {170, {0, 5, 13}}, {85, {1, 6, 14}}, {170, {0, 5, 13}}, {85, {3, 6, 14}},
-    {170, {2, 7, 11}}, {85, {3, 8, 12}}, {170, {2, 7, 11}}, {85, {1, 8, 12}},
-};
 
 void RunHeroEntrance() {
   if (level.intro_state == 0) return;

@@ -91,7 +91,7 @@ constexpr uint16_t FIGURE_W = 20;
 constexpr uint16_t FIGURE_H = 88;
 
 // Frames of the sheets.
-constexpr int HERO_FRAMES = 19;        // per sheet: toblft (L), tobrgt (R)
+constexpr int HERO_FRAMES = 19;          // per sheet: toblft (L), tobrgt (R)
 constexpr int HERO_RIGHT = HERO_FRAMES;  // hero_frames index of R0
 constexpr int WAITER_A_FRAMES = 16;
 constexpr int WAITER_B_FRAMES = 15;
@@ -230,7 +230,7 @@ struct LoungeState {
 // planes only; the sprite records carry sizes and mask offsets.
 struct LoungeBuffers {
   uint8_t background_picture[BACKGROUND_BYTES];
-  uint8_t hero_frames[2 * HERO_FRAMES][HERO_FRAME_BYTES];     // L0..L18, R0..R18
+  uint8_t hero_frames[2 * HERO_FRAMES][HERO_FRAME_BYTES];    // L0..L18, R0..R18
   uint8_t waiter_frames[WAITER_FRAMES][WAITER_FRAME_BYTES];  // A0..A15, B0..B14, C0..C14
   uint8_t bouncer_frames[BOUNCER_FRAMES][BOUNCER_FRAME_BYTES];
   uint8_t item_pictures[ITEM_PICTURES][ITEM_PICTURE_BYTES];

@@ -13,6 +13,7 @@ constexpr uint8_t X = NO_TABLE;
 
 }  // namespace
 
+// clang-format off
 const TablePosition table_positions[TABLES] = {
     {49, 16}, {-15, 48}, {113, 48}, {49, 80}, {177, 80}, {-15, 112}, {113, 112},
 };
@@ -91,6 +92,8 @@ const uint8_t hero_frames[TABLES][CIRCUIT_STEPS] = {
 const PlacedFrame waiter_enter_steps[3] = {{C + 4, -16, 67}, {C + 5, 0, 75}, {C + 6, 16, 82}};
 const PlacedFrame waiter_leave_steps[4] = {
     {A + 12, 0, 62}, {A + 13, -16, 71}, {A + 14, -24, 75}, {B + 13, -40, 67}};
+
+// clang-format on
 
 TablePosition WalkerPosition(const WalkerRecord& walker, const CircuitOffset (&circuits)[2][CIRCUIT_STEPS]) {
   const TablePosition base = table_positions[walker.table];

@@ -58,8 +58,7 @@ void PlaceItem() {
 
 void PlaceDrink() {
   Place(level.drink_waiter, DRINK_WAITER,
-        Limits{level.drinks_on_tables, level.drinks_per_table, DRINKS_MAX, DRINKS_PER_TABLE_MAX,
-               SLOT_DRINK});
+        Limits{level.drinks_on_tables, level.drinks_per_table, DRINKS_MAX, DRINKS_PER_TABLE_MAX, SLOT_DRINK});
 }
 
 void DrawTableItems() {

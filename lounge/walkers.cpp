@@ -33,16 +33,24 @@ struct Waiter {
 
 Waiter WaiterOf(int which) {
   if (which == DRINK_WAITER) {
-    return Waiter{level.drink_waiter, DRINK_WAITER,        level.drink_work_start,
-                  level.drink_leave_time, level.drink_tour_count, 9, 15};
+    return Waiter{level.drink_waiter,
+                  DRINK_WAITER,
+                  level.drink_work_start,
+                  level.drink_leave_time,
+                  level.drink_tour_count,
+                  9,
+                  15};
   }
-  return Waiter{level.item_waiter, ITEM_WAITER,       level.item_work_start,
-                level.item_leave_time, level.item_tour_count, 8, 23};
+  return Waiter{level.item_waiter,
+                ITEM_WAITER,
+                level.item_work_start,
+                level.item_leave_time,
+                level.item_tour_count,
+                8,
+                23};
 }
 
-bool OnFirstTour(int which) {
-  return which == DRINK_WAITER ? level.intro_state == 1 : level.item_tour == 1;
-}
+bool OnFirstTour(int which) { return which == DRINK_WAITER ? level.intro_state == 1 : level.item_tour == 1; }
 
 void EndFirstTour(int which) {
   if (which == DRINK_WAITER) {
@@ -95,8 +103,7 @@ void MoveWaiter(int which) {
       level.waiter_leaving[i] != 1) {
     OnWaiterArrived(which);
   }
-  if (level.waiter_leaving[i] == 1 && w.walker.table == WALK_OUT_TABLE &&
-      w.walker.step == WALK_OUT_STEP) {
+  if (level.waiter_leaving[i] == 1 && w.walker.table == WALK_OUT_TABLE && w.walker.step == WALK_OUT_STEP) {
     level.waiter_leaving[i] = 2;
     level.waiter_away[i] = 1;
     return;
@@ -210,9 +217,12 @@ void DrawHeroWalker() {
   const WalkerRecord& hero = level.hero_walker;
   const FrameSize size = hero_frame_sizes[hero.step];
   const TablePosition at = WalkerPosition(hero, hero_circuits);
-  level.hero_walker_sprite =
-      SpriteRecord{at.y, at.x, size.w, size.h, buffers.hero_frames[hero_frames[hero.table][hero.step]],
-                   static_cast<uint16_t>(4 * size.w * size.h)};
+  level.hero_walker_sprite = SpriteRecord{at.y,
+                                          at.x,
+                                          size.w,
+                                          size.h,
+                                          buffers.hero_frames[hero_frames[hero.table][hero.step]],
+                                          static_cast<uint16_t>(4 * size.w * size.h)};
   BlitMasked(level.hero_walker_sprite);
   if (PickUpControlHeld()) PickUpTableItem();
 }
