@@ -87,4 +87,89 @@ TEST(FoundryRun, EscDuringAPauseIsSeenOnlyAfterIt) {
   EXPECT_GT(end_frame, 600);
 }
 
+// The frame the run ended in, from the trace.
+int EndFrame(const RunResult& run) {
+  const std::string trace = foundry_test::ReadText(run.dir + "/trace.txt");
+  const size_t at = trace.find(" end foundry");
+  if (at == std::string::npos) return -1;
+  const size_t line = trace.rfind('\n', at);
+  return std::atoi(trace.c_str() + (line == std::string::npos ? 0 : line + 1));
+}
+
+// Frames of the display at 60 a second.
+constexpr int SECOND = 60;
+
+// The lose picture's corner is lit by the ending: no pixel there is black.
+bool LosePictureShown(const Image& image) {
+  return image.Loaded() && LitPixels(image, 280, 156, 312, 200) == 32 * 44;
+}
+
+TEST(FoundryRun, APitCostsAStrikeAndTheHeroStartsAgainInRoomZero) {
+  test::TempDir dir;
+  const RunResult run = RunFoundry(dir, "f200 down right\nf300 up right\nf1300 tap esc\n", HandOffHex(0),
+                                   {"f800", "f1000"});
+  EXPECT_EQ(run.exit_code, 1);
+  const Image strikes = Shot(run, 800);  // one bucket: the new count
+  EXPECT_GT(LitPixels(strikes, 48, 20, 80, 44), 100);
+  EXPECT_EQ(LitPixels(strikes, 96, 20, 320, 200), 0);
+  const Image again = Shot(run, 1000);
+  EXPECT_GT(LitPixels(again, 16 + 8, 136, 16 + 24, 160), 100);  // the hero at x 16
+}
+
+TEST(FoundryRun, AFifthStrikeFromAPitPlaysTheLoseEndingAndEndsWithCodeZero) {
+  test::TempDir dir;
+  const RunResult run = RunFoundry(dir, "f200 down right\nf300 up right\n", HandOffHex(4),
+                                   {"f760", "f860", "f1100"});
+  EXPECT_EQ(run.exit_code, 0);
+  auto buckets = [](const Image& image) {
+    int n = 0;
+    for (int x = 48; x <= 240; x += 48) n += LitPixels(image, x, 20, x + 32, 44) > 100 ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(buckets(Shot(run, 760)), 4);
+  EXPECT_EQ(buckets(Shot(run, 860)), 5);
+  EXPECT_TRUE(LosePictureShown(Shot(run, 1100)));
+  EXPECT_EQ(LitPixels(LastShot(run), 0, 0, 320, 200), 0);
+}
+
+TEST(FoundryRun, TheMarchReachingItsLimitLosesTheGameAfterTheRaceBonusGrace) {
+  int end[3] = {};
+  for (uint8_t bonus = 0; bonus < 3; bonus++) {
+    SCOPED_TRACE(int(bonus));
+    test::TempDir dir;
+    // With no strikes at all the time limit still ends the game.
+    const RunResult run = RunFoundry(dir, "", HandOffHex(0, 0, bonus), {}, 600);
+    EXPECT_EQ(run.exit_code, 0);
+    end[bonus] = EndFrame(run);
+  }
+  // About two minutes of marching, then the ending.
+  EXPECT_GT(end[0], 120 * SECOND);
+  EXPECT_LT(end[0], 200 * SECOND);
+  EXPECT_NEAR(end[1] - end[0], 60 * SECOND, 3 * SECOND);
+  EXPECT_NEAR(end[2] - end[0], 120 * SECOND, 3 * SECOND);
+}
+
+TEST(FoundryRun, TheLoseEndingShowsItsPictureAndPlaysTheTuneOnceUnlessMuted) {
+  // Shots every second of the time the ending may come in.
+  std::vector<std::string> shots;
+  for (int t = 120; t <= 200; t++) shots.push_back(std::to_string(t));
+  test::TempDir loud_dir, muted_dir;
+  const RunResult loud = RunFoundry(loud_dir, "", HandOffHex(0), shots, 600);
+  const RunResult muted = RunFoundry(muted_dir, "f200 tap m\n", HandOffHex(0), shots, 600);
+  ASSERT_EQ(loud.exit_code, 0);
+  ASSERT_EQ(muted.exit_code, 0);
+  const int loud_end = EndFrame(loud);
+  const int muted_end = EndFrame(muted);
+  // The picture stays 6 seconds before the scroll to black.
+  for (const auto& [run, end] : {std::pair{&loud, loud_end}, std::pair{&muted, muted_end}}) {
+    const int shot = (end - 3 * SECOND) / SECOND * SECOND;
+    EXPECT_TRUE(LosePictureShown(Shot(*run, shot))) << shot;
+  }
+  // The tune: two seconds of waiting and its notes, heard only unmuted.
+  EXPECT_GT(loud_end - muted_end, 2 * SECOND);
+  const double loud_end_s = loud_end / double(SECOND);
+  EXPECT_GT(LoudSamples(loud, loud_end_s - 11, loud_end_s - 8), WAV_RATE / 4);
+  EXPECT_EQ(LoudSamples(muted, 10, muted_end / double(SECOND)), 0);
+}
+
 }  // namespace

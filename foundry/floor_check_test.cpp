@@ -1,0 +1,177 @@
+// The floor check: what the cell ahead and the cells under the hero do,
+// and the floor items' effects, as a table of situations.
+#include "foundry/floor_check.h"
+
+#include <gtest/gtest.h>
+
+#include "common/handlers.h"
+#include "foundry/level_state.h"
+
+namespace {
+
+struct Cell {
+  int row, column;
+  uint16_t value;
+};
+
+struct FloorCase {
+  const char* what;
+  int16_t x, y;
+  int8_t walk_state;
+  int16_t speed;
+  uint8_t jumping;
+  uint16_t action;
+  std::vector<Cell> cells;  // in room 6, whose floors are cleared first
+  // What follows:
+  int16_t x_after, y_after;
+  int8_t walk_after;
+  uint8_t jumping_after;
+  bool pit_fall;
+  uint8_t dip_after, fall_after;
+  uint16_t action_after;
+};
+
+class FloorCheckTest : public ::testing::TestWithParam<FloorCase> {
+ protected:
+  FloorCheckTest() {
+    ResetLevelState();
+    BuildWalkRowTable();
+    tick_count = 0x1234;
+    level.current_room = 6;
+    for (int c = 0; c < ROOM_COLUMNS; c++) {
+      level.WalkMap[CellIndex(6, UPPER_ROW, c)] = 0;
+      level.WalkMap[CellIndex(6, LOWER_ROW, c)] = 0;
+    }
+  }
+};
+
+TEST_P(FloorCheckTest, TheHeroMeetsWhatLiesThere) {
+  const FloorCase& c = GetParam();
+  for (const Cell& cell : c.cells) level.WalkMap[CellIndex(6, cell.row, cell.column)] = cell.value;
+  SpriteRecord& hero = level.hero_sprite;
+  hero.x = c.x;
+  hero.y = c.y;
+  level.walk_state = c.walk_state;
+  level.hero_speed = c.speed;
+  level.jump_active = c.jumping;
+  level.current_action = c.action;
+  CheckFloorUnderHero();
+  EXPECT_EQ(hero.x, c.x_after);
+  EXPECT_EQ(hero.y, c.y_after);
+  EXPECT_EQ(level.walk_state, c.walk_after);
+  EXPECT_EQ(level.jump_active, c.jumping_after);
+  EXPECT_EQ(level.pit_timer != NO_PIT_FALL, c.pit_fall);
+  EXPECT_EQ(level.dip_state, c.dip_after);
+  EXPECT_EQ(level.fall_state, c.fall_after);
+  EXPECT_EQ(level.current_action, c.action_after);
+}
+
+constexpr int L = LOWER_ROW;
+constexpr int U = UPPER_ROW;
+
+INSTANTIATE_TEST_SUITE_P(
+    Situations, FloorCheckTest,
+    ::testing::Values(
+        FloorCase{"a jump into a wall turns the hero and puts him down", 100, 126, 2, 8, 1, 0,
+                  {{L, 14, 0x40FF}}, 92, 136, -2, 0, false, 0, 0, 0},
+        FloorCase{"a wall under a pillar does not stop a jump", 100, 126, 2, 8, 1, 0,
+                  {{L, 14, 0x60FF}}, 100, 126, 2, 1, false, 0, 0, 0},
+        FloorCase{"an upper-floor jump into a wall", 100, 40, -2, -8, 1, 0, {{U, 12, 0x40EE}},
+                  108, 50, 2, 0, false, 0, 0, 0},
+        FloorCase{"a pit ahead", 100, 136, 2, 4, 0, 0, {{L, 14, 0x0400}}, 100, 136, 2, 0, true, 0, 0, 0},
+        FloorCase{"a pit under an item is no pit", 100, 136, 2, 4, 0, 0, {{L, 14, 0x4400}}, 100, 136,
+                  2, 0, false, 0, 0, 0},
+        FloorCase{"a pit behind a hero facing left", 100, 136, -2, -4, 0, 0, {{L, 13, 0x0400}}, 100,
+                  136, -2, 0, true, 0, 0, 0},
+        FloorCase{"a pit behind a hero facing right", 100, 136, 2, 4, 0, 0, {{L, 11, 0x0400}}, 100,
+                  136, 2, 0, true, 0, 0, 0},
+        FloorCase{"no pit behind near the left edge", 24, 136, 2, 4, 0, 0, {{L, 2, 0x0400}}, 24, 136,
+                  2, 0, false, 0, 0, 0},
+        FloorCase{"a jump passes over a pit", 100, 126, 2, 8, 1, 0, {{L, 14, 0x0400}}, 100, 126, 2, 1,
+                  false, 0, 0, 0},
+        FloorCase{"a dip item ahead on the lower floor", 100, 136, 2, 4, 0, 0, {{L, 14, 0x4010}}, 107,
+                  136, 2, 0, false, 1, 0, 0},
+        FloorCase{"a dip item ahead on the upper floor is a way through", 100, 50, 2, 4, 0, 0,
+                  {{U, 14, 0x4010}}, 106, 50, 2, 0, false, 0, 1, 0},
+        FloorCase{"a slide item ahead", 100, 136, 2, 4, 0, 0, {{L, 14, 0x4030}}, 100, 136, 2, 0, false,
+                  0, 0, ACTION_SLIDE},
+        FloorCase{"a slide item waits while another action runs", 100, 136, 2, 4, 0, 7,
+                  {{L, 14, 0x4030}}, 100, 136, 2, 0, false, 0, 0, 7},
+        FloorCase{"a slow item ahead", 100, 136, 2, 4, 0, 0, {{L, 14, 0x4040}}, 100, 136, 2, 0, false, 0,
+                  0, ACTION_SLOW_WALK},
+        FloorCase{"a slow item does nothing during a slide", 100, 136, 2, 4, 0, ACTION_SLIDE,
+                  {{L, 14, 0x4040}}, 100, 136, 2, 0, false, 0, 0, ACTION_SLIDE},
+        FloorCase{"a wall item pushes the walking hero back", 100, 136, 2, 4, 0, 0, {{L, 14, 0x40FF}},
+                  96, 136, 0, 0, false, 0, 0, 0},
+        FloorCase{"a wall sends a slide back toward the middle", 150, 136, 2, 8, 0, ACTION_SLIDE,
+                  {{L, 20, 0x40EE}}, 142, 136, -1, 0, false, 0, 0, ACTION_SLIDE},
+        FloorCase{"a wall left of the middle sends a slide right", 60, 136, -2, -8, 0, ACTION_SLIDE,
+                  {{L, 7, 0x40FF}}, 68, 136, 1, 0, false, 0, 0, ACTION_SLIDE},
+        FloorCase{"a dip item under the standing hero's middle", 100, 136, 1, 0, 0, 0,
+                  {{L, 13, 0x4010}}, 99, 136, 1, 0, false, 1, 0, 0},
+        FloorCase{"a dip item under his left part", 100, 136, 0, 0, 0, 0, {{L, 12, 0x4010}}, 76, 136, 0, 0,
+                  false, 1, 0, 0},
+        FloorCase{"nothing past the end of the strip, but the feet are checked", -2, 136, -2, -4, 0, 0,
+                  {{L, 1, 0x4010}}, 3, 136, -2, 0, false, 1, 0, 0}));
+
+TEST(FloorCheck, AnElevatorRideAndTheCheckOffSkipThePits) {
+  ResetLevelState();
+  BuildWalkRowTable();
+  level.current_room = 1;  // cells 0-8 of the lower floor are pits
+  level.hero_sprite.x = 40;
+  level.walk_state = 2;
+  level.elevator_ride = -1;
+  CheckFloorUnderHero();
+  EXPECT_EQ(level.pit_timer, NO_PIT_FALL);
+  level.elevator_ride = 0;
+  level.floor_check_off = 1;
+  CheckFloorUnderHero();
+  EXPECT_EQ(level.pit_timer, NO_PIT_FALL);
+  level.floor_check_off = 0;
+  CheckFloorUnderHero();
+  EXPECT_NE(level.pit_timer, NO_PIT_FALL);
+}
+
+TEST(FloorCheck, TheSlideItemAmusesTheCreatureOnTheHerosFloorOnceInARow) {
+  ResetLevelState();
+  BuildWalkRowTable();
+  level.current_room = 2;  // its creature patrols the lower floor
+  level.current_action = 7;
+  level.hero_sprite.x = 100;
+  level.walk_state = 2;
+  level.WalkMap[CellIndex(2, LOWER_ROW, 14)] = 0x4030;
+  CheckFloorUnderHero();
+  EXPECT_EQ(level.RoomCreature[2].state, AMUSE_STEP);
+  CheckFloorUnderHero();
+  EXPECT_EQ(level.RoomCreature[2].state, AMUSE_STEP);
+  level.LastGagByRoom[2] = GAG_BLAST;  // another gag in between
+  CheckFloorUnderHero();
+  EXPECT_EQ(level.RoomCreature[2].state, 2 * AMUSE_STEP);
+}
+
+TEST(FloorCheck, FallingThroughTheFloorAmusesOnlyACreatureBelow) {
+  for (auto [room, amused] : {std::pair{2, true}, std::pair{3, false}}) {
+    ResetLevelState();
+    BuildWalkRowTable();
+    level.current_room = static_cast<uint16_t>(room);
+    level.hero_sprite.y = UPPER_FLOOR_Y;
+    StartDipOrDrop();
+    EXPECT_EQ(level.fall_state, 1);
+    EXPECT_EQ(level.RoomCreature[room].state, amused ? AMUSE_STEP : 0) << room;
+    EXPECT_EQ(level.LastGagByRoom[room], amused ? AMUSE_BY_FALL_THROUGH : 0) << room;
+  }
+}
+
+TEST(FloorCheck, ASecondSlowItemStartsTheSlowWalkOver) {
+  ResetLevelState();
+  tick_count = 100;
+  ApplySlowItem();
+  tick_count = 300;
+  level.walk_state = -2;
+  ApplySlowItem();
+  EXPECT_EQ(level.slow_start, 300);
+  EXPECT_EQ(level.hero_speed, -1);
+  EXPECT_EQ(level.current_action, ACTION_SLOW_WALK);
+}
+
+}  // namespace
