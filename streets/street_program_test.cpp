@@ -1,6 +1,7 @@
 // The street program run whole by the launcher, headless, on the
 // generated data: the exit code and the hand-off block it leaves.
 #include <gtest/gtest.h>
+#include <png.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "common/test_support.h"
 
@@ -25,6 +27,42 @@ std::string StartBlock(int strikes, int route_start) {
   std::snprintf(hex, sizeof hex, "%02X0000000000%02X%02X0000000000000000AD4D", strikes & 0xFF,
                 route_start & 0xFF, (route_start >> 8) & 0xFF);
   return hex;
+}
+
+// A screenshot of the launcher, 320 x 200 RGB.
+struct Shot {
+  std::vector<uint8_t> rgb;
+  bool Is(int x, int y, uint32_t colour) const {
+    const uint8_t* p = &rgb[3 * (320 * y + x)];
+    return (uint32_t{p[0]} << 16 | p[1] << 8 | p[2]) == colour;
+  }
+  int Count(uint32_t colour, int x0, int y0, int x1, int y1) const {
+    int n = 0;
+    for (int y = y0; y <= y1; y++) {
+      for (int x = x0; x <= x1; x++) n += Is(x, y, colour);
+    }
+    return n;
+  }
+};
+
+bool ReadShot(const std::string& path, Shot* shot) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_RGB;
+  if (image.width != 320 || image.height != 200) return false;
+  shot->rgb.resize(PNG_IMAGE_SIZE(image));
+  return png_image_finish_read(&image, nullptr, shot->rgb.data(), 0, nullptr) != 0;
+}
+
+constexpr uint32_t RED = 0xAA0000;
+constexpr uint32_t YELLOW = 0xFFFF55;
+
+// The launcher's picture of frame `frame`, from `dir`.
+bool ShotOf(const std::string& dir, int frame, Shot* shot) {
+  char name[64];
+  std::snprintf(name, sizeof name, "/frame-%06d.png", frame);
+  return ReadShot(dir + name, shot);
 }
 
 Outcome Play(const std::string& block, const std::string& script, const std::string& until,
@@ -58,6 +96,36 @@ TEST(StreetProgram, EscQuitsWithCodeOneLeavingOnlyTheStrikes) {
   ASSERT_EQ(o.handoff.size(), 36u);
   EXPECT_EQ(o.Byte(0), 3);
   for (int i = 1; i < 18; i++) EXPECT_EQ(o.Byte(i), 0) << "byte " << i;
+}
+
+TEST(StreetProgram, FiveStrikesAtTheStartEndWithTheLosePicture) {
+  ::test::TempDir shots;
+  const Outcome o = Play(StartBlock(5, 0), "", "60", "--shots " + shots.path() + " --shot-at f900");
+  EXPECT_EQ(o.code, 0);
+  EXPECT_EQ(o.Byte(0), 5);
+  EXPECT_EQ(o.Byte(14), 0);  // race_bonus
+  Shot shot;
+  ASSERT_TRUE(ShotOf(shots.path(), 900, &shot));
+  // The crate the level lights up, and the picture's yellow lettering.
+  EXPECT_EQ(shot.Count(YELLOW, 284, 164, 307, 195), 24 * 32 - shot.Count(0xFF5555, 284, 164, 307, 195));
+  EXPECT_GT(shot.Count(YELLOW, 96, 20, 223, 27), 100);
+}
+
+TEST(StreetProgram, TheSecondDriveStartsAtRoutePoint35) {
+  struct Case {
+    int route_start;
+    int trail_pixels;
+  };
+  const Case cases[] = {{0x0023, 34 * 4}, {0x0100, 0}};
+  for (const Case& c : cases) {
+    ::test::TempDir shots;
+    const Outcome o = Play(StartBlock(0, c.route_start), "f700 down esc\n", "60",
+                           "--shots " + shots.path() + " --shot-at f330");
+    EXPECT_EQ(o.code, 1);
+    Shot shot;
+    ASSERT_TRUE(ShotOf(shots.path(), 330, &shot));  // the intro's map screen
+    EXPECT_EQ(shot.Count(RED, 110, 45, 262, 106), c.trail_pixels) << c.route_start;
+  }
 }
 
 TEST(StreetProgram, EscHeldThroughTheIntroEndsAtTheFirstFrame) {

@@ -71,7 +71,7 @@ constexpr int LEDGE_2_GAP = 148;
 constexpr Span LEDGE_1_END{78, 79};
 constexpr Span LEDGE_2_END{157, 158};
 constexpr Span LEDGE_2_WALL{155, 156};
-constexpr Span FAR_HAZARDS[] = {{30, 31}, {126, 127}};
+constexpr Span FAR_HAZARDS[] = {{30, 31}, {134, 135}};
 constexpr Span NEAR_HAZARDS[] = {{49, 50}, {174, 175}};
 constexpr Span WALLS[] = {{90, 91}, {180, 181}};
 constexpr Span BLOCK{110, 111};
@@ -669,6 +669,8 @@ Canvas TownMap() {
   return c;
 }
 
+// One strike: a cracked wheel under a red cross. The icons stand 21 px
+// apart, so the picture keeps to its left 20 px.
 Canvas DamageIcon() {
   Canvas c(32, 17);
   c.FillEllipse(9, 8, 8, 8, BLACK);
@@ -676,10 +678,10 @@ Canvas DamageIcon() {
   c.Ellipse(9, 8, 5, 5, LIGHT_GREY);
   c.Line(9, 0, 7, 5, WHITE);  // the crack
   c.Line(7, 5, 10, 8, WHITE);
-  c.Line(20, 2, 30, 14, RED);
-  c.Line(21, 2, 31, 14, RED);
-  c.Line(30, 2, 20, 14, RED);
-  c.Line(31, 2, 21, 14, RED);
+  for (int d = 0; d < 2; d++) {
+    c.Line(2 + d, 1, 16 + d, 15, RED);
+    c.Line(16 + d, 1, 2 + d, 15, RED);
+  }
   return c;
 }
 
