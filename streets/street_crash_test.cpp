@@ -135,6 +135,27 @@ TEST_F(CrashRide, WithTheSoundOffTheLoseTuneIsSkipped) {
   EXPECT_EQ(Block(0), 5);
 }
 
+TEST(LoseEnding, ATuneWithoutItsEndNoteStillEndsTheLevel) {
+  Ride ride;
+  street.strike_total = STRIKE_LIMIT;
+  // Seven notes and no end in the 30 bytes the level takes; after them
+  // the rest of the level's song: notes of 28672 ticks, two minutes each.
+  for (int at = 0; at < 30; at += 4) {
+    const uint8_t note[4] = {0xD0, 0x07, 10, 0};
+    std::copy(note, note + 4, lose_tune_buffer + at);
+  }
+  for (uint32_t at = 32; at + 4 <= SONG_BUFFER_BYTES; at += 4) {
+    const uint8_t note[4] = {0xB8, 0x0B, 0x00, 0x70};
+    std::copy(note, note + 4, song_buffer + at);
+  }
+  const uint64_t start = pc::Now();
+  EXPECT_EXIT(PlayLoseEnding(), ::testing::ExitedWithCode(0), "");
+  const double seconds = static_cast<double>(pc::Now() - start) / pc::SUBCLOCKS_PER_SECOND;
+  EXPECT_GT(seconds, 5.0);
+  EXPECT_LT(seconds, 30.0);
+  EXPECT_EQ(ride.machine().ega.plane[0][HANDOFF_OFFSET], STRIKE_LIMIT);
+}
+
 TEST(Goodies, ARepairTakesAStrikeAwayAndTheBlockCarriesIt) {
   Ride ride;
   ride.traffic = false;

@@ -57,6 +57,8 @@ bool ReadShot(const std::string& path, Shot* shot) {
 
 constexpr uint32_t RED = 0xAA0000;
 constexpr uint32_t YELLOW = 0xFFFF55;
+constexpr uint32_t NIGHT = 0x0000AA;
+constexpr uint32_t SKY = 0x55FFFF;
 
 // The launcher's picture of frame `frame`, from `dir`.
 bool ShotOf(const std::string& dir, int frame, Shot* shot) {
@@ -109,6 +111,26 @@ TEST(StreetProgram, FiveStrikesAtTheStartEndWithTheLosePicture) {
   // The crate the level lights up, and the picture's yellow lettering.
   EXPECT_EQ(shot.Count(YELLOW, 284, 164, 307, 195), 24 * 32 - shot.Count(0xFF5555, 284, 164, 307, 195));
   EXPECT_GT(shot.Count(YELLOW, 96, 20, 223, 27), 100);
+}
+
+TEST(StreetProgram, ALoseInTheFirstFrameSlidesFromTheStreetToTheHiddenPage) {
+  ::test::TempDir shots;
+  std::string frames;
+  for (int f = 620; f <= 860; f += 20) frames += " --shot-at f" + std::to_string(f);
+  Play(StartBlock(5, 0), "", "60", "--shots " + shots.path() + frames);
+  int sliding = 0;
+  for (int f = 620; f <= 860; f += 20) {
+    Shot shot;
+    ASSERT_TRUE(ShotOf(shots.path(), f, &shot));
+    const bool night_left = shot.Is(2, 2, NIGHT);
+    const bool night_right = shot.Is(317, 2, NIGHT);
+    EXPECT_FALSE(night_left && !night_right) << "frame " << f;  // never drawn on the shown page
+    if (!night_left && night_right) {
+      EXPECT_TRUE(shot.Is(2, 2, SKY)) << "frame " << f;  // the street slides out to the left
+      sliding++;
+    }
+  }
+  EXPECT_GT(sliding, 3);
 }
 
 TEST(StreetProgram, TheSecondDriveStartsAtRoutePoint35) {
