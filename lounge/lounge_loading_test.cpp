@@ -1,0 +1,208 @@
+// The lounge's loaders: the sample data splits whole at the sizes the
+// level draws, and files that are missing or whose sizes are wrong leave
+// empty pictures, never more than a buffer holds.
+#include "lounge/lounge_loading.h"
+
+#include <sys/wait.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "common/packed_file.h"
+#include "common/song.h"
+#include "lounge/lounge_scenes.h"
+#include "lounge/lounge_song.h"
+#include "lounge/lounge_test_support.h"
+
+namespace lounge {
+namespace {
+
+using test::Bytes;
+
+bool AllBytes(const uint8_t* p, uint32_t n, uint8_t value) {
+  for (uint32_t i = 0; i < n; i++)
+    if (p[i] != value) return false;
+  return true;
+}
+
+// Transparent: colour 0 and a mask that keeps the background everywhere.
+bool IsEmptySprite(const uint8_t* picture, FrameSize size) {
+  const uint32_t plane = uint32_t{size.w} * size.h;
+  return AllBytes(picture, 4 * plane, 0) && AllBytes(picture + 4 * plane, plane, 0xFF);
+}
+
+struct Sheet {
+  const char* name;
+  const FrameSize* sizes;
+  int count;
+  const uint8_t* frames;
+  uint32_t frame_bytes;
+  int planes;
+};
+
+class SampleDataTest : public LoungeTest {
+ protected:
+  static pc::Config Disk2() {
+    pc::Config config;
+    std::snprintf(config.drive_path[0], pc::PATH_BYTES, "%s", DISK2_DIR);
+    return config;
+  }
+  SampleDataTest() : LoungeTest(Disk2()) {}
+};
+
+// Every sheet of the sample data holds its pictures at the sizes the level
+// draws them at, so none is left empty; the songs fit their buffers.
+TEST_F(SampleDataTest, EverySheetSplitsWhole) {
+  LoadWalkerFrames();
+  LoadBouncerFrames();
+  LoadItemPictures();
+  LoadDrunkFrames();
+  LoadLoungeSong();
+  LoadLoungeLoseSong();
+  LoadCrowFrames();
+  LoadTrashPicture();
+  LoadThrowFrames();
+  LoadWinPictures();
+  LoadFridgePictures();
+  LoadBalloon();
+  LoadBalloonFigure();
+  static const FrameSize WAITER[16] = {{6, 48}, {6, 48}, {6, 48}, {6, 48}, {6, 48}, {6, 48}, {6, 48}, {6, 48},
+                                       {6, 48}, {6, 48}, {6, 48}, {6, 48}, {6, 48}, {6, 48}, {6, 48}, {6, 48}};
+  static const FrameSize ITEMS[8] = {{2, 8}, {2, 8}, {2, 8}, {2, 8}, {2, 8}, {2, 8}, {2, 8}, {2, 8}};
+  const Sheet sheets[] = {
+      {"toblft.cmp", hero_sheet_sizes, HERO_FRAMES, buffers.hero_frames[0], HERO_FRAME_BYTES, 5},
+      {"tobrgt.cmp", hero_sheet_sizes, HERO_FRAMES, buffers.hero_frames[HERO_RIGHT], HERO_FRAME_BYTES, 5},
+      {"pena16.cmp", WAITER, 16, buffers.waiter_frames[0], WAITER_FRAME_BYTES, 5},
+      {"penb15.cmp", WAITER, 15, buffers.waiter_frames[16], WAITER_FRAME_BYTES, 5},
+      {"penc15.cmp", WAITER, 15, buffers.waiter_frames[31], WAITER_FRAME_BYTES, 5},
+      {"gorall.cmp", bouncer_sheet_sizes, BOUNCER_FRAMES, buffers.bouncer_frames[0], BOUNCER_FRAME_BYTES, 5},
+      {"cupnap.ibm", ITEMS, ITEM_PICTURES, buffers.item_pictures[0], ITEM_PICTURE_BYTES, 5},
+      {"drunk.cmp", drunk_frame_sizes, DRUNK_FRAMES, buffers.drunk_frames[0], DRUNK_FRAME_BYTES, 5},
+      {"crows.cmp", crow_sheet_sizes, CROW_FRAMES, buffers.crow_frames[0], CROW_FRAME_BYTES, 5},
+      {"throw.cmp", throw_sheet_sizes, THROW_FRAMES, buffers.throw_frames[0], THROW_FRAME_BYTES, 5},
+      {"vera.cmp", win_sheet_sizes, WIN_PICTURES, buffers.win_pictures[0], WIN_PICTURE_BYTES, 4},
+      {"fridge.cmp", fridge_sheet_sizes, FRIDGE_PICTURES, buffers.fridge_pictures[0], FRIDGE_PICTURE_BYTES, 4},
+  };
+  for (const Sheet& s : sheets) {
+    for (int k = 0; k < s.count; k++) {
+      const FrameSize size = s.sizes[k];
+      ASSERT_LE(s.planes * uint32_t{size.w} * size.h, s.frame_bytes) << s.name << " " << k;
+      const uint8_t* frame = s.frames + k * s.frame_bytes;
+      if (s.planes == 5) {
+        EXPECT_FALSE(IsEmptySprite(frame, size)) << s.name << " picture " << k;
+      } else {
+        EXPECT_FALSE(AllBytes(frame, 4 * size.w * size.h, 0)) << s.name << " picture " << k;
+      }
+    }
+  }
+  EXPECT_FALSE(IsEmptySprite(buffers.balloon_picture, {BALLOON_W, BALLOON_H}));
+  EXPECT_FALSE(AllBytes(buffers.trash_picture, TRASH_BYTES, 0));
+  EXPECT_FALSE(AllBytes(buffers.figure_picture, FIGURE_BYTES, 0));
+  // The lose tune ends within the 30 bytes the game-over ending copies.
+  bool ends = false;
+  for (int at = 0; at + 4 <= LOSE_TUNE_COPY_BYTES; at += 4) {
+    ends = ends || (buffers.lose_tune_buffer[at] == 0xFF && buffers.lose_tune_buffer[at + 1] == 0xFF);
+  }
+  EXPECT_TRUE(ends);
+  EXPECT_GT(song_buffer_bytes, 100u);
+}
+
+// Crow 2 stands past the right edge: its last columns are clear, so the
+// stamp that cuts it loses nothing.
+TEST_F(SampleDataTest, CrowTwoEndsBeforeTheEdge) {
+  LoadCrowFrames();
+  for (int k = 5; k <= 8; k++) {
+    const FrameSize size = crow_sheet_sizes[k];
+    const uint8_t* mask = buffers.crow_frames[k] + 4 * size.w * size.h;
+    for (int row = 0; row < size.h; row++) EXPECT_EQ(mask[row * size.w + size.w - 1] & 0x0F, 0x0F) << k;
+  }
+}
+
+class LoadingTest : public LoungeTest {
+ protected:
+  static pc::Config Drive(const test::TempDir& dir) { return test::DriveConfig(&dir); }
+  LoadingTest() : LoungeTest(Drive(dir_)) {}
+  static inline test::TempDir dir_;
+};
+
+Bytes MaskedPicture(uint16_t w, uint16_t h, uint8_t fill) {
+  Bytes planes(5 * w * h, fill);
+  std::memset(planes.data() + 4 * w * h, 0, w * h);  // solid
+  return test::PictureFileBytes(w, h, planes);
+}
+
+// A picture whose size is not the one the level draws, and all after it,
+// are left empty; a sheet that does not open leaves no trace of the one
+// decoded before it.
+TEST_F(LoadingTest, WrongSizesAndMissingSheetsGiveEmptyFrames) {
+  Bytes pack = MaskedPicture(10, 32, 0x11);
+  const Bytes wrong = MaskedPicture(10, 40, 0x22);
+  pack.insert(pack.end(), wrong.begin(), wrong.end());
+  const Bytes third = MaskedPicture(10, 32, 0x33);
+  pack.insert(pack.end(), third.begin(), third.end());
+  dir_.Write("gorall.cmp", test::CmpFileBytes(pack, 40, 0xE7));
+  LoadBouncerFrames();
+  EXPECT_TRUE(AllBytes(buffers.bouncer_frames[0], 4 * 320, 0x11));
+  for (int k = 1; k < BOUNCER_FRAMES; k++) {
+    EXPECT_TRUE(IsEmptySprite(buffers.bouncer_frames[k], bouncer_sheet_sizes[k])) << k;
+  }
+  LoadDrunkFrames();  // not on the drive
+  for (int k = 0; k < DRUNK_FRAMES; k++) {
+    EXPECT_TRUE(IsEmptySprite(buffers.drunk_frames[k], drunk_frame_sizes[k])) << k;
+  }
+  std::filesystem::remove(dir_.path() + "/gorall.cmp");
+}
+
+// A picture read straight from its file with a size larger than its
+// buffer stops the reading there.
+TEST_F(LoadingTest, DirectPicturesOfTheWrongSizeAreNotRead) {
+  Bytes file = MaskedPicture(2, 8, 0x44);
+  const Bytes big = MaskedPicture(200, 100, 0x55);
+  file.insert(file.end(), big.begin(), big.end());
+  dir_.Write("cupnap.ibm", file);
+  LoadItemPictures();
+  EXPECT_TRUE(AllBytes(buffers.item_pictures[0], 64, 0x44));
+  for (int k = 1; k < ITEM_PICTURES; k++) EXPECT_TRUE(AllBytes(buffers.item_pictures[k], 80, 0)) << k;
+  std::filesystem::remove(dir_.path() + "/cupnap.ibm");
+}
+
+TEST_F(LoadingTest, BalloonPlanesStartAtTheBuffer) {
+  Bytes planes(5 * BALLOON_W * BALLOON_H, 0);
+  planes[0] = 0x5A;
+  planes[BALLOON_MASK] = 0xA5;
+  dir_.Write("ebaloon1.cmp", test::CmpFileBytes(test::PictureFileBytes(BALLOON_W, BALLOON_H, planes), 24, 0xE7));
+  LoadBalloon();
+  EXPECT_EQ(buffers.balloon_picture[0], 0x5A);
+  EXPECT_EQ(buffers.balloon_picture[BALLOON_MASK], 0xA5);
+  std::filesystem::remove(dir_.path() + "/ebaloon1.cmp");
+  LoadBalloon();  // not there: an empty balloon rather than a black box
+  EXPECT_TRUE(IsEmptySprite(buffers.balloon_picture, {BALLOON_W, BALLOON_H}));
+}
+
+// A song file claiming more packed bytes than the pack buffer holds is
+// refused with the bell; the level's song is then only its end word.
+TEST_F(LoadingTest, AnOversizedSongIsRefused) {
+  Bytes song = {0x10, 0x90, 0xF1};  // 36880 packed bytes
+  song.resize(song.size() + 40000, 0x22);
+  dir_.Write("ink.sng", song);
+  LoadLoungeSong();
+  EXPECT_EQ(pack_length, 0);
+  EXPECT_EQ(song_buffer_bytes, 2u);
+  std::filesystem::remove(dir_.path() + "/ink.sng");
+}
+
+// A song that does not open ends the program with exit code 0.
+TEST_F(LoadingTest, AMissingSongEndsTheProgram) {
+  const pid_t child = fork();
+  if (child == 0) {
+    LoadLoungeSong();
+    _exit(99);  // not reached
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
+}  // namespace lounge

@@ -1,0 +1,130 @@
+// The hero's entrance, the drunk sequence after a drink, and the crows.
+#include "lounge/lounge_scenes.h"
+
+#include <cstring>
+
+#include "common/handlers.h"
+#include "common/song.h"
+#include "lounge/lounge_song.h"
+#include "lounge/lounge_test_support.h"
+
+namespace lounge {
+namespace {
+
+using LoungeScenesTest = LoungeTest;
+
+TEST_F(LoungeScenesTest, TheHeroEntersInThreeFramesAfterTheStartStamp) {
+  level.entrance_time = 1280;
+  level.hero_hidden = 1;
+  tick_count = 1280;
+  RunHeroEntrance();
+  EXPECT_EQ(level.entrance_index, 0);
+  tick_count = 1281;
+  RunHeroEntrance();
+  RunHeroEntrance();
+  EXPECT_EQ(level.intro_state, 1);
+  RunHeroEntrance();
+  EXPECT_EQ(level.intro_state, 3);
+  EXPECT_EQ(level.entrance_time, 0);
+  EXPECT_EQ(level.hero_walker.table, 1);
+  EXPECT_EQ(level.hero_walker.step, 0);
+  EXPECT_EQ(level.hero_walker.target_table, 3);
+  EXPECT_EQ(level.hero_hidden, 0);
+  RunHeroEntrance();
+  EXPECT_EQ(level.intro_state, 0);
+}
+
+TEST_F(LoungeScenesTest, TheDrunkScriptWaitsForTheBouncerToGo) {
+  struct Case {
+    const char* name;
+    uint16_t since;
+    uint8_t bouncer_away;
+    int16_t step;
+    bool starts;
+  };
+  const Case cases[] = {
+      {"5 s, bouncer gone, step 3", 5 * 256, 1, 3, true},
+      {"a tick too soon", 5 * 256 - 1, 1, 3, false},
+      {"the bouncer still there", 60 * 256, 0, 0, false},
+      {"past step 3", 5 * 256, 1, 4, false},
+  };
+  song_step = LoungeSongTick;
+  test::InstallAndSettle();  // the first entry waits 10 ticks
+  for (const Case& c : cases) {
+    ResetLoungeState();
+    level.song_playing = 0;
+    level.drunk_state = 1;
+    level.drunk_start = static_cast<uint16_t>(tick_count - c.since);
+    level.bouncer_away = c.bouncer_away;
+    level.hero_walker = WalkerRecord{3, c.step, 3, 0};
+    RunDrunkSequence();
+    EXPECT_EQ(level.drunk_state, c.starts ? 2 : 1) << c.name;
+    EXPECT_EQ(level.drunk_script_pos, c.starts ? 1 : 0) << c.name;
+  }
+  RemoveHandlers();
+}
+
+// The whole script: 69 entries, one a frame, paced by their delays; it
+// ends with the hero at step 11, sober.
+TEST_F(LoungeScenesTest, TheDrunkScriptRunsToItsEnd) {
+  song_step = LoungeSongTick;
+  level.song_playing = 0;
+  test::InstallAndSettle();
+  level.drunk_state = 2;
+  level.hero_walker = WalkerRecord{3, 2, 3, 0};
+  const uint16_t start = tick_count;
+  int frames = 0;
+  while (level.drunk_state != 0 && frames < 100) {
+    RunDrunkSequence();
+    frames++;
+  }
+  const uint16_t elapsed = static_cast<uint16_t>(tick_count - start);
+  RemoveHandlers();
+  EXPECT_EQ(frames, DRUNK_SCRIPT_ENTRIES);
+  EXPECT_EQ(level.hero_walker.step, 11);
+  EXPECT_EQ(level.drunk_script_pos, 0);
+  EXPECT_GE(elapsed, 53 * 10 + 4 * 512);  // the sum of the delays
+  EXPECT_LT(elapsed, 53 * 10 + 4 * 512 + 69 * 2);
+}
+
+// Every 170 or 85 ticks the crows move on a step and are stamped into the
+// club picture; after a long break they move one step only.
+TEST_F(LoungeScenesTest, CrowsFollowTheirTimeline) {
+  for (int k = 0; k < CROW_FRAMES; k++) {
+    std::memset(buffers.crow_frames[k], 0xFF, 4 * 6 * 24);  // colour 15
+    std::memset(buffers.crow_frames[k] + 4 * crow_sheet_sizes[k].w * crow_sheet_sizes[k].h, 0, 6 * 24);
+  }
+  const uint8_t* crow1_row = buffers.background_picture + 4 + 20 * 40 + 246 / 8;
+  tick_count = 169;
+  AnimateCrows();
+  EXPECT_EQ(level.crow_step, 0);
+  EXPECT_EQ(*crow1_row, 0);
+  tick_count = 170;
+  AnimateCrows();
+  EXPECT_EQ(level.crow_step, 1);
+  EXPECT_EQ(level.crow_sprites[0].seg, buffers.crow_frames[1]);
+  EXPECT_EQ(level.crow_sprites[1].seg, buffers.crow_frames[6]);
+  EXPECT_EQ(level.crow_sprites[2].seg, buffers.crow_frames[10]);
+  EXPECT_NE(*crow1_row, 0);
+  tick_count = 170 + 84;
+  AnimateCrows();
+  EXPECT_EQ(level.crow_step, 1);
+  tick_count = 9000;
+  AnimateCrows();
+  AnimateCrows();
+  EXPECT_EQ(level.crow_step, 2);
+}
+
+TEST_F(LoungeScenesTest, WatchingPoseShowsForThisFrameOnly) {
+  std::memset(WorkBuffer, 0, sizeof WorkBuffer);
+  for (int k = 0; k < CROW_FRAMES; k++) std::memset(buffers.crow_frames[k], 0xFF, 4 * 6 * 24);
+  PoseCrows();
+  EXPECT_EQ(level.crow_sprites[0].seg, buffers.crow_frames[4]);
+  EXPECT_EQ(level.crow_sprites[1].seg, buffers.crow_frames[5]);
+  EXPECT_EQ(level.crow_sprites[2].seg, buffers.crow_frames[15]);
+  EXPECT_NE(WorkBuffer[20 * 40 + 246 / 8 + 1], 0);
+  EXPECT_EQ(buffers.background_picture[4 + 20 * 40 + 246 / 8 + 1], 0);  // not stamped
+}
+
+}  // namespace
+}  // namespace lounge
