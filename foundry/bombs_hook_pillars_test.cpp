@@ -1,0 +1,156 @@
+// The room fixtures: the hook's swing and ride into the second strip, the
+// pillars, and the bombs with their blast.
+#include "foundry/bombs_hook_pillars.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "common/handlers.h"
+#include "common/pages.h"
+#include "foundry/level_test_support.h"
+
+namespace {
+
+class FixtureTest : public ::testing::Test {
+ protected:
+  FixtureTest() {
+    ResetLevelState();
+    BuildWalkRowTable();
+    tick_count = 2000;
+    level.current_room = 4;
+    level.rendered_room = 4;
+  }
+  // Frames of the hook; ticks advance five a frame.
+  void HookFrames(int n) {
+    for (int i = 0; i < n; i++) {
+      UpdateHook();
+      tick_count = static_cast<uint16_t>(tick_count + 5);
+    }
+  }
+  SpriteRecord& hook = level.hook_sprite;
+};
+
+TEST_F(FixtureTest, TheHookStartsOnceWaitsThenSwingsEveryThreeSeconds) {
+  StartHook();
+  EXPECT_EQ(level.hook_state, 1);
+  tick_count = 2100;
+  StartHook();
+  EXPECT_EQ(level.hook_time, 2000);
+  tick_count = 2127;
+  UpdateHook();
+  EXPECT_EQ(level.hook_state, 1);
+  tick_count = 2128;
+  UpdateHook();
+  EXPECT_EQ(level.hook_state, 2);
+  HookFrames(33);
+  EXPECT_EQ(hook.x, 315);
+  EXPECT_EQ(hook.y, -1);
+  tick_count = static_cast<uint16_t>(level.hook_time + 767);
+  HookFrames(1);
+  EXPECT_EQ(hook.x, 315);  // waits for the three-second mark
+  tick_count = static_cast<uint16_t>(level.hook_time + 768);
+  HookFrames(1);
+  EXPECT_EQ(hook.x, 248);
+  EXPECT_EQ(hook.y, -76);
+  EXPECT_EQ(level.hook_step, 0);
+}
+
+TEST_F(FixtureTest, TheHookPausesWhileTheHeroIsInTheFirstRooms) {
+  StartHook();
+  level.current_room = 3;
+  tick_count = 3000;
+  HookFrames(10);
+  EXPECT_EQ(level.hook_state, 1);
+  level.current_room = 4;
+  HookFrames(1);
+  EXPECT_EQ(level.hook_state, 2);
+  HookFrames(5);
+  const int16_t x = hook.x;
+  level.current_room = 0;
+  HookFrames(20);
+  EXPECT_EQ(hook.x, x);
+}
+
+TEST_F(FixtureTest, AGrabbedHookCarriesTheHeroThroughRoomFiveInEightyFrames) {
+  StartHook();
+  level.hook_state = 2;
+  level.hook_grabbed = 1;
+  level.hero_draw_off = level.input_locked = level.floor_check_off = 1;
+  HookFrames(33);
+  EXPECT_EQ(level.hero_sprite.x, hook.x - 6);
+  EXPECT_EQ(level.hero_sprite.y, hook.y + 93);
+  tick_count = static_cast<uint16_t>(level.hook_time + 768);
+  HookFrames(1);
+  EXPECT_EQ(level.hook_state, 3);
+  EXPECT_EQ(level.current_room, 5);
+  EXPECT_EQ(level.floor_check_off, 0);
+  int frames = 0;
+  while (level.hook_state == 3 && frames < 200) {
+    HookFrames(1);
+    frames++;
+  }
+  EXPECT_EQ(frames, 80);
+  EXPECT_EQ(level.current_room, 6);
+  EXPECT_EQ(level.hero_sprite.x, 44);
+  EXPECT_EQ(level.hero_sprite.y, UPPER_FLOOR_Y);
+  EXPECT_EQ(level.fall_state, 2);
+  EXPECT_EQ(level.hook_grabbed, 0);
+  EXPECT_EQ(level.input_locked, 0);
+  EXPECT_EQ(level.hero_draw_off, 0);
+}
+
+TEST_F(FixtureTest, PillarsDrawTheirFirstThreeByteColumnsOverTheUpperFloor) {
+  for (uint32_t i = 0; i < sizeof pillar_picture; i++) pillar_picture[i] = 0xC3;
+  std::memset(WorkBuffer, 0, sizeof WorkBuffer);
+  level.current_room = 3;  // pillars at 80 and 208
+  DrawPillars();
+  for (int plane = 0; plane < 4; plane++) {
+    const uint8_t* p = WorkBuffer + plane * PLANE_BYTES;
+    EXPECT_EQ(p[32 * 40 + 10], 0xC3);
+    EXPECT_EQ(p[79 * 40 + 12], 0xC3);
+    EXPECT_EQ(p[79 * 40 + 13], 0);  // the fourth column is left out
+    EXPECT_EQ(p[80 * 40 + 10], 0);
+    EXPECT_EQ(p[31 * 40 + 26], 0);
+    EXPECT_EQ(p[50 * 40 + 26], 0xC3);
+  }
+  std::memset(WorkBuffer, 0, sizeof WorkBuffer);
+  level.current_room = 5;
+  DrawPillars();
+  for (uint8_t b : WorkBuffer) ASSERT_EQ(b, 0);
+}
+
+// The ride from room 4's upper floor in the running level.
+class HookRideTest : public foundry_test::RunningLevelTest {};
+
+TEST_F(HookRideTest, UpStartsTheHookAndGagTwoRidesItIntoRoomSix) {
+  PutHero(4, 220, UPPER_FLOOR_Y);
+  level.rendered_room = NO_ROOM_RENDERED;
+  level.selected_gag = GAG_HANG;
+  Frames(1, {SCAN_UP});
+  ASSERT_EQ(level.hook_state, 1);
+  Frames(1, {SCAN_UP});  // a second Up changes nothing
+  // Use once the swinging hook comes within reach.
+  const SpriteRecord& hook = level.hook_sprite;
+  auto in_reach = [&] { return level.hook_state == 2 && hook.x <= 244 && 244 <= hook.x + 24; };
+  int frames = 0;
+  while (!in_reach() && frames < 400) {
+    Frames(1);
+    frames++;
+  }
+  Frames(1, {SCAN_SPACE});
+  ASSERT_TRUE(level.hook_grabbed);
+  EXPECT_EQ(level.selected_gag, GAG_NONE);
+  frames = 0;
+  while (level.hook_state != 4 && frames < 1000) {
+    Frames(1);
+    frames++;
+  }
+  EXPECT_EQ(level.current_room, 6);
+  Frames(1);
+  EXPECT_EQ(level.hero_sprite.x, 44);
+  EXPECT_EQ(level.hero_sprite.y, UPPER_FLOOR_Y);
+  EXPECT_EQ(level.hero_stunned, 1);
+}
+
+}  // namespace

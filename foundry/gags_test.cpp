@@ -1,0 +1,256 @@
+// The gag system: what Use and Down start with each gag, the dip item's
+// placing rules, the thrown items and the amusement step.
+#include "foundry/gags.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "common/pages.h"
+
+#include "common/handlers.h"
+#include "foundry/level_state.h"
+#include "foundry/timed_gags.h"
+
+namespace {
+
+class GagTest : public ::testing::Test {
+ protected:
+  GagTest() {
+    ResetLevelState();
+    BuildWalkRowTable();
+    tick_count = 500;
+    for (int c = 0; c < ROOM_COLUMNS; c++) {
+      Cell(UPPER_ROW, c) = 0;
+      Cell(LOWER_ROW, c) = 0;
+    }
+    PutHero(6, 100, UPPER_FLOOR_Y);
+  }
+  // Room 6, whose floors start empty here.
+  uint16_t& Cell(int row, int column) { return level.WalkMap[CellIndex(6, row, column)]; }
+  void PutHero(uint16_t room, int16_t x, int16_t y) {
+    level.current_room = room;
+    level.rendered_room = room;
+    level.hero_sprite.x = x;
+    level.hero_sprite.y = y;
+  }
+  SpriteRecord& hero = level.hero_sprite;
+};
+
+TEST_F(GagTest, UseStartsEachGagThroughItsTableEntry) {
+  struct Case {
+    uint16_t gag;
+    uint16_t action_after;
+    uint16_t gag_after;
+  };
+  const Case cases[] = {
+      {GAG_HANG, 2, GAG_NONE},          {GAG_SLIDE_ITEM, 0, GAG_SLIDE_ITEM},
+      {GAG_SLOW_ITEM, 0, GAG_SLOW_ITEM}, {GAG_BOUNCE, 5, GAG_BOUNCE},
+      {GAG_BLAST, 6, GAG_NONE},          {GAG_REACH, 7, GAG_REACH},
+      {GAG_HIDE, 8, GAG_NONE},           {GAG_REVERSAL, 0, GAG_REVERSAL},
+      {GAG_BOOMERANG, 10, GAG_NONE},     {GAG_VEHICLE, 11, GAG_VEHICLE},
+      {GAG_EXTRA_POSE, 12, GAG_EXTRA_POSE}, {GAG_SCRIPTED_MOVE, 13, GAG_SCRIPTED_MOVE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gag);
+    ResetLevelState();
+    BuildWalkRowTable();
+    PutHero(6, 100, UPPER_FLOOR_Y);
+    level.selected_gag = c.gag;
+    HandleUseKey();
+    EXPECT_EQ(level.current_action, c.action_after);
+    EXPECT_EQ(level.selected_gag, c.gag_after);
+    EXPECT_EQ(level.jump_active, 0);
+  }
+}
+
+TEST_F(GagTest, UseWithoutAGagJumpsAndTakesTheSpaceBar) {
+  for (auto [walk, speed] : {std::pair{2, 8}, {0, 8}, {-1, -8}}) {
+    ResetLevelState();
+    level.walk_state = static_cast<int8_t>(walk);
+    KeyTable[SCAN_SPACE] = 0xFF;
+    HandleUseKey();
+    EXPECT_EQ(level.jump_active, 1);
+    EXPECT_EQ(level.hero_speed, speed);
+    EXPECT_EQ(level.input_locked, 1);
+    EXPECT_EQ(KeyTable[SCAN_SPACE], 0);
+  }
+}
+
+TEST_F(GagTest, UseDoesNothingWhileFallingStunnedDippingOrInAnAction) {
+  for (int what = 0; what < 4; what++) {
+    ResetLevelState();
+    level.fall_state = what == 0;
+    level.hero_stunned = what == 1;
+    level.dip_state = what == 2;
+    level.current_action = what == 3 ? GAG_REACH : 0;
+    tick_count = 777;
+    HandleUseKey();
+    EXPECT_EQ(level.jump_active, 0) << what;
+    EXPECT_EQ(level.anim_timer, 777) << what;  // every press restarts the creatures' cycle
+  }
+}
+
+TEST_F(GagTest, TheDipItemsPlacingRules) {
+  struct Case {
+    const char* what;
+    int16_t x, y;
+    std::vector<std::pair<int, uint16_t>> cells;  // column, value on the hero's row
+    bool placed;       // the cell at (x + 8) >> 3 holds item 1 after
+    bool gag_kept;
+    int16_t x_after;
+  };
+  const int16_t U = UPPER_FLOOR_Y, L = LOWER_FLOOR_Y;
+  const Case cases[] = {
+      {"on an empty upper floor", 100, U, {}, true, false, 98},
+      {"two columns from a pillar upstairs", 100, U, {{15, CELL_PILLAR}}, false, true, 100},
+      {"beside a pillar downstairs", 100, L, {{14, CELL_PILLAR}}, true, false, 98},
+      {"beside an elevator upstairs", 100, U, {{12, CELL_ELEVATOR}}, false, true, 100},
+      {"beside a no-drop cell", 100, L, {{12, CELL_NO_DROP}}, false, true, 100},
+      {"on a pick-up, its low nibble kept", 100, L, {{13, 0x8009}}, true, false, 98},
+      {"next to an item: used up, nothing written", 100, L, {{14, 0x4040}}, false, false, 98},
+      {"past the right edge of the row", 312, L, {}, false, true, 312},
+      {"left of the room", -9, L, {}, false, true, -9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetLevelState();
+    BuildWalkRowTable();
+    const int row = c.y >= 100 ? LOWER_ROW : UPPER_ROW;
+    for (int col = 0; col < ROOM_COLUMNS; col++) Cell(UPPER_ROW, col) = Cell(LOWER_ROW, col) = 0;
+    for (auto [col, value] : c.cells) Cell(row, col) = value;
+    PutHero(6, c.x, c.y);
+    level.selected_gag = GAG_DIP_ITEM;
+    const WalkMapCells before = level.WalkMap;
+    HandleUseKey();
+    int changed = 0;
+    for (int i = 0; i < WALK_MAP_CELLS; i++) changed += level.WalkMap[i] != before[i];
+    EXPECT_EQ(changed, c.placed ? 1 : 0);  // nothing spills into another row or room
+    if (c.placed) {
+      const int at = CellIndex(6, row, (c.x + 8) >> 3);
+      EXPECT_EQ(level.WalkMap[at], 0x4010 | (before[at] & 0x000F));
+    }
+    EXPECT_EQ(level.selected_gag, c.gag_kept ? GAG_DIP_ITEM : GAG_NONE);
+    EXPECT_EQ(hero.x, c.x_after);
+  }
+}
+
+TEST_F(GagTest, DownTurnsToTheFrontAndDropsOrPlacesTheGag) {
+  level.walk_state = 2;
+  HandleDownKey();
+  EXPECT_EQ(level.walk_state, 0);
+  level.selected_gag = GAG_REACH;
+  HandleDownKey();
+  EXPECT_EQ(level.selected_gag, GAG_NONE);
+  level.selected_gag = GAG_DIP_ITEM;
+  HandleDownKey();
+  EXPECT_EQ(level.selected_gag, GAG_NONE);
+  EXPECT_EQ(Cell(UPPER_ROW, 13), 0x4010);
+  level.selected_gag = GAG_BOUNCE;
+  level.bounce_on = 1;
+  HandleDownKey();
+  EXPECT_EQ(level.fall_state, 1);
+  EXPECT_EQ(level.no_hole_block, 1);
+  EXPECT_EQ(level.bounce_on, 0);
+}
+
+// Use pressed once with a throwing gag, then frames of the item's flight.
+class ThrowTest : public GagTest {
+ protected:
+  int Throw(uint16_t gag, int8_t walk_state) {
+    level.selected_gag = gag;
+    level.walk_state = walk_state;
+    HandleUseKey();
+    int frames = 0;
+    while (level.throw_phase != 0 && frames < 50) {
+      UpdateThrownItem();
+      frames++;
+    }
+    return frames;
+  }
+};
+
+TEST_F(ThrowTest, AThrownItemLandsEightyEightPixelsAwayAsItsGagsItem) {
+  PutHero(6, 100, LOWER_FLOOR_Y);
+  EXPECT_EQ(Throw(GAG_SLIDE_ITEM, 2), 2 + 10);  // wind-up, release, then ten frames to the landing
+  EXPECT_EQ(Cell(LOWER_ROW, (100 + 88) >> 3), 0x4030);
+  EXPECT_EQ(level.selected_gag, GAG_NONE);
+  EXPECT_EQ(Throw(GAG_SLOW_ITEM, -1), 12);
+  EXPECT_EQ(Cell(LOWER_ROW, (100 - 88) >> 3), 0x4040);
+}
+
+TEST_F(ThrowTest, AnItemLandsOverASlowItemButIsLostOnASlideOrDipItem) {
+  PutHero(6, 100, LOWER_FLOOR_Y);
+  for (auto [there, after] : {std::pair{0x4040, 0x4030}, {0x4030, 0x4030}, {0x4010, 0x4010}, {0x8005, 0x4035}}) {
+    Cell(LOWER_ROW, 23) = static_cast<uint16_t>(there);
+    Throw(GAG_SLIDE_ITEM, 2);
+    EXPECT_EQ(Cell(LOWER_ROW, 23), after) << std::hex << there;
+  }
+}
+
+TEST_F(ThrowTest, AWallStopsTheFlightAndTheItemDropsThere) {
+  PutHero(6, 100, LOWER_FLOOR_Y);
+  Cell(LOWER_ROW, 16) = CELL_WALL_F;
+  Throw(GAG_SLIDE_ITEM, 2);
+  EXPECT_EQ(Cell(LOWER_ROW, 15), 0x4030);
+}
+
+TEST_F(ThrowTest, AnItemCrossesIntoTheNextRoomUnseenAndLandsThere) {
+  PutHero(6, 280, LOWER_FLOOR_Y);
+  Throw(GAG_SLIDE_ITEM, 2);
+  EXPECT_EQ(level.WalkMap[CellIndex(7, LOWER_ROW, (280 + 88 - 320) >> 3)], 0x4037);  // over a pick-up
+}
+
+TEST_F(ThrowTest, TheEndOfTheMapStopsAnItemAsAWallDoes) {
+  PutHero(10, 300, UPPER_FLOOR_Y);
+  for (int c = 33; c < 40; c++) level.WalkMap[CellIndex(10, UPPER_ROW, c)] = 0;  // no walls left
+  WalkMapCells expected = level.WalkMap;
+  expected[CellIndex(10, UPPER_ROW, 39)] = 0x4030;
+  Throw(GAG_SLIDE_ITEM, 2);
+  EXPECT_EQ(level.WalkMap, expected);
+}
+
+TEST_F(ThrowTest, TheItemIsWhateverGagIsInHandWhenItLands) {
+  PutHero(6, 100, LOWER_FLOOR_Y);
+  level.selected_gag = GAG_SLIDE_ITEM;
+  level.walk_state = 2;
+  HandleUseKey();
+  for (int frame = 0; frame < 5; frame++) UpdateThrownItem();
+  level.selected_gag = GAG_SLOW_ITEM;  // picked up meanwhile
+  while (level.throw_phase != 0) UpdateThrownItem();
+  EXPECT_EQ(Cell(LOWER_ROW, (100 + 88) >> 3), 0x4040);
+}
+
+TEST_F(GagTest, TheSameGagTwiceInARowAmusesOnce) {
+  PutHero(2, 20, LOWER_FLOOR_Y);  // room 2's creature is on the lower floor
+  AmuseRoomCreature(GAG_BLAST);
+  AmuseRoomCreature(GAG_BLAST);
+  EXPECT_EQ(level.RoomCreature[2].state, 5);
+  AmuseRoomCreature(GAG_EXTRA_POSE);
+  AmuseRoomCreature(GAG_BLAST);
+  EXPECT_EQ(level.RoomCreature[2].state, 15);
+  hero.y = UPPER_FLOOR_Y;  // from the other floor: nothing
+  AmuseRoomCreature(GAG_SCRIPTED_MOVE);
+  EXPECT_EQ(level.RoomCreature[2].state, 15);
+  AmuseRoomCreatureBelow(GAG_BOUNCE);  // the bounce's form looks below whatever the hero's y
+  EXPECT_EQ(level.RoomCreature[2].state, 20);
+  level.RoomCreature[2].state = -1;
+  hero.y = LOWER_FLOOR_Y;
+  AmuseRoomCreature(GAG_SCRIPTED_MOVE);
+  EXPECT_EQ(level.RoomCreature[2].state, -1);
+}
+
+TEST_F(GagTest, TheGagIconShowsTheGagInHand) {
+  level.selected_gag = GAG_REVERSAL;
+  std::memset(gag_icons[8], 0x5A, sizeof gag_icons[8]);
+  std::memset(WorkBuffer, 0, sizeof WorkBuffer);
+  DrawSelectedGagIcon();
+  EXPECT_EQ(WorkBuffer[176 * 40 + 1], 0x5A);
+  EXPECT_EQ(WorkBuffer[191 * 40 + 2], 0x5A);
+  std::memset(WorkBuffer, 0, sizeof WorkBuffer);
+  level.selected_gag = GAG_NONE;
+  DrawSelectedGagIcon();
+  EXPECT_EQ(WorkBuffer[176 * 40 + 1], 0);
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+// The reach's arm and fist against walls and creatures; the hang from the
+// ceiling and the grab of the hook.
+#include "foundry/reach_and_hang.h"
+
+#include <gtest/gtest.h>
+
+#include "common/handlers.h"
+#include "foundry/gags.h"
+#include "foundry/level_state.h"
+
+namespace {
+
+class ReachTest : public ::testing::Test {
+ protected:
+  ReachTest() {
+    ResetLevelState();
+    BuildWalkRowTable();
+    tick_count = 3000;
+    for (int c = 0; c < ROOM_COLUMNS; c++) Cell(LOWER_ROW, c) = Cell(UPPER_ROW, c) = 0;
+    level.current_room = 7;
+    level.rendered_room = 7;
+  }
+  uint16_t& Cell(int row, int column) { return level.WalkMap[CellIndex(7, row, column)]; }
+  // The fist's x in each drawn frame of one reach.
+  std::vector<int16_t> Reach() {
+    std::vector<int16_t> fists;
+    level.selected_gag = GAG_REACH;
+    level.fist_sprite.x = -1000;
+    HandleUseKey();
+    while (level.current_action == GAG_REACH) {
+      UpdateGagInProgress();
+      if (level.current_action == GAG_REACH) fists.push_back(level.fist_sprite.x);
+      level.fist_sprite.x = -1000;
+    }
+    return fists;
+  }
+  SpriteRecord& hero = level.hero_sprite;
+};
+
+TEST_F(ReachTest, TheArmGrowsAndShrinksOverSixFramesAndTheGagStays) {
+  hero.x = 100;
+  level.walk_state = 1;
+  const std::vector<int16_t> fists = Reach();
+  ASSERT_EQ(fists.size(), 6u);
+  const int n[] = {4, 6, 7, 7, 6, 4};
+  for (int k = 0; k < 6; k++) EXPECT_EQ(fists[k], 100 + 16 + 8 * (n[k] + 1)) << k;
+  EXPECT_EQ(level.selected_gag, GAG_REACH);
+  EXPECT_EQ(level.input_locked, 0);
+  level.walk_state = -1;
+  const std::vector<int16_t> left = Reach();
+  for (int k = 0; k < 6; k++) EXPECT_EQ(left[k], 100 - 8 * (n[k] + 1)) << k;
+}
+
+TEST_F(ReachTest, WallsShortenTheArmOrStopIt) {
+  hero.x = 100;
+  level.walk_state = 1;
+  Cell(LOWER_ROW, 18) = CELL_WALL_E;  // the second cell of the arm's way from (100 + 40) >> 3
+  for (int16_t fist : Reach()) EXPECT_EQ(fist, 100 + 16 + 8 * 2);  // one segment
+  Cell(LOWER_ROW, 18) = 0;
+  Cell(LOWER_ROW, 20) = CELL_WALL_F;  // three cells of way
+  for (int16_t fist : Reach()) EXPECT_LE(fist, 100 + 16 + 8 * 4);
+  Cell(LOWER_ROW, 16) = CELL_WALL_F;  // right beside the hero: the pose only
+  EXPECT_EQ(Reach(), std::vector<int16_t>(6, -1000));
+}
+
+TEST_F(ReachTest, TheRoomsEdgeStopsTheArmLikeAWall) {
+  level.current_room = 10;
+  level.rendered_room = 10;
+  hero.x = 292;  // room 10's last lower cells are walls anyway; clear them
+  level.WalkMap[CellIndex(10, LOWER_ROW, 38)] = level.WalkMap[CellIndex(10, LOWER_ROW, 39)] = 0;
+  level.walk_state = 1;
+  EXPECT_EQ(Reach(), std::vector<int16_t>(6, -1000));  // (292 + 32) >> 3 is past the row
+}
+
+TEST_F(ReachTest, TheFistStunsACreatureOnTheHerosFloorOnly) {
+  RoomCreatureRecord& creature = level.RoomCreature[7];
+  for (auto [hero_y, stunned] : {std::pair{LOWER_FLOOR_Y, true}, {UPPER_FLOOR_Y, false}}) {
+    creature.state = 10;
+    creature.x = 160;
+    level.creature_stun_time = 0;
+    hero.y = hero_y;
+    hero.x = 100;
+    level.walk_state = 1;
+    Reach();
+    EXPECT_EQ(creature.state, stunned ? -1 : 10);
+    EXPECT_EQ(level.creature_stun_time, stunned ? 3000 : 0);
+  }
+}
+
+class HangTest : public ReachTest {};
+
+TEST_F(HangTest, TheHeroHangsUnderAGripUntilDownDropsHim) {
+  hero.x = 101;
+  hero.y = UPPER_FLOOR_Y;
+  level.selected_gag = GAG_HANG;
+  HandleUseKey();
+  EXPECT_EQ(level.current_action, GAG_HANG);
+  EXPECT_EQ(hero.x, 96);
+  EXPECT_EQ(Cell(UPPER_ROW, 13) & CELL_CEILING_HOLE, CELL_CEILING_HOLE);
+  UpdateGagInProgress();
+  EXPECT_EQ(hero.y, 39);
+  EXPECT_EQ(level.extra_sprite.x, 104);
+  KeyTable[SCAN_DOWN] = 0xFF;
+  UpdateGagInProgress();
+  KeyTable[SCAN_DOWN] = 0;
+  EXPECT_EQ(level.current_action, 0);
+  EXPECT_EQ(level.fall_state, 2);
+  EXPECT_EQ(Cell(UPPER_ROW, 13) & CELL_CEILING_HOLE, CELL_CEILING_HOLE);  // the grip stays
+}
+
+TEST_F(HangTest, TheHangNeedsTheUpperFloorAndNoPillarOverhead) {
+  struct Case {
+    int16_t x, y;
+    int pillar_column;  // -1 none
+  };
+  for (const Case& c : {Case{100, LOWER_FLOOR_Y, -1}, Case{100, UPPER_FLOOR_Y, 12},
+                        Case{100, UPPER_FLOOR_Y, 14}, Case{312, UPPER_FLOOR_Y, -1},
+                        Case{-10, UPPER_FLOOR_Y, -1}}) {
+    ResetLevelState();
+    BuildWalkRowTable();
+    level.current_room = 7;
+    for (int col = 0; col < ROOM_COLUMNS; col++) Cell(UPPER_ROW, col) = 0;
+    if (c.pillar_column >= 0) Cell(UPPER_ROW, c.pillar_column) = CELL_PILLAR;
+    const WalkMapCells before = level.WalkMap;
+    hero.x = c.x;
+    hero.y = c.y;
+    level.selected_gag = GAG_HANG;
+    HandleUseKey();
+    EXPECT_EQ(level.current_action, 0) << c.x << " " << c.y;
+    EXPECT_EQ(level.selected_gag, GAG_HANG);
+    EXPECT_EQ(level.WalkMap, before);
+  }
+}
+
+TEST_F(HangTest, InRoomFourAStartedHookWithinReachIsGrabbed) {
+  level.current_room = 4;
+  hero.y = UPPER_FLOOR_Y;
+  level.hook_sprite.x = 240;
+  for (auto [hook_state, grabbed] : {std::pair{2, true}, {1, true}, {0, false}}) {
+    level.hook_grabbed = 0;
+    level.current_action = 0;
+    level.hook_state = static_cast<uint8_t>(hook_state);
+    hero.x = 230;  // 254 lies within 240..264
+    level.selected_gag = GAG_HANG;
+    HandleUseKey();
+    EXPECT_EQ(level.hook_grabbed, grabbed ? 1 : 0) << hook_state;
+    EXPECT_EQ(level.current_action, grabbed ? 0 : GAG_HANG) << hook_state;  // else an ordinary hang
+  }
+  level.hook_state = 2;
+  level.hook_grabbed = 0;
+  level.current_action = 0;
+  hero.x = 100;  // out of reach: an ordinary hang
+  level.selected_gag = GAG_HANG;
+  HandleUseKey();
+  EXPECT_EQ(level.hook_grabbed, 0);
+  EXPECT_EQ(level.current_action, GAG_HANG);
+}
+
+}  // namespace

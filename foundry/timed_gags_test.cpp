@@ -1,0 +1,173 @@
+// The timed gags, the slide and the slow walk: how long each runs, what it
+// locks, and how it ends.
+#include "foundry/timed_gags.h"
+
+#include <gtest/gtest.h>
+
+#include "common/handlers.h"
+#include "foundry/gags.h"
+#include "foundry/hero.h"
+#include "foundry/level_state.h"
+
+namespace {
+
+class TimedGagTest : public ::testing::Test {
+ protected:
+  TimedGagTest() {
+    ResetLevelState();
+    BuildWalkRowTable();
+    tick_count = 1000;
+    PutHero(6, 100, LOWER_FLOOR_Y);
+  }
+  void PutHero(uint16_t room, int16_t x, int16_t y) {
+    level.current_room = room;
+    level.rendered_room = room;
+    level.hero_sprite.x = x;
+    level.hero_sprite.y = y;
+  }
+  void Use(uint16_t gag) {
+    level.selected_gag = gag;
+    HandleUseKey();
+  }
+  // Frames of the gag system while the action runs (ticks advance `ticks` a frame).
+  int FramesOfAction(int ticks_per_frame = 5, int limit = 2000) {
+    int frames = 0;
+    while (level.current_action != 0 && frames < limit) {
+      UpdateGagInProgress();
+      tick_count = static_cast<uint16_t>(tick_count + ticks_per_frame);
+      frames++;
+    }
+    return frames;
+  }
+  SpriteRecord& hero = level.hero_sprite;
+};
+
+TEST_F(TimedGagTest, TheBlastRunsTwentyFiveFramesThenTheHeroStandsFront) {
+  Use(GAG_BLAST);
+  EXPECT_EQ(level.input_locked, 1);
+  EXPECT_EQ(level.hero_draw_off, 1);
+  EXPECT_EQ(FramesOfAction(), 25 + 1);  // the frame after the last picture ends it
+  EXPECT_EQ(hero.seg, hero_pictures[17]);
+  EXPECT_EQ(level.input_locked, 0);
+  EXPECT_EQ(level.hero_draw_off, 0);
+  EXPECT_EQ(level.walk_update_off, 0);
+}
+
+TEST_F(TimedGagTest, TheHideShowsFiveEntryPicturesThenHidesFor134Frames) {
+  level.walk_state = -1;
+  Use(GAG_HIDE);
+  EXPECT_EQ(level.hidden_state, 1);
+  EXPECT_EQ(level.input_locked, 0);
+  for (int frame = 0; frame < 5; frame++) {
+    HandleUseKey();  // Use does nothing in the entry pictures
+    EXPECT_EQ(level.jump_active, 0);
+    UpdateGagInProgress();
+  }
+  EXPECT_EQ(level.hide_step, 5);
+  int hidden = 0;
+  while (level.current_action == GAG_HIDE) {
+    UpdateGagInProgress();
+    if (level.current_action == GAG_HIDE) {
+      EXPECT_EQ(hero.seg, blank_picture.data());
+      hidden++;
+    }
+  }
+  EXPECT_EQ(hidden, 134);
+  EXPECT_EQ(level.hidden_state, 2);
+  EXPECT_EQ(hero.seg, hero_pictures[18]);  // facing the way he last went
+}
+
+TEST_F(TimedGagTest, UseJumpsOutOfTheHideOnceItsEntryIsOver) {
+  Use(GAG_HIDE);
+  for (int frame = 0; frame < 5; frame++) UpdateGagInProgress();
+  HandleUseKey();
+  EXPECT_EQ(level.jump_active, 1);
+  EXPECT_EQ(level.current_action, GAG_HIDE);
+}
+
+TEST_F(TimedGagTest, TheReversalRunsFiveSecondsAndTakesWhateverGagIsInHand) {
+  level.walk_state = 2;
+  level.hero_speed = 4;
+  Use(GAG_REVERSAL);
+  EXPECT_EQ(level.reversed_walk, 1);
+  EXPECT_EQ(level.hero_speed, -4);
+  const uint16_t start = level.reversal_start;
+  tick_count = static_cast<uint16_t>(tick_count + 100);
+  HandleUseKey();  // a second Use changes nothing
+  EXPECT_EQ(level.reversal_start, start);
+  EXPECT_EQ(level.hero_speed, -4);
+  HandleDownKey();  // throws gag 9 away; the reversal runs on
+  level.selected_gag = GAG_REACH;  // a gag picked up meanwhile
+  tick_count = static_cast<uint16_t>(start + 5 * 256 - 1);
+  UpdateGagInProgress();
+  EXPECT_EQ(level.reversal_active, 1);
+  tick_count = static_cast<uint16_t>(start + 5 * 256);
+  UpdateGagInProgress();
+  EXPECT_EQ(level.reversal_active, 0);
+  EXPECT_EQ(level.reversed_walk, 0);
+  EXPECT_EQ(level.selected_gag, GAG_NONE);
+  EXPECT_EQ(level.walk_state, 0);
+}
+
+TEST_F(TimedGagTest, TheExtraPoseLastsFiveSeconds) {
+  Use(GAG_EXTRA_POSE);
+  EXPECT_EQ(FramesOfAction(5), (5 * 256 + 4) / 5 + 1);
+  EXPECT_EQ(level.selected_gag, GAG_NONE);
+  EXPECT_EQ(level.input_locked, 0);
+}
+
+TEST_F(TimedGagTest, TheScriptedMoveRuns112FramesAndEndsOnTheFloorWhereItBegan) {
+  Use(GAG_SCRIPTED_MOVE);
+  EXPECT_EQ(FramesOfAction(), 112 + 1);
+  EXPECT_EQ(hero.x, 100);
+  EXPECT_EQ(hero.y, LOWER_FLOOR_Y);
+  EXPECT_EQ(level.selected_gag, GAG_NONE);
+  EXPECT_EQ(level.input_locked, 0);
+}
+
+TEST_F(TimedGagTest, ASlideGoesThirtySixPixelsInEightFramesAndEndsInTheNinth) {
+  for (auto [walk, moved] : {std::pair{2, 36}, {0, 36}, {-1, -36}}) {
+    PutHero(6, 150, LOWER_FLOOR_Y);
+    level.walk_state = static_cast<int8_t>(walk);
+    level.current_action = ACTION_SLIDE;
+    level.slide_speed = 8;
+    level.slide_frame = 0;
+    EXPECT_EQ(FramesOfAction(), 9) << walk;
+    EXPECT_EQ(hero.x, 150 + moved) << walk;
+  }
+}
+
+TEST_F(TimedGagTest, ASlideCrossesIntoTheNextRoomButNotOutOfTheStrip) {
+  PutHero(3, 300, LOWER_FLOOR_Y);
+  level.walk_state = 2;
+  level.current_action = ACTION_SLIDE;
+  level.slide_speed = 8;
+  UpdateGagInProgress();
+  EXPECT_EQ(level.current_room, 4);
+  EXPECT_EQ(hero.x, 0);
+  PutHero(4, 300, LOWER_FLOOR_Y);
+  level.slide_speed = 8;
+  UpdateGagInProgress();
+  EXPECT_EQ(level.current_room, 4);
+  EXPECT_EQ(hero.x, 308);
+  EXPECT_EQ(level.slide_speed, 8);  // nothing more this frame
+}
+
+TEST_F(TimedGagTest, TheSlowWalkCreepsForASecondAgainstAReversal) {
+  level.walk_state = 2;
+  level.current_action = ACTION_SLOW_WALK;
+  level.slow_start = tick_count;
+  UpdateGagInProgress();
+  EXPECT_EQ(level.hero_speed, 1);
+  level.reversal_active = 1;
+  level.reversal_start = tick_count;
+  UpdateGagInProgress();
+  EXPECT_EQ(level.hero_speed, -1);
+  level.reversal_active = 0;
+  tick_count = static_cast<uint16_t>(level.slow_start + 256);
+  UpdateGagInProgress();
+  EXPECT_EQ(level.current_action, 0);
+  EXPECT_EQ(level.hero_speed, 4);
+}
+
+}  // namespace
