@@ -17,7 +17,7 @@ constexpr int16_t WALK_OUT_TABLE = 1;
 constexpr int16_t WALK_OUT_STEP = 10;
 constexpr int16_t TOUR_STEP = 15;
 constexpr int16_t TOUR_ARRIVALS = 7;
-constexpr int16_t WAITER_UNCLIPPED_MAX_X = 320 - 8 * WAITER_W - 2;  // 270
+constexpr int16_t WAITER_UNCLIPPED_MAX_X = 270;  // the 48-pixel picture then lies inside the row
 constexpr uint16_t GAME_PORT = 0x201;
 constexpr uint8_t FIRE_BUTTON = 0x10;
 
@@ -31,23 +31,19 @@ struct Waiter {
   int8_t seconds_at_work;
 };
 
+// Duty times in seconds: away, then at work.
+constexpr int8_t DRINK_WAITER_AWAY = 9;
+constexpr int8_t DRINK_WAITER_AT_WORK = 15;
+constexpr int8_t ITEM_WAITER_AWAY = 8;
+constexpr int8_t ITEM_WAITER_AT_WORK = 23;
+
 Waiter WaiterOf(int which) {
   if (which == DRINK_WAITER) {
-    return Waiter{level.drink_waiter,
-                  DRINK_WAITER,
-                  level.drink_work_start,
-                  level.drink_leave_time,
-                  level.drink_tour_count,
-                  9,
-                  15};
+    return Waiter{level.drink_waiter,     DRINK_WAITER,      level.drink_work_start, level.drink_leave_time,
+                  level.drink_tour_count, DRINK_WAITER_AWAY, DRINK_WAITER_AT_WORK};
   }
-  return Waiter{level.item_waiter,
-                ITEM_WAITER,
-                level.item_work_start,
-                level.item_leave_time,
-                level.item_tour_count,
-                8,
-                23};
+  return Waiter{level.item_waiter,     ITEM_WAITER,      level.item_work_start, level.item_leave_time,
+                level.item_tour_count, ITEM_WAITER_AWAY, ITEM_WAITER_AT_WORK};
 }
 
 bool OnFirstTour(int which) { return which == DRINK_WAITER ? level.intro_state == 1 : level.item_tour == 1; }
