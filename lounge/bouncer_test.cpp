@@ -33,7 +33,8 @@ TEST_F(BouncerTest, PatrolsFromEndToEnd) {
   EXPECT_EQ(level.bouncer_away, 0);
   UpdateBouncer();
   EXPECT_EQ(level.bouncer_sprite.x, 360);
-  EXPECT_EQ(level.bouncer_sprite.seg, buffers.bouncer_frames[bouncer_walk_frames[1][(PATROL_POINTS - 1) & 7]]);
+  EXPECT_EQ(level.bouncer_sprite.seg,
+            buffers.bouncer_frames[bouncer_walk_frames[1][(PATROL_POINTS - 1) & 7]]);
 
   level.bouncer_leave = 1;
   level.bouncer_point = 0;

@@ -61,7 +61,7 @@ TEST_F(LoungeBlitTest, ColumnsAnUnclippedSpriteWrites) {
 // last, and lets the sprite through between.
 TEST_F(LoungeBlitTest, ShiftedMaskKeepsTheBackgroundAtBothEnds) {
   std::memset(WorkBuffer, 0xFF, sizeof WorkBuffer);  // colour 15 everywhere
-  std::vector<uint8_t> picture(5 * 2 * 1, 0);         // colour 0, solid
+  std::vector<uint8_t> picture(5 * 2 * 1, 0);        // colour 0, solid
   BlitMaskedUnclipped(SpriteRecord{10, 83, 2, 1, picture.data(), 8});
   for (int k = 0; k < 4; k++) {
     const uint8_t* row = WorkBuffer + k * PLANE_BYTES + 10 * ROW_BYTES;

@@ -66,8 +66,9 @@ TEST_F(SampleDataTest, EverySheetSplitsWhole) {
   LoadFridgePictures();
   LoadBalloon();
   LoadBalloonFigure();
-  static const FrameSize WAITER[16] = {{6, 48}, {6, 48}, {6, 48}, {6, 48}, {6, 48}, {6, 48}, {6, 48}, {6, 48},
-                                       {6, 48}, {6, 48}, {6, 48}, {6, 48}, {6, 48}, {6, 48}, {6, 48}, {6, 48}};
+  static const FrameSize WAITER[16] = {{6, 48}, {6, 48}, {6, 48}, {6, 48}, {6, 48}, {6, 48},
+                                       {6, 48}, {6, 48}, {6, 48}, {6, 48}, {6, 48}, {6, 48},
+                                       {6, 48}, {6, 48}, {6, 48}, {6, 48}};
   static const FrameSize ITEMS[8] = {{2, 8}, {2, 8}, {2, 8}, {2, 8}, {2, 8}, {2, 8}, {2, 8}, {2, 8}};
   const Sheet sheets[] = {
       {"toblft.cmp", hero_sheet_sizes, HERO_FRAMES, buffers.hero_frames[0], HERO_FRAME_BYTES, 5},
@@ -81,7 +82,8 @@ TEST_F(SampleDataTest, EverySheetSplitsWhole) {
       {"crows.cmp", crow_sheet_sizes, CROW_FRAMES, buffers.crow_frames[0], CROW_FRAME_BYTES, 5},
       {"throw.cmp", throw_sheet_sizes, THROW_FRAMES, buffers.throw_frames[0], THROW_FRAME_BYTES, 5},
       {"vera.cmp", win_sheet_sizes, WIN_PICTURES, buffers.win_pictures[0], WIN_PICTURE_BYTES, 4},
-      {"fridge.cmp", fridge_sheet_sizes, FRIDGE_PICTURES, buffers.fridge_pictures[0], FRIDGE_PICTURE_BYTES, 4},
+      {"fridge.cmp", fridge_sheet_sizes, FRIDGE_PICTURES, buffers.fridge_pictures[0], FRIDGE_PICTURE_BYTES,
+       4},
   };
   for (const Sheet& s : sheets) {
     for (int k = 0; k < s.count; k++) {
@@ -170,7 +172,8 @@ TEST_F(LoadingTest, BalloonPlanesStartAtTheBuffer) {
   Bytes planes(5 * BALLOON_W * BALLOON_H, 0);
   planes[0] = 0x5A;
   planes[BALLOON_MASK] = 0xA5;
-  dir_.Write("ebaloon1.cmp", test::CmpFileBytes(test::PictureFileBytes(BALLOON_W, BALLOON_H, planes), 24, 0xE7));
+  dir_.Write("ebaloon1.cmp",
+             test::CmpFileBytes(test::PictureFileBytes(BALLOON_W, BALLOON_H, planes), 24, 0xE7));
   LoadBalloon();
   EXPECT_EQ(buffers.balloon_picture[0], 0x5A);
   EXPECT_EQ(buffers.balloon_picture[BALLOON_MASK], 0xA5);

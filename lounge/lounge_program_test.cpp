@@ -26,8 +26,12 @@ class LoungeProgramTest : public LoungeTest {
 
   // As the runner leaves the block: in all four planes.
   void PresetBlock(uint8_t strikes, uint16_t centre_x, uint16_t centre_y) {
-    const uint8_t bytes[6] = {strikes, 0, static_cast<uint8_t>(centre_x), static_cast<uint8_t>(centre_x >> 8),
-                              static_cast<uint8_t>(centre_y), static_cast<uint8_t>(centre_y >> 8)};
+    const uint8_t bytes[6] = {strikes,
+                              0,
+                              static_cast<uint8_t>(centre_x),
+                              static_cast<uint8_t>(centre_x >> 8),
+                              static_cast<uint8_t>(centre_y),
+                              static_cast<uint8_t>(centre_y >> 8)};
     for (auto& plane : machine_.machine().ega.plane)
       for (int i = 0; i < 6; i++) plane[HANDOFF_OFFSET + i] = bytes[i];
   }

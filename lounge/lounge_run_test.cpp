@@ -44,15 +44,21 @@ std::string Hex(uint8_t strikes) {
   return text;
 }
 
-uint8_t StrikesIn(const Outcome& o) { return static_cast<uint8_t>(std::stoi(o.handoff.substr(0, 2), nullptr, 16)); }
-uint8_t ResultIn(const Outcome& o) { return static_cast<uint8_t>(std::stoi(o.handoff.substr(20, 2), nullptr, 16)); }
+uint8_t StrikesIn(const Outcome& o) {
+  return static_cast<uint8_t>(std::stoi(o.handoff.substr(0, 2), nullptr, 16));
+}
+uint8_t ResultIn(const Outcome& o) {
+  return static_cast<uint8_t>(std::stoi(o.handoff.substr(20, 2), nullptr, 16));
+}
 
 // Runs the lounge with the block preset to `strikes` and the script, and
 // reads the program's end from the trace.
-Outcome RunLounge(const Drive& drive, uint8_t strikes, const std::string& script_file = "", double until = 400) {
+Outcome RunLounge(const Drive& drive, uint8_t strikes, const std::string& script_file = "",
+                  double until = 400) {
   const std::string trace = drive.path() + "/trace.txt";
   std::string command = std::string(PLAY_EXE) + " --headless --program lounge --drive A=" + drive.path() +
-                        " --trace " + trace + " --handoff " + Hex(strikes) + " --until " + std::to_string(until);
+                        " --trace " + trace + " --handoff " + Hex(strikes) + " --until " +
+                        std::to_string(until);
   if (!script_file.empty()) command += " --script " + script_file;
   EXPECT_EQ(std::system((command + " > /dev/null 2>&1").c_str()) == -1, false);
   std::ifstream in(trace);
@@ -119,7 +125,8 @@ TEST(LoungeRunTest, TheSongRunningOutCostsOneStrike) {
     int song_seconds;  // 0: the sample song
     double first_end;  // the song's first end after frame 400
   };
-  for (const Case& c : {Case{"a 5 s song", 5, 35}, Case{"a 50 s song", 50, 50}, Case{"the sample song", 0, 0}}) {
+  for (const Case& c :
+       {Case{"a 5 s song", 5, 35}, Case{"a 50 s song", 50, 50}, Case{"the sample song", 0, 0}}) {
     Drive drive;
     if (c.song_seconds > 0) drive.Write("ink.sng", SongOfSeconds(c.song_seconds));
     const Outcome o = RunLounge(drive, 1);

@@ -105,8 +105,8 @@ TEST_F(TableItemsTest, EachPlaceShowsItsPictureAtItsOffset) {
     int x, y;
   };
   const Case cases[] = {
-      {1, 0, SLOT_ITEM, 7, -15 + 81, 48 + 27},  {1, 2, SLOT_ITEM, 5, -15 + 58, 48 + 19},
-      {0, 0, SLOT_ITEM, 4, 49 + 57, 16 + 27},   {4, 3, SLOT_ITEM, 7, 177 + 81, 80 + 27},
+      {1, 0, SLOT_ITEM, 7, -15 + 81, 48 + 27},   {1, 2, SLOT_ITEM, 5, -15 + 58, 48 + 19},
+      {0, 0, SLOT_ITEM, 4, 49 + 57, 16 + 27},    {4, 3, SLOT_ITEM, 7, 177 + 81, 80 + 27},
       {6, 0, SLOT_DRINK, 3, 113 + 81, 112 + 27}, {3, 3, SLOT_DRINK, 3, 49 + 81, 80 + 27},
       {3, 0, SLOT_DRINK, 0, 49 + 57, 80 + 27},
   };

@@ -55,8 +55,9 @@ TEST_F(WalkersTest, RoutesReachEveryTableThroughTouchingCircuits) {
           ASSERT_TRUE(Neighbours(before.table, w.table)) << from << " to " << to;
           // The position just before the change and the one it changes to lie a step apart.
           const WalkerRecord changed{w.table, static_cast<int16_t>((w.step + 15) % 16), 0, 0};
-          EXPECT_LT(Distance(WalkerPosition(before, waiter_circuits), WalkerPosition(changed, waiter_circuits)),
-                    30.0)
+          EXPECT_LT(
+              Distance(WalkerPosition(before, waiter_circuits), WalkerPosition(changed, waiter_circuits)),
+              30.0)
               << "from " << before.table << " step " << before.step << " to " << changed.table;
         }
         EXPECT_EQ(w.table, to) << "from " << from << " step " << start;

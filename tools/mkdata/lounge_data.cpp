@@ -28,14 +28,13 @@ struct Size {
   int w, h;  // bytes, rows
 };
 
-constexpr Xy TABLE_BASE[7] = {{49, 16}, {-15, 48}, {113, 48}, {49, 80},
-                              {177, 80}, {-15, 112}, {113, 112}};
+constexpr Xy TABLE_BASE[7] = {{49, 16}, {-15, 48}, {113, 48}, {49, 80}, {177, 80}, {-15, 112}, {113, 112}};
 
 // Walkers' picture corners around a table that is not mirrored, by step,
 // and the hero's picture sizes by step.
-constexpr Xy HERO_CIRCUIT[16] = {{39, 13}, {55, 13},  {71, 13},  {87, 13}, {95, 13},  {87, 5},
-                                 {87, -4}, {71, -4},  {63, -12}, {47, -12}, {39, -12}, {23, -12},
-                                 {15, -4}, {23, -4},  {15, -4},  {23, 13}};
+constexpr Xy HERO_CIRCUIT[16] = {{39, 13}, {55, 13}, {71, 13},  {87, 13},  {95, 13},  {87, 5},
+                                 {87, -4}, {71, -4}, {63, -12}, {47, -12}, {39, -12}, {23, -12},
+                                 {15, -4}, {23, -4}, {15, -4},  {23, 13}};
 constexpr Xy WAITER_CIRCUIT[16] = {{49, 30}, {74, 31}, {93, 25}, {103, 19}, {102, 11}, {104, 5},
                                    {96, 1},  {80, -3}, {58, -3}, {37, -3},  {21, 0},   {7, 7},
                                    {0, 10},  {0, 17},  {12, 26}, {26, 32}};
@@ -55,9 +54,9 @@ struct WaiterUse {
 constexpr WaiterUse WAITER_A[16] = {{0, true},  {1, true},  {-1, true}, {-1, true}, {-1, true}, {-1, true},
                                     {6, true},  {7, true},  {8, true},  {9, true},  {10, true}, {11, true},
                                     {12, true}, {13, true}, {14, true}, {15, true}};
-constexpr WaiterUse WAITER_B[15] = {{2, true},   {3, true},   {4, true},   {5, true},   {13, true},
-                                    {14, true},  {15, true},  {0, false},  {1, false},  {2, false},
-                                    {3, false},  {4, false},  {5, false},  {6, false},  {7, false}};
+constexpr WaiterUse WAITER_B[15] = {{2, true},  {3, true},  {4, true},  {5, true},  {13, true},
+                                    {14, true}, {15, true}, {0, false}, {1, false}, {2, false},
+                                    {3, false}, {4, false}, {5, false}, {6, false}, {7, false}};
 constexpr WaiterUse WAITER_C[15] = {{8, false},  {9, false},  {10, false}, {11, false}, {12, false},
                                     {13, false}, {14, false}, {15, false}, {2, false},  {3, false},
                                     {4, false},  {5, false},  {13, false}, {14, false}, {15, false}};
@@ -325,9 +324,9 @@ Canvas BouncerWalk(int dir, int phase) {
   const int hx = 40 + 3 * dir;
   c.FillEllipse(hx, 8 + bob, 8, 9, BROWN);
   c.FillRect(hx - 3 + 3 * dir, 5 + bob, 9, 3, BLACK);  // dark glasses
-  c.Set(hx - 8 * dir, 9 + bob, LIGHT_RED);              // an ear
+  c.Set(hx - 8 * dir, 9 + bob, LIGHT_RED);             // an ear
   c.Line(hx + 2 * dir, 13 + bob, hx + 5 * dir, 13 + bob, RED);
-  c.Set(hx - 2 * dir, 2 + bob, YELLOW);                 // shine
+  c.Set(hx - 2 * dir, 2 + bob, YELLOW);  // shine
   return Outlined(c);
 }
 
@@ -511,19 +510,19 @@ Canvas HeroStanding(Size size, int height, bool arms_up) {
 
 Bytes DrunkSheet() {
   std::vector<Canvas> f;
-  f.push_back(HeroLegs());                              // 0
-  f.push_back(HeroStanding({6, 48}, 30, false));        // 1: crouching low
-  f.push_back(HeroStanding({8, 88}, 74, true));         // 2: stretched up
+  f.push_back(HeroLegs());                                   // 0
+  f.push_back(HeroStanding({6, 48}, 30, false));             // 1: crouching low
+  f.push_back(HeroStanding({8, 88}, 74, true));              // 2: stretched up
   for (int p = 0; p < 3; ++p) f.push_back(HeroDangling(p));  // 3-5
-  f.push_back(HeroTop(false));                          // 6
-  f.push_back(HeroTop(true));                           // 7
-  f.push_back(DizzyStars(0));                           // 8
-  f.push_back(DizzyStars(1));                           // 9
-  f.push_back(Balloon32x48());                          // 10
-  f.push_back(HeroLying(false));                        // 11
-  f.push_back(HeroLying(true));                         // 12
-  f.push_back(Snore(false));                            // 13
-  f.push_back(Snore(true));                             // 14
+  f.push_back(HeroTop(false));                               // 6
+  f.push_back(HeroTop(true));                                // 7
+  f.push_back(DizzyStars(0));                                // 8
+  f.push_back(DizzyStars(1));                                // 9
+  f.push_back(Balloon32x48());                               // 10
+  f.push_back(HeroLying(false));                             // 11
+  f.push_back(HeroLying(true));                              // 12
+  f.push_back(Snore(false));                                 // 13
+  f.push_back(Snore(true));                                  // 14
   std::vector<Picture> frames;
   for (const Canvas& c : f) frames.push_back(SpritePicture(c));
   return EncodeCmpSheet(frames, 40);
@@ -576,10 +575,10 @@ Canvas StrikeIcon() {  // 32 x 24
 Bytes ThrowSheet() {
   std::vector<Picture> frames;
   for (int turn = 1; turn <= 4; ++turn) frames.push_back(SpritePicture(Tumbling(turn % 4)));  // 0-3
-  frames.push_back(SpritePicture(LegsInCan()));  // 4
-  frames.push_back(SpritePicture(DustPuff()));   // 5
-  frames.push_back(SpritePicture(BinLid()));     // 6
-  frames.push_back(SpritePicture(StrikeIcon()));  // 7
+  frames.push_back(SpritePicture(LegsInCan()));                                               // 4
+  frames.push_back(SpritePicture(DustPuff()));                                                // 5
+  frames.push_back(SpritePicture(BinLid()));                                                  // 6
+  frames.push_back(SpritePicture(StrikeIcon()));                                              // 7
   return EncodeCmpSheet(frames, 40);
 }
 
@@ -637,7 +636,8 @@ Canvas Crow(int w, int h, int pose) {
     const int look = pose == 1 ? 1 : -1;
     c.Set(head_x + look * 2, head_y - 1, WHITE);
     const int tip = head_x + look * (h / 6 + 5);
-    c.FillPolygon({{head_x + look * (h / 6), head_y - 1}, {tip, head_y + (pose == 6 ? -1 : 1)},
+    c.FillPolygon({{head_x + look * (h / 6), head_y - 1},
+                   {tip, head_y + (pose == 6 ? -1 : 1)},
                    {head_x + look * (h / 6), head_y + 2}},
                   YELLOW);
     if (pose == 6) c.Line(head_x + look * (h / 6), head_y + 2, tip, head_y + 3, YELLOW);
@@ -787,10 +787,10 @@ Canvas FridgeOpen() {  // 144 x 149: the door swung out, the light on
   c.FillRect(24, 10, 84, 124, YELLOW);
   c.Rect(24, 10, 84, 124, BLACK);
   for (int y = 40; y < 134; y += 30) c.Line(26, y, 105, y, LIGHT_GREY);
-  c.FillRect(34, 26, 10, 14, LIGHT_GREEN);  // a bottle
-  c.FillRect(60, 30, 20, 10, LIGHT_RED);    // a cake
-  c.FillRect(38, 60, 26, 10, WHITE);        // milk
-  c.FillEllipse(84, 96, 10, 6, BROWN);      // a pie
+  c.FillRect(34, 26, 10, 14, LIGHT_GREEN);                             // a bottle
+  c.FillRect(60, 30, 20, 10, LIGHT_RED);                               // a cake
+  c.FillRect(38, 60, 26, 10, WHITE);                                   // milk
+  c.FillEllipse(84, 96, 10, 6, BROWN);                                 // a pie
   c.FillPolygon({{0, 4}, {24, 10}, {24, 134}, {0, 148}}, LIGHT_GREY);  // the door
   c.Polygon({{0, 4}, {24, 10}, {24, 134}, {0, 148}}, BLACK);
   return c;
@@ -863,8 +863,8 @@ Canvas LosePicture() {
 // ---- Tunes -----------------------------------------------------------------
 
 constexpr double SONG_TEMPO = 132;
-constexpr size_t SONG_BYTES = 16000;       // the level's song buffer
-constexpr size_t LOSE_TUNE_BYTES = 30;     // the part of the lose tune the levels copy
+constexpr size_t SONG_BYTES = 16000;    // the level's song buffer
+constexpr size_t LOSE_TUNE_BYTES = 30;  // the part of the lose tune the levels copy
 
 constexpr std::string_view THEME_A =
     "C5 8, Eb5 8, G5 8, Bb5 4, G5 8, F5 8, Eb5 8,"
@@ -914,7 +914,8 @@ void WriteLoungeData(Disk& disk2) {
   disk2.Add("cupnap.ibm", ItemPictures());
   disk2.Add("drunk.cmp", DrunkSheet());
   disk2.Add("ink.sng", EncodeSongFile(LevelSong(), SONG_BYTES));
-  disk2.Add("ulose.sng", EncodeSongFile(ComposeSong(LOSE_TUNE, {100, LIBRARY_TICKS_PER_SECOND}), LOSE_TUNE_BYTES));
+  disk2.Add("ulose.sng",
+            EncodeSongFile(ComposeSong(LOSE_TUNE, {100, LIBRARY_TICKS_PER_SECOND}), LOSE_TUNE_BYTES));
 
   const std::vector<Canvas> crows = CrowFrames();
   std::vector<Picture> crow_frames;
