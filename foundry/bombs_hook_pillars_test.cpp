@@ -153,4 +153,104 @@ TEST_F(HookRideTest, UpStartsTheHookAndGagTwoRidesItIntoRoomSix) {
   EXPECT_EQ(level.hero_stunned, 1);
 }
 
+// The bombs need the machine: the flash goes through the BIOS palette.
+class BombTest : public foundry_test::LevelTest {
+ protected:
+  BombTest() {
+    tick_count = 4000;
+    level.current_room = 3;
+    level.rendered_room = 3;
+    level.hero_sprite.y = LOWER_FLOOR_Y;
+  }
+  // Frames of the bomb; ticks advance five a frame.
+  void BombFrames(int n) {
+    for (int i = 0; i < n; i++) {
+      UpdateBomb();
+      tick_count = static_cast<uint16_t>(tick_count + 5);
+    }
+  }
+  bool PaletteIs(const uint8_t* palette) {
+    for (int i = 0; i < 16; i++) {
+      if (pc::M().ega.attr[i] != palette[i]) return false;
+    }
+    return true;
+  }
+  SpriteRecord& bomb = level.bomb_sprite;
+};
+
+TEST_F(BombTest, ABombFallsSevenFramesBlastsWithOneWhiteFrameAndIsUsedUp) {
+  StartBomb();
+  const int16_t falls[] = {13, 19, 28, 41, 56, 74, 96};
+  for (int16_t y : falls) {
+    BombFrames(1);
+    EXPECT_EQ(bomb.y, y);
+  }
+  BombFrames(1);
+  EXPECT_EQ(level.bomb_state, 2);
+  EXPECT_EQ(bomb.h, 24);
+  BombFrames(1);
+  EXPECT_TRUE(PaletteIs(FlashPalette));
+  BombFrames(1);
+  EXPECT_TRUE(PaletteIs(NormalPalette));
+  tick_count = static_cast<uint16_t>(level.blast_start + 127);
+  BombFrames(1);
+  EXPECT_EQ(level.bomb_state, 2);
+  tick_count = static_cast<uint16_t>(level.blast_start + 128);
+  BombFrames(1);
+  EXPECT_EQ(level.bomb_state, 0);
+  EXPECT_EQ(level.BombXTable[3], -1);
+  EXPECT_EQ(bomb.y, 10);
+  EXPECT_EQ(bomb.h, 40);
+  StartBomb();  // used up
+  EXPECT_EQ(level.bomb_state, 0);
+}
+
+TEST_F(BombTest, OnlyOneBombAtATime) {
+  StartBomb();
+  level.current_room = 7;
+  StartBomb();
+  EXPECT_EQ(level.bomb_room, 3);
+}
+
+TEST_F(BombTest, TheBlastStunsALowerFloorHeroNearItAndAmusesTheCreatureOnce) {
+  struct Case {
+    int16_t hero_x, hero_y;
+    bool stunned;
+  };
+  const int16_t bomb_x = 136;  // room 9's
+  for (const Case& c : {Case{bomb_x + 24, LOWER_FLOOR_Y, true}, Case{bomb_x - 24, LOWER_FLOOR_Y, true},
+                        Case{bomb_x + 25, LOWER_FLOOR_Y, false}, Case{bomb_x, UPPER_FLOOR_Y, false}}) {
+    SCOPED_TRACE(testing::Message() << c.hero_x << " " << c.hero_y);
+    ResetLevelState();
+    level.current_room = 9;  // its creature is on the lower floor, far from the bomb
+    level.RoomCreature[9].x = 300;
+    level.hero_sprite.x = c.hero_x;
+    level.hero_sprite.y = c.hero_y;
+    StartBomb();
+    BombFrames(8);
+    tick_count = static_cast<uint16_t>(level.blast_start + 128);
+    BombFrames(1);
+    EXPECT_EQ(level.hero_stunned, c.stunned ? 1 : 0);
+    EXPECT_EQ(level.RoomCreature[9].state, c.stunned ? AMUSE_STEP : 0);
+    EXPECT_NE(level.RoomCreature[9].frames, NO_CREATURE);
+  }
+}
+
+TEST_F(BombTest, ACreatureInTheBlastHidesUntilTheHeroIsElsewhere) {
+  level.current_room = 9;
+  level.RoomCreature[9].x = 136 + 20;
+  level.hero_sprite.x = 20;
+  const uint16_t frames = level.RoomCreature[9].frames;
+  StartBomb();
+  BombFrames(8);
+  tick_count = static_cast<uint16_t>(level.blast_start + 128);
+  BombFrames(1);
+  EXPECT_EQ(level.RoomCreature[9].frames, NO_CREATURE);
+  BombFrames(3);
+  EXPECT_EQ(level.RoomCreature[9].frames, NO_CREATURE);
+  level.current_room = 8;
+  BombFrames(1);
+  EXPECT_EQ(level.RoomCreature[9].frames, frames);
+}
+
 }  // namespace

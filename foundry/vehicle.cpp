@@ -151,10 +151,10 @@ void UpdateVehicle() {
   }
   const int row = vehicle.y >= 55 ? LOWER_ROW : UPPER_ROW;
   const int column = Column(front);
-  // A front cell past either end of the map, or more than a room away, is a wall.
-  const bool off_map = room < 0 || room >= ROOMS || column < 0 || column >= ROOM_COLUMNS;
-  const uint16_t cell = off_map ? 0 : RoomCell(room, row, column);
-  if (off_map || IsVehicleWall(cell)) {
+  // A front cell past either end of the map, or more than a room away, is
+  // empty: the crossing rules below end or turn the ride there.
+  const uint16_t cell = RoomCell(room, row, column);
+  if (IsVehicleWall(cell)) {
     vehicle.x = static_cast<int16_t>(vehicle.x - level.vehicle_speed);
     EndRide();
     return;

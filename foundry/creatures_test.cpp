@@ -1,0 +1,191 @@
+// The room creatures: the box tests, the patrol, stun, amusement and the
+// balloon flight, what leaving a room does, and the catch.
+#include "foundry/creatures.h"
+
+#include <gtest/gtest.h>
+
+#include "common/handlers.h"
+#include "foundry/level_test_support.h"
+
+namespace {
+
+TEST(CreatureBoxes, TheThreeBoxTests) {
+  struct Case {
+    int16_t ax, bx, ay, by;
+    bool touch, wide, narrow;
+  };
+  const Case cases[] = {
+      {100, 112, 136, 136, true, true, true},   {100, 113, 136, 136, false, true, true},
+      {100, 88, 136, 136, true, true, false},    {100, 87, 136, 136, false, true, false},
+      {100, 124, 136, 136, false, true, true},  {100, 125, 136, 136, false, false, false},
+      {100, 76, 136, 136, false, true, false},  {100, 92, 136, 136, true, true, true},
+      {100, 91, 136, 136, true, true, false},   {100, 100, 136, 113, true, true, true},
+      {100, 100, 136, 112, false, false, false}, {100, 100, 50, 136, false, false, false},
+      {100, 100, 120, 136, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.ax << "," << c.ay << " " << c.bx << "," << c.by);
+    EXPECT_EQ(TestCreatureTouch(c.ax, c.bx, c.ay, c.by), c.touch);
+    EXPECT_EQ(TestOverlapWide(c.ax, c.bx, c.ay, c.by), c.wide);
+    EXPECT_EQ(TestOverlapNarrow(c.ax, c.bx, c.ay, c.by), c.narrow);
+  }
+}
+
+class CreatureTest : public ::testing::Test {
+ protected:
+  CreatureTest() {
+    ResetLevelState();
+    BuildWalkRowTable();
+    tick_count = 10000;
+    level.current_room = 2;  // lower floor, 104 to 256
+    level.rendered_room = 2;
+    for (int c = 0; c < ROOM_COLUMNS; c++) level.WalkMap[CellIndex(2, LOWER_ROW, c)] = 0;
+  }
+  RoomCreatureRecord& creature = level.RoomCreature[2];
+  const uint8_t* Picture(int n) { return creature_pictures[creature.frames + n]; }
+  const uint8_t* Shown() { return level.creature_sprite.seg; }
+};
+
+TEST_F(CreatureTest, ThePatrolTurnsAtItsBoundsStandingStillForAFrame) {
+  creature.x = 248;
+  creature.walk_frame = 3;
+  UpdateRoomCreature();
+  EXPECT_EQ(creature.x, 252);
+  EXPECT_EQ(Shown(), Picture(3));
+  UpdateRoomCreature();
+  EXPECT_EQ(creature.x, 252);
+  EXPECT_EQ(creature.dx, -4);
+  EXPECT_EQ(Shown(), Picture(4));  // still facing right on the frame of the turn
+  UpdateRoomCreature();
+  EXPECT_EQ(creature.x, 248);
+  EXPECT_EQ(Shown(), Picture(8 + 5));
+}
+
+TEST_F(CreatureTest, ThePatrolTurnsAtFloorItemsWallsAndPits) {
+  for (uint16_t cell : {uint16_t{0x4030}, CELL_PIT, CELL_WALL_F}) {
+    creature.x = 140;
+    creature.dx = 4;
+    level.WalkMap[CellIndex(2, LOWER_ROW, (144 >> 3) + 2)] = cell;  // under x + 16
+    UpdateRoomCreature();
+    EXPECT_EQ(creature.x, 144 - 8) << cell;
+    EXPECT_EQ(creature.dx, -4);
+    level.WalkMap[CellIndex(2, LOWER_ROW, (144 >> 3) + 2)] = 0;
+  }
+}
+
+TEST_F(CreatureTest, AStunLastsSixSecondsFromTheLatestStunOfAnyCreature) {
+  creature.state = -1;
+  level.creature_stun_time = 10000;
+  tick_count = 10000 + 6 * 256 - 1;
+  UpdateRoomCreature();
+  EXPECT_EQ(creature.state, -1);
+  EXPECT_EQ(Shown(), Picture(20));
+  tick_count = 10000 + 6 * 256;
+  const int16_t x = creature.x;
+  UpdateRoomCreature();
+  EXPECT_EQ(creature.state, 0);
+  EXPECT_EQ(creature.x, x);  // it does not move while stunned
+}
+
+TEST_F(CreatureTest, AmusedCreaturesShowTheirLevelsPictures) {
+  struct Case {
+    int16_t state;
+    int16_t hero_x;
+    int16_t t;  // ticks since anim_timer
+    int picture;
+    bool restarts;
+  };
+  const Case cases[] = {
+      {5, 200, 64, 16, false}, {5, 200, 65, 17, false}, {5, 200, 97, 17, true},
+      {1, 50, 10, 18, false},  {5, 50, 96, 19, false},  {10, 50, 100, 20, false},
+      {6, 50, 200, 21, false}, {10, 50, 201, 21, true}, {15, 50, 150, 23, false},
+      {16, 50, 20, 22, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.state << " " << c.t);
+    creature.state = c.state;
+    creature.x = 120;
+    level.hero_sprite.x = c.hero_x;
+    level.anim_timer = static_cast<uint16_t>(tick_count - c.t);
+    UpdateRoomCreature();
+    EXPECT_EQ(Shown(), Picture(c.picture));
+    EXPECT_EQ(level.anim_timer == tick_count, c.restarts);
+    EXPECT_EQ(creature.x, 120);
+  }
+}
+
+TEST_F(CreatureTest, ACreatureLeavesByBalloonInTwentyFiveOrSixtyEightFrames) {
+  for (auto [room, frames] : {std::pair{3, 25}, {2, 68}}) {
+    level.current_room = static_cast<uint16_t>(room);
+    RoomCreatureRecord& leaving = level.RoomCreature[room];
+    leaving.state = 20;
+    int n = 0;
+    while (leaving.frames != NO_CREATURE && n < 100) {
+      UpdateRoomCreature();
+      n++;
+      if (n == 40) {
+        EXPECT_EQ(level.wobble_index, 9 + (40 - 35));  // the offsets from 9 on repeat
+      }
+    }
+    EXPECT_EQ(n, frames) << room;
+    EXPECT_EQ(level.wobble_index, 0);
+    EXPECT_EQ(level.flying_y, 0);
+  }
+}
+
+TEST_F(CreatureTest, LeavingARoomForgetsAmusementAndEndsAFlightBegun) {
+  creature.state = 20;
+  ResetCreatureOnLeave(2);  // before the flight's first frame: back to patrol
+  EXPECT_EQ(creature.state, 0);
+  EXPECT_NE(creature.frames, NO_CREATURE);
+  creature.state = 20;
+  UpdateRoomCreature();
+  ResetCreatureOnLeave(2);  // after it: gone for good
+  EXPECT_EQ(creature.frames, NO_CREATURE);
+  level.RoomCreature[3].state = -1;
+  ResetCreatureOnLeave(3);
+  EXPECT_EQ(level.RoomCreature[3].state, -1);
+}
+
+// The catch in the running level: a strike, and back to the strip's start.
+class CatchTest : public foundry_test::RunningLevelTest {
+ protected:
+  void Touch(uint16_t room) {
+    RoomCreatureRecord& creature = level.RoomCreature[room];
+    PutHero(room, creature.x, creature.y);
+    level.rendered_room = room;
+  }
+};
+
+TEST_F(CatchTest, ATouchCostsAStrikeWhateverTheCreaturesMood) {
+  for (auto [room, state, restart] : {std::tuple{2, 0, 0}, {7, 10, 6}, {9, -1, 6}}) {
+    SCOPED_TRACE(room);
+    level.RoomCreature[room].state = static_cast<int16_t>(state);
+    Touch(static_cast<uint16_t>(room));
+    level.selected_gag = GAG_REACH;
+    level.current_action = GAG_REACH;
+    const int8_t strikes = level.strike_total;
+    CheckCreatureCatch();
+    EXPECT_EQ(level.strike_total, strikes + 1);
+    EXPECT_EQ(level.current_room, restart);
+    EXPECT_EQ(level.hero_sprite.x, 16);
+    EXPECT_EQ(level.hero_sprite.y, LOWER_FLOOR_Y);
+    EXPECT_EQ(level.selected_gag, GAG_NONE);
+    EXPECT_EQ(level.current_action, 0);
+    EXPECT_EQ(level.RoomCreature[room].state, state == -1 ? -1 : 0);
+  }
+}
+
+TEST_F(CatchTest, HidingBouncingRidingAndAFlightPreventTheCatch) {
+  for (int what = 0; what < 3; what++) {
+    Touch(2);
+    level.hidden_state = what == 0;
+    level.no_catch = what == 1;
+    level.wobble_index = what == 2 ? 5 : 0;
+    CheckCreatureCatch();
+    EXPECT_EQ(level.strike_total, 0) << what;
+    EXPECT_EQ(level.current_room, 2);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,289 @@
+// The boomerang, the bounce and the vehicle: their flights and rides
+// through the rooms, what stops them and how they end.
+#include "foundry/moving_gags.h"
+
+#include <gtest/gtest.h>
+
+#include "common/handlers.h"
+#include "foundry/gags.h"
+#include "foundry/level_state.h"
+
+namespace {
+
+class MovingGagTest : public ::testing::Test {
+ protected:
+  MovingGagTest() {
+    ResetLevelState();
+    BuildWalkRowTable();
+    tick_count = 6000;
+    for (int c = 0; c < ROOM_COLUMNS; c++) Cell(6, LOWER_ROW, c) = 0;
+    PutHero(6, 100, LOWER_FLOOR_Y);
+  }
+  uint16_t& Cell(int room, int row, int column) { return level.WalkMap[CellIndex(room, row, column)]; }
+  void PutHero(uint16_t room, int16_t x, int16_t y) {
+    level.current_room = room;
+    level.rendered_room = room;
+    hero.x = x;
+    hero.y = y;
+  }
+  // Frames of the action with keys held; the number run until it ended.
+  int Run(int limit, std::initializer_list<uint8_t> keys = {}) {
+    for (uint8_t k : keys) KeyTable[k] = 0xFF;
+    int frames = 0;
+    while (level.current_action != 0 && frames < limit) {
+      UpdateGagInProgress();
+      tick_count = static_cast<uint16_t>(tick_count + 5);
+      frames++;
+    }
+    for (uint8_t k : keys) KeyTable[k] = 0;
+    return frames;
+  }
+  SpriteRecord& hero = level.hero_sprite;
+  SpriteRecord& boomerang = level.extra_sprite;
+};
+
+// ---- Boomerang ----
+
+TEST_F(MovingGagTest, TheBoomerangTurnsDipsAndComesBackToStunTheHero) {
+  level.walk_state = 1;
+  level.selected_gag = GAG_BOOMERANG;
+  HandleUseKey();
+  EXPECT_EQ(boomerang.x, 124);
+  EXPECT_EQ(Run(100), 15);  // 8 out, 7 back
+  EXPECT_EQ(boomerang.y, 136 + 8 + 3);
+  EXPECT_EQ(level.hero_stunned, 1);
+  EXPECT_EQ(level.walk_update_off, 1);
+  EXPECT_EQ(level.delayed_amusement, 0);  // room 6 has no creature
+}
+
+TEST_F(MovingGagTest, AJumpingHeroLetsTheBoomerangPassOnToAWall) {
+  for (int c = 0; c < 4; c++) Cell(6, LOWER_ROW, c) = CELL_WALL_F;
+  level.walk_state = 1;
+  level.selected_gag = GAG_BOOMERANG;
+  HandleUseKey();
+  level.jump_active = 1;
+  Run(100);
+  EXPECT_EQ(level.hero_stunned, 0);
+  EXPECT_EQ(boomerang.x >> 3, 3);  // gone at the wall
+}
+
+TEST_F(MovingGagTest, AWallInTheWayEndsTheFlightBeforeTheTurn) {
+  Cell(6, LOWER_ROW, 150 >> 3) = CELL_WALL_E;
+  level.walk_state = 1;
+  level.selected_gag = GAG_BOOMERANG;
+  HandleUseKey();
+  EXPECT_EQ(Run(100), 2);
+  EXPECT_EQ(boomerang.x, 150);
+}
+
+TEST_F(MovingGagTest, TheBoomerangStunsTheCreatureItMeetsAndTheHeroAmusesItLater) {
+  PutHero(2, 100, LOWER_FLOOR_Y);
+  for (int c = 0; c < ROOM_COLUMNS; c++) Cell(2, LOWER_ROW, c) = 0;
+  level.RoomCreature[2].x = 170;
+  level.walk_state = 1;
+  level.selected_gag = GAG_BOOMERANG;
+  HandleUseKey();
+  EXPECT_EQ(Run(100), 4);
+  EXPECT_EQ(level.RoomCreature[2].state, -1);
+  // Coming back to the hero instead, with the creature elsewhere.
+  level.RoomCreature[2] = {26, 104, 256, LOWER_FLOOR_Y, 4, 0, 250, 0};
+  level.selected_gag = GAG_BOOMERANG;
+  HandleUseKey();
+  Run(100);
+  EXPECT_EQ(level.hero_stunned, 1);
+  EXPECT_EQ(level.delayed_amusement, -3);  // room 2, at the end of the next frame
+  EXPECT_EQ(level.LastGagByRoom[2], GAG_BOOMERANG);
+}
+
+TEST_F(MovingGagTest, ABoomerangLeavingTheRoomFliesUnseenAndIsGoneOnceFast) {
+  hero.x = 280;
+  level.walk_state = 1;
+  level.selected_gag = GAG_BOOMERANG;
+  HandleUseKey();
+  Run(3);
+  EXPECT_EQ(level.boomerang_room, 7);
+  hero.y = UPPER_FLOOR_Y;  // gone upstairs: it flies back past him
+  Run(100);
+  EXPECT_EQ(level.current_action, 0);
+  EXPECT_LE(level.boomerang_speed, -26);
+}
+
+TEST_F(MovingGagTest, ABoomerangPastTheEndOfTheMapIsGone) {
+  PutHero(10, 290, LOWER_FLOOR_Y);
+  Cell(10, LOWER_ROW, 38) = Cell(10, LOWER_ROW, 39) = 0;
+  level.walk_state = 1;
+  level.selected_gag = GAG_BOOMERANG;
+  HandleUseKey();
+  EXPECT_EQ(Run(100), 1);  // 314 + 14: no room 11
+}
+
+// ---- Bounce ----
+
+TEST_F(MovingGagTest, TheBounceDriftsRightFasterAfterEachOfTheFirstLandings) {
+  level.bounce_step = 0;
+  StartBounce();
+  int landings = 0, frames = 0;
+  std::vector<int> landing_frames;
+  std::vector<int16_t> steps;
+  while (landings < 5 && frames < 200) {
+    UpdateGagInProgress();
+    frames++;
+    if (hero.seg == hero_pictures[23]) {
+      landings++;
+      landing_frames.push_back(frames);
+      steps.push_back(level.bounce_step);
+    }
+  }
+  EXPECT_EQ(landing_frames[0], 11);
+  EXPECT_EQ(landing_frames[1] - landing_frames[0], 13);
+  EXPECT_EQ(steps, (std::vector<int16_t>{1, 2, 3, 3, 3}));
+  EXPECT_EQ(level.bounce_height, 10);
+  EXPECT_EQ(level.no_catch, 1);
+}
+
+TEST_F(MovingGagTest, LeftOnceTurnsTheDriftOverTheNextLandings) {
+  level.bounce_step = 3;
+  StartBounce();
+  KeyTable[SCAN_LEFT] = 0xFF;
+  UpdateGagInProgress();
+  KeyTable[SCAN_LEFT] = 0;
+  std::vector<int16_t> steps;
+  for (int frames = 0; steps.size() < 4 && frames < 200; frames++) {
+    UpdateGagInProgress();
+    if (hero.seg == hero_pictures[23]) steps.push_back(level.bounce_step);
+  }
+  EXPECT_EQ(steps, (std::vector<int16_t>{2, 1, 0, -1}));
+}
+
+TEST_F(MovingGagTest, AWallReversesTheBounceAndItsSteering) {
+  level.bounce_step = 3;
+  StartBounce();
+  level.bounce_vspeed = -11;
+  level.bounce_height = 11;
+  Cell(6, LOWER_ROW, 13) = CELL_WALL_F;  // x 104
+  for (int frames = 0; frames < 3; frames++) UpdateGagInProgress();
+  EXPECT_EQ(level.bounce_step, -3);
+  EXPECT_EQ(level.bounce_steer, 0);  // -0: it was right by default
+}
+
+TEST_F(MovingGagTest, TheBounceCrossesIntoTheNextRoom) {
+  PutHero(2, 318, LOWER_FLOOR_Y);
+  level.RoomCreature[2].state = 10;
+  level.bounce_step = 3;
+  StartBounce();
+  level.bounce_vspeed = -11;
+  level.bounce_height = 11;
+  UpdateGagInProgress();
+  EXPECT_EQ(level.current_room, 3);
+  EXPECT_EQ(hero.x, 1);
+  EXPECT_EQ(level.RoomCreature[2].state, 0);
+}
+
+TEST_F(MovingGagTest, DownEndsTheBounceWithAFallAndAmusesTheCreatureBelow) {
+  PutHero(2, 40, 100);
+  StartBounce();
+  KeyTable[SCAN_DOWN] = 0xFF;
+  UpdateGagInProgress();
+  KeyTable[SCAN_DOWN] = 0;
+  EXPECT_EQ(level.current_action, 0);
+  EXPECT_EQ(level.fall_state, 1);
+  EXPECT_EQ(level.no_hole_block, 1);
+  EXPECT_EQ(level.no_catch, 0);
+  EXPECT_EQ(level.selected_gag, GAG_NONE);
+  EXPECT_EQ(level.RoomCreature[2].state, AMUSE_STEP);
+}
+
+// ---- Vehicle ----
+
+TEST_F(MovingGagTest, TheVehicleSpeedsUpTheWayOfTheLastRideAndLeftTurnsIt) {
+  StartVehicle();
+  Run(3);
+  EXPECT_EQ(level.vehicle_speed, 6);
+  EXPECT_EQ(level.vehicle_sprite.x, 100 + 2 + 4 + 6);
+  Run(5, {SCAN_LEFT});
+  EXPECT_EQ(level.vehicle_speed, -4);
+  EXPECT_EQ(level.vehicle_dir, -1);
+  KeyTable[SCAN_X] = 0xFF;
+  Run(1);
+  KeyTable[SCAN_X] = 0;
+  EXPECT_EQ(level.current_action, 0);
+  EXPECT_EQ(level.hero_stunned, 1);
+  EXPECT_EQ(hero.x, level.vehicle_sprite.x);
+  StartVehicle();  // the next ride starts leftward
+  Run(1);
+  EXPECT_EQ(level.vehicle_speed, -2);
+}
+
+TEST_F(MovingGagTest, AFastVehicleSticksInAPillarThenDrops) {
+  Cell(6, LOWER_ROW, 18) = Cell(6, LOWER_ROW, 19) = Cell(6, LOWER_ROW, 20) = CELL_PILLAR;
+  hero.x = 0;
+  StartVehicle();
+  Run(200);
+  EXPECT_EQ(level.current_action, 0);
+  EXPECT_EQ(level.hero_stunned, 1);
+  EXPECT_EQ(hero.x, 144 - 4);  // against pillar 1 at 144
+  EXPECT_EQ(hero.y, LOWER_FLOOR_Y);
+}
+
+TEST_F(MovingGagTest, ASlowVehiclePassesAPillar) {
+  Cell(6, LOWER_ROW, 18) = Cell(6, LOWER_ROW, 19) = Cell(6, LOWER_ROW, 20) = CELL_PILLAR;
+  hero.x = 100;  // at 16 or less when its front reaches the pillar
+  StartVehicle();
+  Run(6);
+  EXPECT_EQ(level.vehicle_crash, 0);
+  EXPECT_GT(level.vehicle_sprite.x + 16, 144);
+}
+
+TEST_F(MovingGagTest, TheVehicleEndsOnAWallAndAtTheEndsOfTheStrips) {
+  struct Case {
+    uint16_t room;
+    int16_t x;
+    int16_t speed;
+    int16_t dir;
+    uint16_t room_after;
+    int16_t x_after;
+    bool ended;
+  };
+  const Case cases[] = {
+      {3, 310, 18, 1, 4, 40, false},    {10, 300, 30, 1, 10, 40, false},
+      {6, 10, -18, -1, 6, 40, true},   {0, 10, -18, -1, 0, 8, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.room);
+    ResetLevelState();
+    BuildWalkRowTable();
+    for (int col = 0; col < ROOM_COLUMNS; col++) Cell(c.room, LOWER_ROW, col) = 0;
+    PutHero(c.room, c.x, LOWER_FLOOR_Y);
+    if (c.room == 3) {
+      for (int col = 0; col < ROOM_COLUMNS; col++) Cell(4, LOWER_ROW, col) = 0;
+    }
+    StartVehicle();
+    level.vehicle_speed = static_cast<int16_t>(c.speed - 2 * c.dir);
+    level.vehicle_dir = c.dir;
+    Run(1);
+    EXPECT_EQ(level.current_room, c.room_after);
+    EXPECT_EQ(level.vehicle_sprite.x, c.x_after);
+    EXPECT_EQ(level.current_action == 0, c.ended);
+  }
+  // A wall ahead: the step is undone and the ride ends.
+  ResetLevelState();
+  BuildWalkRowTable();
+  PutHero(8, 200, LOWER_FLOOR_Y);  // walls from x 256
+  StartVehicle();
+  Run(100);
+  EXPECT_EQ(level.hero_stunned, 1);
+  EXPECT_LT(hero.x + 16, 256);
+}
+
+TEST_F(MovingGagTest, AVehicleStoppedOverAPitDropsTheHeroIn) {
+  Cell(6, LOWER_ROW, 14) = CELL_PIT;
+  StartVehicle();
+  level.vehicle_sprite.x = 98;  // its next step brings it to 100: c + 2 is the pit
+  KeyTable[SCAN_X] = 0xFF;
+  Run(1);
+  KeyTable[SCAN_X] = 0;
+  EXPECT_EQ(level.hero_stunned, 0);
+  EXPECT_NE(level.pit_timer, NO_PIT_FALL);
+}
+
+}  // namespace
