@@ -6,6 +6,7 @@
 #include "common/joystick.h"
 #include "foundry/level_test_support.h"
 #include "foundry/room_display.h"
+#include "platform/gameport.h"
 #include "platform/platform.h"
 
 namespace {
@@ -137,5 +138,52 @@ TEST_P(MarchGraceTest, TheRaceBonusBuysTheMarchItsGrace) {
 INSTANTIATE_TEST_SUITE_P(Bonuses, MarchGraceTest,
                          ::testing::Values(std::pair{0, 0}, std::pair{1, 60}, std::pair{2, 120},
                                            std::pair{3, 120}));
+
+// The stick and its button, as centred by the opener.
+class JoystickTest : public LevelTest {
+ protected:
+  void StartWithStick(bool centred) {
+    pc::SetStick(true, 0, 0);
+    HandOffBlock block{};
+    if (centred) {
+      joy_centre_x = joy_centre_y = 1;  // any centre: the reading is what counts
+      ReadJoystick();
+      block.joy_centre_x = joy_x;
+      block.joy_centre_y = joy_y;
+    }
+    pc::BiosSetMode(0x0D);
+    WriteHandOffBlock(block, 0xFF);
+    StartFoundryLevel();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; i++) ASSERT_TRUE(RunFoundryFrame());
+  }
+  ~JoystickTest() override { RemoveHandlers(); }
+};
+
+TEST_F(JoystickTest, TheStickWalksTheHeroAndItsButtonJumps) {
+  StartWithStick(true);
+  EXPECT_GT(joy_threshold_x, 0);
+  const int16_t x = level.hero_sprite.x;
+  pc::SetStick(true, -1, 0);
+  Frames(6);
+  EXPECT_EQ(level.walk_state, -2);
+  EXPECT_LT(level.hero_sprite.x, x);
+  pc::SetStick(true, 0, 0);
+  Frames(1);
+  EXPECT_EQ(level.walk_state, -1);
+  pc::SetButton(0, true);
+  Frames(1);
+  EXPECT_EQ(level.jump_active, 1);
+}
+
+TEST_F(JoystickTest, WithTheKeyboardChosenTheStickAndButtonAreIgnored) {
+  StartWithStick(false);
+  pc::SetStick(true, -1, 0);
+  pc::SetButton(0, true);
+  Frames(6);
+  EXPECT_EQ(level.walk_state, 0);
+  EXPECT_EQ(level.jump_active, 0);
+}
 
 }  // namespace
