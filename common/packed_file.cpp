@@ -54,17 +54,22 @@ void ReadPackedFile(const char* name) {
     ReportMissingFile(name);
     pc::BiosWaitKey();
   }
+  if (!ReadPackedBody(handle)) ErrorBeep();
+}
+
+bool ReadPackedBody(pc::DosHandle handle) {
   uint8_t length[2] = {0, 0};
   pc::DosRead(handle, length, 2);
   pack_length = static_cast<uint16_t>(length[0] | length[1] << 8);
   pc::DosRead(handle, &pack_escape, 1);
-  if (pack_length > PACK_BUFFER_BYTES) {
-    pack_length = 0;
-    ErrorBeep();
-  } else {
+  const bool fits = pack_length <= PACK_BUFFER_BYTES;
+  if (fits) {
     pc::DosRead(handle, pack_buffer, pack_length);
+  } else {
+    pack_length = 0;
   }
   pc::DosClose(handle);
+  return fits;
 }
 
 void UnpackPackedFile() {

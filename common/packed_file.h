@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 constexpr uint16_t PACK_BUFFER_BYTES = 32000;
 
 // Input buffer; other loaders borrow it as scratch space.
@@ -22,6 +24,10 @@ void ClearPackBuffer();
 // it says so on the screen and waits for a key before looking again.
 // A length beyond PACK_BUFFER_BYTES is refused: bell, pack_length 0.
 void ReadPackedFile(const char* name);
+// The rest of every packed-file read, once the file is open: the length,
+// the escape and the packed bytes, then the close. A length beyond
+// PACK_BUFFER_BYTES reads no bytes, sets pack_length 0 and returns false.
+bool ReadPackedBody(pc::DosHandle handle);
 // Stops at unpack_buffer_bytes; a run cut off at the end of the input ends it.
 void UnpackPackedFile();
 // Copy unpacked_count bytes (at most capacity). When the destination has

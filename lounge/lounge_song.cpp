@@ -76,17 +76,7 @@ void ReadPackedFileOrExit(const char* name) {
     ErrorBeep();
     pc::DosTerminate(EXIT_NORMAL);
   }
-  uint8_t length[2] = {0, 0};
-  pc::DosRead(handle, length, 2);
-  pack_length = static_cast<uint16_t>(length[0] | length[1] << 8);
-  pc::DosRead(handle, &pack_escape, 1);
-  if (pack_length > PACK_BUFFER_BYTES) {
-    pack_length = 0;
-    ErrorBeep();
-  } else {
-    pc::DosRead(handle, pack_buffer, pack_length);
-  }
-  pc::DosClose(handle);
+  if (!ReadPackedBody(handle)) ErrorBeep();
 }
 
 uint32_t CopyUnpackedToDataWithEnd(uint8_t* dest, uint32_t capacity) {

@@ -80,18 +80,8 @@ void ReadPackedFileFromDrives(const char* name) {
     WaitKey();
     if (OpenOnDrive('A', &handle)) break;
   }
-  uint8_t length[2] = {0, 0};
-  pc::DosRead(handle, length, 2);
-  pack_length = static_cast<uint16_t>(length[0] | length[1] << 8);
-  pc::DosRead(handle, &pack_escape, 1);
-  if (pack_length > PACK_BUFFER_BYTES) {
-    // Longer than the pack buffer: refused, as the library's reader does.
-    pack_length = 0;
-    ErrorBeep();
-  } else {
-    pc::DosRead(handle, pack_buffer, pack_length);
-  }
-  pc::DosClose(handle);
+  // Longer than the pack buffer: refused, as the library's reader does.
+  if (!ReadPackedBody(handle)) ErrorBeep();
 }
 
 void LoadFridgeParts() {

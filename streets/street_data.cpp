@@ -70,14 +70,7 @@ void ReadPackedFileQuiet(const char* name) {
     pack_length = 0;
     return;
   }
-  pack_length = ReadWord(handle);
-  pc::DosRead(handle, &pack_escape, 1);
-  if (pack_length > PACK_BUFFER_BYTES) {
-    pack_length = 0;
-  } else {
-    pc::DosRead(handle, pack_buffer, pack_length);
-  }
-  pc::DosClose(handle);
+  ReadPackedBody(handle);
 }
 
 void ApplyMapWordEdits() { ApplyFixedMapEdits(map_words); }
