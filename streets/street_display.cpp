@@ -211,6 +211,19 @@ void FlipPageNow() {
   street.back_page = OtherPage(street.back_page);
 }
 
+// One step of a slide: the panning moves by `step` pixels and carries
+// into the start byte.
+static void StepSlide(int* b, int* pan, int step) {
+  *pan += step;
+  if (*pan > 7) {
+    *pan -= 8;
+    ++*b;
+  } else if (*pan < 0) {
+    *pan += 8;
+    --*b;
+  }
+}
+
 void SlideToBackPage() {
   int pan = (street.pel_pan + 1) & ~1;
   int b = street.scroll_byte;
@@ -231,14 +244,7 @@ void SlideToBackPage() {
   for (;;) {
     PostDisplay(static_cast<uint16_t>(b), static_cast<uint16_t>(pan));
     if (b == dest && pan == 0) return;
-    pan += step;
-    if (pan > 7) {
-      pan -= 8;
-      b++;
-    } else if (pan < 0) {
-      pan += 8;
-      b--;
-    }
+    StepSlide(&b, &pan, step);
     const bool passed = step > 0 ? (b > dest || (b == dest && pan > 0)) : b < dest;
     if (passed) {
       b = dest;
@@ -255,14 +261,7 @@ void SlideBetweenPages() {
   for (;;) {
     PostDisplay(static_cast<uint16_t>(b), static_cast<uint16_t>(pan));
     if (b == dest && pan == 0) return;
-    pan += step;
-    if (pan > 7) {
-      pan -= 8;
-      b++;
-    } else if (pan < 0) {
-      pan += 8;
-      b--;
-    }
+    StepSlide(&b, &pan, step);
   }
 }
 
