@@ -32,10 +32,9 @@ struct HookStep {
   int8_t dy;
 };
 constexpr HookStep HookPath[33] = {
-    {-2, 42}, {-2, 7}, {-1, -2}, {-1, -7}, {0, -3}, {0, -1}, {1, 0}, {1, 0}, {0, 1},
-    {0, 3},   {0, 2},  {-1, 1},  {1, -1},  {0, -1}, {0, -3}, {0, -2}, {1, 0}, {1, 0},
-    {1, 1},   {1, 1},  {2, 2},   {3, 2},   {4, 3},  {4, 3},  {5, 3}, {5, 3}, {5, 3},
-    {5, 3},   {6, 3},  {7, 3},   {7, 3},   {7, 3},  {7, 3},
+    {-2, 42}, {-2, 7}, {-1, -2}, {-1, -7}, {0, -3}, {0, -1}, {1, 0}, {1, 0}, {0, 1}, {0, 3}, {0, 2},
+    {-1, 1},  {1, -1}, {0, -1},  {0, -3},  {0, -2}, {1, 0},  {1, 0}, {1, 1}, {1, 1}, {2, 2}, {3, 2},
+    {4, 3},   {4, 3},  {5, 3},   {5, 3},   {5, 3},  {5, 3},  {6, 3}, {7, 3}, {7, 3}, {7, 3}, {7, 3},
 };
 constexpr uint16_t HOOK_PATH_STEPS = 33;
 constexpr int16_t HOOK_START_X = 248;
@@ -85,8 +84,12 @@ void ApplyBlast() {
 
 void DrawHangingHero() {
   const SpriteRecord& hook = level.hook_sprite;
-  level.extra_sprite = {static_cast<int16_t>(hook.y + 87), static_cast<int16_t>(hook.x + 4), 2, 8,
-                        gag_pictures[GRIP_PICTURE], 0x40};
+  level.extra_sprite = {static_cast<int16_t>(hook.y + 87),
+                        static_cast<int16_t>(hook.x + 4),
+                        2,
+                        8,
+                        gag_pictures[GRIP_PICTURE],
+                        0x40};
   BlitMasked(level.extra_sprite);
   SpriteRecord& hero = level.hero_sprite;
   hero.x = static_cast<int16_t>(hook.x - 6);
@@ -216,7 +219,8 @@ void UpdateHook() {
   switch (level.hook_state) {
     case 1:
       if (level.current_room < 4) return;  // paused in rooms 0-3
-      if (static_cast<int16_t>(tick_count - level.hook_time) >= HOOK_WAIT_TICKS) level.hook_state = 2;
+      if (static_cast<int16_t>(tick_count - level.hook_time) >= HOOK_WAIT_TICKS)
+        level.hook_state = 2;
       return;
     case 2:
       if (level.current_room < 4) return;
@@ -228,8 +232,7 @@ void UpdateHook() {
       BlitMaskedClipTop(level.hook_sprite);
       if (level.hook_state == 3) CarryHero();
       return;
-    default:
-      return;
+    default: return;
   }
 }
 

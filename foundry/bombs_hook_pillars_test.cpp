@@ -218,8 +218,9 @@ TEST_F(BombTest, TheBlastStunsALowerFloorHeroNearItAndAmusesTheCreatureOnce) {
     bool stunned;
   };
   const int16_t bomb_x = 136;  // room 9's
-  for (const Case& c : {Case{bomb_x + 24, LOWER_FLOOR_Y, true}, Case{bomb_x - 24, LOWER_FLOOR_Y, true},
-                        Case{bomb_x + 25, LOWER_FLOOR_Y, false}, Case{bomb_x, UPPER_FLOOR_Y, false}}) {
+  for (const Case& c :
+       {Case{bomb_x + 24, LOWER_FLOOR_Y, true}, Case{bomb_x - 24, LOWER_FLOOR_Y, true},
+        Case{bomb_x + 25, LOWER_FLOOR_Y, false}, Case{bomb_x, UPPER_FLOOR_Y, false}}) {
     SCOPED_TRACE(testing::Message() << c.hero_x << " " << c.hero_y);
     ResetLevelState();
     level.current_room = 9;  // its creature is on the lower floor, far from the bomb

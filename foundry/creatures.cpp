@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr int8_t BalloonWobble[35] = {0,  1,  2,  3,  4,  4,  3,  2,  1,  0,  0,  -1,
-                                      -2, -3, -4, -5, -6, -5, -4, -3, -2, -1, 0,  0,
+constexpr int8_t BalloonWobble[35] = {0,  1,  2,  3,  4,  4,  3,  2,  1,  0,  0, -1,
+                                      -2, -3, -4, -5, -6, -5, -4, -3, -2, -1, 0, 0,
                                       1,  2,  3,  4,  5,  6,  5,  4,  3,  2,  1};
 constexpr uint16_t WOBBLE_REPEAT_FROM = 9;
 
@@ -66,7 +66,8 @@ void Patrol(RoomCreatureRecord& creature) {
 
 void ShowStunned(RoomCreatureRecord& creature) {
   DrawCreature(creature, STUNNED_PICTURE, creature.x, creature.y);
-  const int8_t seconds = static_cast<int8_t>(static_cast<uint16_t>(tick_count - level.creature_stun_time) >> 8);
+  const int8_t seconds =
+      static_cast<int8_t>(static_cast<uint16_t>(tick_count - level.creature_stun_time) >> 8);
   if (seconds > 5) creature.state = 0;
 }
 
@@ -106,7 +107,8 @@ void FlyAway(RoomCreatureRecord& creature) {
     return;
   }
   DrawCreature(creature, BALLOON_PICTURE,
-               static_cast<int16_t>(creature.x + BalloonWobble[level.wobble_index]), level.flying_y);
+               static_cast<int16_t>(creature.x + BalloonWobble[level.wobble_index]),
+               level.flying_y);
   level.wobble_index++;
   if (level.wobble_index == sizeof BalloonWobble) level.wobble_index = WOBBLE_REPEAT_FROM;
 }

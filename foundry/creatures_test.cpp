@@ -15,11 +15,11 @@ TEST(CreatureBoxes, TheThreeBoxTests) {
     bool touch, wide, narrow;
   };
   const Case cases[] = {
-      {100, 112, 136, 136, true, true, true},   {100, 113, 136, 136, false, true, true},
+      {100, 112, 136, 136, true, true, true},    {100, 113, 136, 136, false, true, true},
       {100, 88, 136, 136, true, true, false},    {100, 87, 136, 136, false, true, false},
-      {100, 124, 136, 136, false, true, true},  {100, 125, 136, 136, false, false, false},
-      {100, 76, 136, 136, false, true, false},  {100, 92, 136, 136, true, true, true},
-      {100, 91, 136, 136, true, true, false},   {100, 100, 136, 113, true, true, true},
+      {100, 124, 136, 136, false, true, true},   {100, 125, 136, 136, false, false, false},
+      {100, 76, 136, 136, false, true, false},   {100, 92, 136, 136, true, true, true},
+      {100, 91, 136, 136, true, true, false},    {100, 100, 136, 113, true, true, true},
       {100, 100, 136, 112, false, false, false}, {100, 100, 50, 136, false, false, false},
       {100, 100, 120, 136, true, true, true},
   };

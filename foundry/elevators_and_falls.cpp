@@ -28,7 +28,8 @@ void EnterUpRide() {
   level.elevator_wait = 0;
   level.walk_state = 0;
   level.elevator_ride = 1;
-  level.hero_sprite.x = static_cast<int16_t>(RoomFixtureTable[level.current_room].elevator_x - SHAFT_OFFSET);
+  level.hero_sprite.x =
+      static_cast<int16_t>(RoomFixtureTable[level.current_room].elevator_x - SHAFT_OFFSET);
   SetHeroPicture(51);
 }
 
@@ -42,7 +43,8 @@ void EnterDownRide() {
   level.walk_state = 0;
   level.elevator_ride = -1;
   level.input_locked = 1;
-  level.hero_sprite.x = static_cast<int16_t>(RoomFixtureTable[level.current_room].elevator_x - SHAFT_OFFSET);
+  level.hero_sprite.x =
+      static_cast<int16_t>(RoomFixtureTable[level.current_room].elevator_x - SHAFT_OFFSET);
   SetHeroPicture(51);
 }
 
@@ -111,7 +113,8 @@ void UpdateElevator() {
   upper.x = lower.x = elevator_x;
   BlitOpaqueWords(upper, 32);  // the first 24 of the car's 40 rows
   BlitOpaqueWords(lower, 0);
-  level.elevator_frame = (level.elevator_frame + (ElevatorDirection[level.current_room] >= 0 ? 7 : 1)) & 7;
+  level.elevator_frame =
+      (level.elevator_frame + (ElevatorDirection[level.current_room] >= 0 ? 7 : 1)) & 7;
   upper.seg = lower.seg = elevator_pictures[level.elevator_frame];
 
   SpriteRecord& hero = level.hero_sprite;

@@ -8,9 +8,9 @@
 #include "foundry/level_state.h"
 
 const FloorEffect FloorEffectTable[16] = {
-    DoNoFloorEffect, ApplyDipItem,    DoNoFloorEffect, ApplySlideItem,
-    ApplySlowItem,   DoNoFloorEffect, DoNoFloorEffect, DoNoFloorEffect,
-    DoNoFloorEffect, DoNoFloorEffect, DoNoFloorEffect, DoNoFloorEffect,
+    DoNoFloorEffect, ApplyDipItem,    DoNoFloorEffect,  ApplySlideItem,
+    ApplySlowItem,   DoNoFloorEffect, DoNoFloorEffect,  DoNoFloorEffect,
+    DoNoFloorEffect, DoNoFloorEffect, DoNoFloorEffect,  DoNoFloorEffect,
     DoNoFloorEffect, DoNoFloorEffect, PushBackFromWall, PushBackFromWall,
 };
 

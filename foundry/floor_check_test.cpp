@@ -69,6 +69,7 @@ TEST_P(FloorCheckTest, TheHeroMeetsWhatLiesThere) {
 constexpr int L = LOWER_ROW;
 constexpr int U = UPPER_ROW;
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Situations, FloorCheckTest,
     ::testing::Values(
@@ -113,6 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                   false, 1, 0, 0},
         FloorCase{"nothing past the end of the strip, but the feet are checked", -2, 136, -2, -4, 0, 0,
                   {{L, 1, 0x4010}}, 3, 136, -2, 0, false, 1, 0, 0}));
+// clang-format on
 
 TEST(FloorCheck, AnElevatorRideAndTheCheckOffSkipThePits) {
   ResetLevelState();

@@ -72,9 +72,7 @@ void LoadHoleBlockPicture() {
   LoadPackPicture(holeblock_picture, sizeof holeblock_picture, "holeblok.ibm", 0);
 }
 
-void LoadHeroSheet() {
-  LoadSheet("tobias.cmp", HeroArea(), HERO_PICTURE_BYTES, HERO_PICTURES);
-}
+void LoadHeroSheet() { LoadSheet("tobias.cmp", HeroArea(), HERO_PICTURE_BYTES, HERO_PICTURES); }
 
 void LoadElevatorPictures() {
   LoadPack("elvefile.ibm", elevator_pictures[0], sizeof elevator_pictures[0], ELEVATOR_PICTURES,
@@ -95,7 +93,9 @@ void LoadMarchSheet() {
   LoadSheet("wintbas.cmp", march_pictures[0], MARCH_PICTURE_BYTES, MARCH_PICTURES);
 }
 
-void LoadBucketPicture() { LoadPackPicture(bucket_picture, sizeof bucket_picture, "bucket.ibm", 0); }
+void LoadBucketPicture() {
+  LoadPackPicture(bucket_picture, sizeof bucket_picture, "bucket.ibm", 0);
+}
 
 void LoadFloorItemPictures() {
   LoadPack("grndstuf.ibm", floor_item_pictures[0], FLOOR_ITEM_PICTURE_BYTES, FLOOR_ITEM_PICTURES,

@@ -118,7 +118,8 @@ TEST_F(FrameLoopTest, ADelayedAmusementLandsAtTheEndOfTheNextFrame) {
 }
 
 // The march's grace from the race bonus in the hand-off block.
-class MarchGraceTest : public LevelTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+class MarchGraceTest : public LevelTest,
+                       public ::testing::WithParamInterface<std::pair<int, int>> {};
 
 TEST_P(MarchGraceTest, TheRaceBonusBuysTheMarchItsGrace) {
   auto [bonus, seconds] = GetParam();

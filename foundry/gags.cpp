@@ -10,14 +10,14 @@
 #include "foundry/timed_gags.h"
 
 const GagRoutine GagStartTable[GAGS] = {
-    StartNothing,      StartNothing, StartHang,  StartThrow,       StartThrow,
-    StartBounce,       StartBlastGag, StartReach, StartHide,       StartReversal,
-    StartBoomerang,    StartVehicle, StartExtraPose, StartScriptedMove,
+    StartNothing,   StartNothing,  StartHang,      StartThrow,        StartThrow,
+    StartBounce,    StartBlastGag, StartReach,     StartHide,         StartReversal,
+    StartBoomerang, StartVehicle,  StartExtraPose, StartScriptedMove,
 };
 
 const GagRoutine GagUpdateTable[GAGS] = {
-    UpdateNothing,   UpdateNothing,  UpdateHang,      UpdateSlide,    UpdateSlowWalk,
-    UpdateBounce,    UpdateBlastGag, UpdateReach,     UpdateHide,     UpdateReversalTimer,
+    UpdateNothing,   UpdateNothing,  UpdateHang,      UpdateSlide,        UpdateSlowWalk,
+    UpdateBounce,    UpdateBlastGag, UpdateReach,     UpdateHide,         UpdateReversalTimer,
     UpdateBoomerang, UpdateVehicle,  UpdateExtraPose, UpdateScriptedMove,
 };
 
@@ -75,7 +75,8 @@ void LandThrownItem() {
     const int row = level.hero_sprite.y >= 55 ? LOWER_ROW : UPPER_ROW;
     uint16_t& cell = level.WalkMap[CellIndex(room, row, column)];
     if (!(cell & CELL_NO_LANDING)) {
-      cell = static_cast<uint16_t>(CELL_FLOOR_ITEM | ((level.selected_gag << 4) & 0xFF) | (cell & 0x000F));
+      cell = static_cast<uint16_t>(CELL_FLOOR_ITEM | ((level.selected_gag << 4) & 0xFF) |
+                                   (cell & 0x000F));
       DrawRoomItems();
     }
   }
@@ -152,11 +153,8 @@ void PlaceDipItem(int row, int column) {
 void HandleDownKey() {
   level.walk_state = 0;
   switch (level.selected_gag) {
-    case GAG_NONE:
-      return;
-    case GAG_DIP_ITEM:
-      PlaceDipItemAtFeet();
-      return;
+    case GAG_NONE: return;
+    case GAG_DIP_ITEM: PlaceDipItemAtFeet(); return;
     case GAG_BOUNCE:
       // A bounce whose lock a stun has lifted: the same fall as its own Down.
       level.fall_state = 1;
@@ -205,10 +203,8 @@ void UpdateThrownItem() {
       BlitMasked(item);
       level.throw_phase = 3;
       return;
-    case 3:
-      break;
-    default:
-      return;
+    case 3: break;
+    default: return;
   }
   const int16_t step = rightward ? 8 : -8;
   item.x = static_cast<int16_t>(item.x + step);

@@ -6,9 +6,8 @@
 
 #include <cstring>
 
-#include "common/pages.h"
-
 #include "common/handlers.h"
+#include "common/pages.h"
 #include "foundry/level_state.h"
 #include "foundry/timed_gags.h"
 
@@ -44,12 +43,18 @@ TEST_F(GagTest, UseStartsEachGagThroughItsTableEntry) {
     uint16_t gag_after;
   };
   const Case cases[] = {
-      {GAG_HANG, 2, GAG_NONE},          {GAG_SLIDE_ITEM, 0, GAG_SLIDE_ITEM},
-      {GAG_SLOW_ITEM, 0, GAG_SLOW_ITEM}, {GAG_BOUNCE, 5, GAG_BOUNCE},
-      {GAG_BLAST, 6, GAG_NONE},          {GAG_REACH, 7, GAG_REACH},
-      {GAG_HIDE, 8, GAG_NONE},           {GAG_REVERSAL, 0, GAG_REVERSAL},
-      {GAG_BOOMERANG, 10, GAG_NONE},     {GAG_VEHICLE, 11, GAG_VEHICLE},
-      {GAG_EXTRA_POSE, 12, GAG_EXTRA_POSE}, {GAG_SCRIPTED_MOVE, 13, GAG_SCRIPTED_MOVE},
+      {GAG_HANG, 2, GAG_NONE},
+      {GAG_SLIDE_ITEM, 0, GAG_SLIDE_ITEM},
+      {GAG_SLOW_ITEM, 0, GAG_SLOW_ITEM},
+      {GAG_BOUNCE, 5, GAG_BOUNCE},
+      {GAG_BLAST, 6, GAG_NONE},
+      {GAG_REACH, 7, GAG_REACH},
+      {GAG_HIDE, 8, GAG_NONE},
+      {GAG_REVERSAL, 0, GAG_REVERSAL},
+      {GAG_BOOMERANG, 10, GAG_NONE},
+      {GAG_VEHICLE, 11, GAG_VEHICLE},
+      {GAG_EXTRA_POSE, 12, GAG_EXTRA_POSE},
+      {GAG_SCRIPTED_MOVE, 13, GAG_SCRIPTED_MOVE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.gag);
@@ -96,7 +101,7 @@ TEST_F(GagTest, TheDipItemsPlacingRules) {
     const char* what;
     int16_t x, y;
     std::vector<std::pair<int, uint16_t>> cells;  // column, value on the hero's row
-    bool placed;       // the cell at (x + 8) >> 3 holds item 1 after
+    bool placed;                                  // the cell at (x + 8) >> 3 holds item 1 after
     bool gag_kept;
     int16_t x_after;
   };
@@ -181,7 +186,8 @@ TEST_F(ThrowTest, AThrownItemLandsEightyEightPixelsAwayAsItsGagsItem) {
 
 TEST_F(ThrowTest, AnItemLandsOverASlowItemButIsLostOnASlideOrDipItem) {
   PutHero(6, 100, LOWER_FLOOR_Y);
-  for (auto [there, after] : {std::pair{0x4040, 0x4030}, {0x4030, 0x4030}, {0x4010, 0x4010}, {0x8005, 0x4035}}) {
+  for (auto [there, after] :
+       {std::pair{0x4040, 0x4030}, {0x4030, 0x4030}, {0x4010, 0x4010}, {0x8005, 0x4035}}) {
     Cell(LOWER_ROW, 23) = static_cast<uint16_t>(there);
     Throw(GAG_SLIDE_ITEM, 2);
     EXPECT_EQ(Cell(LOWER_ROW, 23), after) << std::hex << there;
@@ -198,7 +204,8 @@ TEST_F(ThrowTest, AWallStopsTheFlightAndTheItemDropsThere) {
 TEST_F(ThrowTest, AnItemCrossesIntoTheNextRoomUnseenAndLandsThere) {
   PutHero(6, 280, LOWER_FLOOR_Y);
   Throw(GAG_SLIDE_ITEM, 2);
-  EXPECT_EQ(level.WalkMap[CellIndex(7, LOWER_ROW, (280 + 88 - 320) >> 3)], 0x4037);  // over a pick-up
+  EXPECT_EQ(level.WalkMap[CellIndex(7, LOWER_ROW, (280 + 88 - 320) >> 3)],
+            0x4037);  // over a pick-up
 }
 
 TEST_F(ThrowTest, TheEndOfTheMapStopsAnItemAsAWallDoes) {

@@ -33,10 +33,10 @@ TEST_F(HeroTest, LeftAndRightTurnOneStepAFrameAndSetTheSpeedOnlyAtTheEnds) {
     int16_t speed_after;  // the speed was 99 before
   };
   const Case cases[] = {
-      {2, true, 0, 0, 1, 99},   {1, true, 0, 0, 0, 99},   {-1, true, 0, 0, -2, -4},
-      {-2, true, 0, 0, -2, 99}, {-1, true, 1, 0, -2, 4},  {0, true, 0, 1, 0, 99},
+      {2, true, 0, 0, 1, 99},    {1, true, 0, 0, 0, 99},  {-1, true, 0, 0, -2, -4},
+      {-2, true, 0, 0, -2, 99},  {-1, true, 1, 0, -2, 4}, {0, true, 0, 1, 0, 99},
       {-2, false, 0, 0, -1, 99}, {1, false, 0, 0, 2, 4},  {1, false, 1, 0, 2, -4},
-      {2, false, 0, 0, 2, 99},  {1, false, 0, 1, 1, 99},
+      {2, false, 0, 0, 2, 99},   {1, false, 0, 1, 1, 99},
   };
   for (const Case& c : cases) {
     level.walk_state = c.walk_state;
@@ -45,7 +45,8 @@ TEST_F(HeroTest, LeftAndRightTurnOneStepAFrameAndSetTheSpeedOnlyAtTheEnds) {
     level.hero_speed = 99;
     c.left ? HandleLeftKey() : HandleRightKey();
     EXPECT_EQ(level.walk_state, c.walk_after) << int(c.walk_state) << (c.left ? " left" : " right");
-    EXPECT_EQ(level.hero_speed, c.speed_after) << int(c.walk_state) << (c.left ? " left" : " right");
+    EXPECT_EQ(level.hero_speed, c.speed_after)
+        << int(c.walk_state) << (c.left ? " left" : " right");
   }
 }
 
@@ -61,12 +62,12 @@ TEST_F(HeroTest, WalkingCrossesRoomsWithinAStripOnly) {
     int8_t walk_after;
   };
   const Case cases[] = {
-      {3, 318, 136, 2, 4, 0, 4, 2, 2},      {3, 100, 136, 2, 4, 0, 3, 104, 2},
-      {4, 318, 136, 2, 4, 0, 4, 318, 2},    {10, 317, 50, 2, 4, 0, 10, 317, 2},
-      {2, -8, 136, -2, -4, 0, 1, 308, -2},  {2, -7, 136, -2, -4, 0, 2, -11, -2},
-      {0, -8, 136, -2, -4, 0, 0, -8, 0},    {6, -8, 50, -2, -4, 0, 6, -8, 0},
-      {9, -8, 136, -2, -4, 0, 9, -8, 0},    {9, -8, 50, -2, -4, 0, 8, 308, -2},
-      {7, 100, 136, 2, -4, 1, 7, 96, 2},    {7, -8, 136, 2, -4, 1, 6, 308, 2},
+      {3, 318, 136, 2, 4, 0, 4, 2, 2},     {3, 100, 136, 2, 4, 0, 3, 104, 2},
+      {4, 318, 136, 2, 4, 0, 4, 318, 2},   {10, 317, 50, 2, 4, 0, 10, 317, 2},
+      {2, -8, 136, -2, -4, 0, 1, 308, -2}, {2, -7, 136, -2, -4, 0, 2, -11, -2},
+      {0, -8, 136, -2, -4, 0, 0, -8, 0},   {6, -8, 50, -2, -4, 0, 6, -8, 0},
+      {9, -8, 136, -2, -4, 0, 9, -8, 0},   {9, -8, 50, -2, -4, 0, 8, 308, -2},
+      {7, 100, 136, 2, -4, 1, 7, 96, 2},   {7, -8, 136, 2, -4, 1, 6, 308, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "room " << c.room << " x " << c.x << " y " << c.y);
@@ -131,7 +132,8 @@ TEST_F(HeroTest, AJumpRisesSixteenPixelsAndLandsInTheFourteenthFrame) {
     int16_t x_moved;
     int first_picture;
   };
-  const Case cases[] = {{0, 8, 4, 0, 17}, {2, 8, 4, 14 * 8, 27}, {-2, -8, -4, -14 * 8, 30}, {-1, -8, 4, 0, 30}};
+  const Case cases[] = {
+      {0, 8, 4, 0, 17}, {2, 8, 4, 14 * 8, 27}, {-2, -8, -4, -14 * 8, 30}, {-1, -8, 4, 0, 30}};
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.walk_state));
     ResetLevelState();
@@ -198,10 +200,10 @@ TEST_F(HeroTest, DrawHeroKeepsTheHeroInsideTheEndRoomsAndOutOfTheHookRoom) {
     bool stops;  // walk_state set to 0
   };
   const Case cases[] = {
-      {4, 300, 136, 4, 288, true},  {4, 299, 136, 4, 299, false}, {6, 32, 50, 6, 40, true},
-      {6, 33, 50, 6, 33, false},    {6, 7, 136, 6, 18, true},     {6, 8, 136, 6, 8, false},
-      {5, 200, 69, 6, 16, true},    {5, 159, 69, 4, 280, true},   {0, 20, 50, 0, 56, false},
-      {0, 10, 136, 0, 16, false},   {10, 250, 50, 10, 244, false}, {10, 316, 136, 10, 310, false},
+      {4, 300, 136, 4, 288, true}, {4, 299, 136, 4, 299, false},  {6, 32, 50, 6, 40, true},
+      {6, 33, 50, 6, 33, false},   {6, 7, 136, 6, 18, true},      {6, 8, 136, 6, 8, false},
+      {5, 200, 69, 6, 16, true},   {5, 159, 69, 4, 280, true},    {0, 20, 50, 0, 56, false},
+      {0, 10, 136, 0, 16, false},  {10, 250, 50, 10, 244, false}, {10, 316, 136, 10, 310, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "room " << c.room << " x " << c.x << " y " << c.y);

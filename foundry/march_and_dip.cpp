@@ -33,11 +33,11 @@ struct FinaleStep {
   int8_t dy;
 };
 constexpr FinaleStep FinalePath[32] = {
-    {11, 47, -7}, {11, 0, 1},  {11, 0, 2},   {11, 0, 3},   {12, 0, 3},   {12, -2, -4},
+    {11, 47, -7}, {11, 0, 1},   {11, 0, 2},   {11, 0, 3},   {12, 0, 3},   {12, -2, -4},
     {13, -2, -2}, {13, -2, -1}, {13, -2, 0},  {13, -2, 1},  {13, -2, 2},  {13, -2, 3},
-    {12, 0, 3},   {12, 0, 1},  {13, -3, -4}, {13, -3, -3}, {13, -3, -2}, {13, -3, -1},
-    {13, -3, 0},  {13, -3, 1}, {13, -3, 2},  {13, -3, 3},  {12, -2, 3},  {12, -1, -2},
-    {13, -1, -1}, {13, -1, -1}, {13, -1, 0}, {13, -1, 1},  {13, -1, 2},  {13, 0, 3},
+    {12, 0, 3},   {12, 0, 1},   {13, -3, -4}, {13, -3, -3}, {13, -3, -2}, {13, -3, -1},
+    {13, -3, 0},  {13, -3, 1},  {13, -3, 2},  {13, -3, 3},  {12, -2, 3},  {12, -1, -2},
+    {13, -1, -1}, {13, -1, -1}, {13, -1, 0},  {13, -1, 1},  {13, -1, 2},  {13, 0, 3},
     {13, 0, 4},   {12, 0, 3},
 };
 constexpr uint16_t FINALE_PATH_STEPS = 32;
@@ -48,8 +48,12 @@ constexpr int16_t FINALE_DIP_X = 88;
 // One figure of the group at an offset from the march position.
 void DrawFigure(int picture, int16_t dx, int16_t y, bool left_margin) {
   const PictureShape shape = MARCH_SHAPES[picture];
-  const SpriteRecord figure{y, static_cast<int16_t>(level.march_sprite.x + dx), shape.w, shape.h,
-                            march_pictures[picture], static_cast<uint16_t>(4 * shape.w * shape.h)};
+  const SpriteRecord figure{y,
+                            static_cast<int16_t>(level.march_sprite.x + dx),
+                            shape.w,
+                            shape.h,
+                            march_pictures[picture],
+                            static_cast<uint16_t>(4 * shape.w * shape.h)};
   if (left_margin) {
     BlitMaskedLeftMargin(figure);
   } else {
@@ -174,8 +178,6 @@ void UpdateDip() {
         hero.y = LOWER_FLOOR_Y;
       }
       return;
-    case 3:
-      UpdateFinale();
-      return;
+    case 3: UpdateFinale(); return;
   }
 }

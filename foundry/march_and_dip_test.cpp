@@ -129,7 +129,8 @@ class StrikeScreenTest : public foundry_test::RunningLevelTest {
       bool any = false;
       for (int row = 20; row < 44; row++) {
         for (int b = 0; b < 4; b++) {
-          for (int k = 0; k < 4; k++) any |= pc::M().ega.plane[k][shown + row * 40 + x / 8 + b] != 0;
+          for (int k = 0; k < 4; k++)
+            any |= pc::M().ega.plane[k][shown + row * 40 + x / 8 + b] != 0;
         }
       }
       icons += any ? 1 : 0;

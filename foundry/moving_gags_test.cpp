@@ -19,7 +19,9 @@ class MovingGagTest : public ::testing::Test {
     for (int c = 0; c < ROOM_COLUMNS; c++) Cell(6, LOWER_ROW, c) = 0;
     PutHero(6, 100, LOWER_FLOOR_Y);
   }
-  uint16_t& Cell(int room, int row, int column) { return level.WalkMap[CellIndex(room, row, column)]; }
+  uint16_t& Cell(int room, int row, int column) {
+    return level.WalkMap[CellIndex(room, row, column)];
+  }
   void PutHero(uint16_t room, int16_t x, int16_t y) {
     level.current_room = room;
     level.rendered_room = room;
@@ -245,8 +247,10 @@ TEST_F(MovingGagTest, TheVehicleEndsOnAWallAndAtTheEndsOfTheStrips) {
     bool ended;
   };
   const Case cases[] = {
-      {3, 310, 18, 1, 4, 40, false},    {10, 300, 30, 1, 10, 40, false},
-      {6, 10, -18, -1, 6, 40, true},   {0, 10, -18, -1, 0, 8, true},
+      {3, 310, 18, 1, 4, 40, false},
+      {10, 300, 30, 1, 10, 40, false},
+      {6, 10, -18, -1, 6, 40, true},
+      {0, 10, -18, -1, 0, 8, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.room);

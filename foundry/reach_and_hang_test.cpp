@@ -113,9 +113,9 @@ TEST_F(HangTest, TheHangNeedsTheUpperFloorAndNoPillarOverhead) {
     int16_t x, y;
     int pillar_column;  // -1 none
   };
-  for (const Case& c : {Case{100, LOWER_FLOOR_Y, -1}, Case{100, UPPER_FLOOR_Y, 12},
-                        Case{100, UPPER_FLOOR_Y, 14}, Case{312, UPPER_FLOOR_Y, -1},
-                        Case{-10, UPPER_FLOOR_Y, -1}}) {
+  for (const Case& c :
+       {Case{100, LOWER_FLOOR_Y, -1}, Case{100, UPPER_FLOOR_Y, 12}, Case{100, UPPER_FLOOR_Y, 14},
+        Case{312, UPPER_FLOOR_Y, -1}, Case{-10, UPPER_FLOOR_Y, -1}}) {
     ResetLevelState();
     BuildWalkRowTable();
     level.current_room = 7;

@@ -39,13 +39,16 @@ class RoomDisplayTest : public ::testing::Test {
   pc::MachineScope scope_;
 };
 
-uint8_t Background(int plane, int row, int byte) { return BackgroundBuffer[plane * PLANE_BYTES + row * ROW_BYTES + byte]; }
+uint8_t Background(int plane, int row, int byte) {
+  return BackgroundBuffer[plane * PLANE_BYTES + row * ROW_BYTES + byte];
+}
 
 TEST_F(RoomDisplayTest, TheMapIsReadBigEndianAndKeptAsTableIndexes) {
   WriteMap([](int r, int i) { return static_cast<uint16_t>((r * 7 + i) % 322); });
   LoadRoomMap();
   for (int r : {0, 5, 10}) {
-    for (int i : {0, 1, 24, 25, 999}) EXPECT_EQ(RoomMapWord(r, i), 2 * ((r * 7 + i) % 322)) << r << " " << i;
+    for (int i : {0, 1, 24, 25, 999})
+      EXPECT_EQ(RoomMapWord(r, i), 2 * ((r * 7 + i) % 322)) << r << " " << i;
   }
 }
 
@@ -61,20 +64,23 @@ TEST_F(RoomDisplayTest, TilesLandColumnByColumnAndBadNumbersDrawTileZero) {
   test::Bytes tiles(8, 0);  // the header, skipped
   for (int k = 0; k < TILES; k++) {
     for (int p = 0; p < 4; p++) {
-      for (int i = 0; i < 8; i++) tiles.push_back(k == 0 ? 0 : static_cast<uint8_t>(k + 16 * p + i));
+      for (int i = 0; i < 8; i++)
+        tiles.push_back(k == 0 ? 0 : static_cast<uint8_t>(k + 16 * p + i));
     }
   }
   tiles.resize(8 + TILE_DATA_BYTES, 0);
   dir_.Write("fac.til", tiles);
   // Room 3: tile (column c, row r) is number c + 1, and 500 in row 24.
-  WriteMap([](int room, int i) { return static_cast<uint16_t>(room != 3 ? 0 : i % 25 == 24 ? 500 : i / 25 + 1); });
+  WriteMap([](int room, int i) {
+    return static_cast<uint16_t>(room != 3 ? 0 : i % 25 == 24 ? 500 : i / 25 + 1);
+  });
   LoadRoomMap();
   LoadFoundryTiles();
   level.current_room = 3;
   PrepareRoomFrame();
-  EXPECT_EQ(Background(0, 0, 0), 1);          // column 0, tile 1, plane 0 row 0
+  EXPECT_EQ(Background(0, 0, 0), 1);               // column 0, tile 1, plane 0 row 0
   EXPECT_EQ(Background(2, 8 + 3, 5), 6 + 32 + 3);  // column 5, tile 6, plane 2 row 3
-  EXPECT_EQ(Background(1, 195, 20), 0);       // tile 500 is drawn as tile 0
+  EXPECT_EQ(Background(1, 195, 20), 0);            // tile 500 is drawn as tile 0
   EXPECT_EQ(Background(1, 190, 20), 21 + 16 + 6);
 }
 
@@ -98,8 +104,11 @@ TEST_F(RoomDisplayTest, TheGaugeGrowsWithTheRoom) {
     bool cap;         // row 173 has 306-311
     int down_to_row;  // rows 174 down to here have 310-311 (0: none)
   };
-  const Case cases[] = {{0, 192, false, 0}, {4, 176, false, 0}, {5, 173, true, 0},
-                        {6, 173, true, 177}, {10, 173, true, 193}};
+  const Case cases[] = {{0, 192, false, 0},
+                        {4, 176, false, 0},
+                        {5, 173, true, 0},
+                        {6, 173, true, 177},
+                        {10, 173, true, 193}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.room);
     level.current_room = c.room;
@@ -110,7 +119,8 @@ TEST_F(RoomDisplayTest, TheGaugeGrowsWithTheRoom) {
       if (row >= c.up_to_row && row <= 195) expected |= 0x30;
       if (row == 173 && c.cap) expected |= 0x3F;
       if (row >= 174 && row <= c.down_to_row) expected |= 0x03;
-      for (int plane = 0; plane < 4; plane++) EXPECT_EQ(Background(plane, row, 38), expected) << row;
+      for (int plane = 0; plane < 4; plane++)
+        EXPECT_EQ(Background(plane, row, 38), expected) << row;
     }
   }
 }
@@ -127,13 +137,13 @@ TEST_F(RoomDisplayTest, FloorItemsAndHolesAreDrawnButNotUnderUpperPillars) {
   std::memset(BackgroundBuffer, 0xFF, sizeof BackgroundBuffer);
   auto set = [](int row, int c, uint16_t v) { level.WalkMap[CellIndex(6, row, c)] = v; };
   for (int c = 0; c < ROOM_COLUMNS; c++) set(UPPER_ROW, c, 0), set(LOWER_ROW, c, 0);
-  set(UPPER_ROW, 5, 0x4010);         // dip item on the upper floor
-  set(UPPER_ROW, 10, 0x6010);        // the same under a pillar: not drawn
-  set(UPPER_ROW, 15, 0x1000);        // a hole: its marker at y 32
-  set(LOWER_ROW, 20, 0x6040);        // a slow item under a lower pillar: drawn
-  set(LOWER_ROW, 25, 0x40FF);        // a wall: no picture
-  set(LOWER_ROW, 30, 0x4050);        // type 5: no picture
-  set(LOWER_ROW, 35, 0x4030);        // a slide item, 6 rows higher
+  set(UPPER_ROW, 5, 0x4010);   // dip item on the upper floor
+  set(UPPER_ROW, 10, 0x6010);  // the same under a pillar: not drawn
+  set(UPPER_ROW, 15, 0x1000);  // a hole: its marker at y 32
+  set(LOWER_ROW, 20, 0x6040);  // a slow item under a lower pillar: drawn
+  set(LOWER_ROW, 25, 0x40FF);  // a wall: no picture
+  set(LOWER_ROW, 30, 0x4050);  // type 5: no picture
+  set(LOWER_ROW, 35, 0x4030);  // a slide item, 6 rows higher
   PrepareRoomFrame();
   EXPECT_TRUE(BlackAt(40, 70));
   EXPECT_FALSE(BlackAt(80, 70));

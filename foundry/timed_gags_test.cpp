@@ -96,7 +96,7 @@ TEST_F(TimedGagTest, TheReversalRunsFiveSecondsAndTakesWhateverGagIsInHand) {
   HandleUseKey();  // a second Use changes nothing
   EXPECT_EQ(level.reversal_start, start);
   EXPECT_EQ(level.hero_speed, -4);
-  HandleDownKey();  // throws gag 9 away; the reversal runs on
+  HandleDownKey();                 // throws gag 9 away; the reversal runs on
   level.selected_gag = GAG_REACH;  // a gag picked up meanwhile
   tick_count = static_cast<uint16_t>(start + 5 * 256 - 1);
   UpdateGagInProgress();

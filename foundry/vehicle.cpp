@@ -136,7 +136,8 @@ void UpdateVehicle() {
   } else if (RightActive()) {
     level.vehicle_dir = 1;
   }
-  level.vehicle_speed = static_cast<int16_t>(level.vehicle_speed + (level.vehicle_dir == 1 ? 2 : -2));
+  level.vehicle_speed =
+      static_cast<int16_t>(level.vehicle_speed + (level.vehicle_dir == 1 ? 2 : -2));
   SpriteRecord& vehicle = level.vehicle_sprite;
   vehicle.x = static_cast<int16_t>(vehicle.x + level.vehicle_speed);
 

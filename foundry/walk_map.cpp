@@ -3,7 +3,8 @@
 #include "foundry/level_state.h"
 
 void BuildWalkRowTable() {
-  for (int k = 0; k < WALK_ROW_ENTRIES; k++) level.WalkRowTable[k] = static_cast<uint16_t>(k * ROOM_CELLS);
+  for (int k = 0; k < WALK_ROW_ENTRIES; k++)
+    level.WalkRowTable[k] = static_cast<uint16_t>(k * ROOM_CELLS);
 }
 
 WalkCell GetWalkCell(int16_t x) {

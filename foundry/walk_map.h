@@ -45,6 +45,7 @@ struct CellRun {
   uint8_t last;
   uint16_t value;
 };
+// clang-format off
 constexpr CellRun INITIAL_CELL_RUNS[] = {
     {0, 0, 0, 6, 0x40FF}, {0, 0, 9, 15, 0x8001}, {0, 0, 18, 20, 0x2000}, {0, 0, 21, 27, 0x8002},
     {0, 0, 30, 30, 0x0800}, {0, 0, 35, 37, 0x2000}, {0, 0, 39, 39, 0x800C},
@@ -116,6 +117,7 @@ constexpr CellRun INITIAL_CELL_RUNS[] = {
     {10, 1, 19, 21, 0x2400}, {10, 1, 22, 26, 0x0400}, {10, 1, 27, 30, 0x8005},
     {10, 1, 36, 37, 0x0200}, {10, 1, 38, 39, 0x40FF},
 };
+// clang-format on
 
 using WalkMapCells = std::array<uint16_t, WALK_MAP_CELLS>;
 
@@ -134,7 +136,7 @@ struct RoomFixtures {
 };
 constexpr int16_t NO_FIXTURE = -1;
 constexpr RoomFixtures RoomFixtureTable[ROOMS] = {
-    {240, {16, 144, 280}}, {296, {88, 216, -1}}, {-1, {24, 144, 280}}, {16, {80, 208, -1}},
+    {240, {16, 144, 280}}, {296, {88, 216, -1}}, {-1, {24, 144, 280}},  {16, {80, 208, -1}},
     {72, {24, 152, 280}},  {-1, {-1, -1, -1}},   {240, {16, 144, 280}}, {288, {88, 216, -1}},
     {-1, {24, 152, 280}},  {16, {80, 208, -1}},  {72, {24, 152, 280}},
 };
