@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,22 +30,45 @@ struct PlayRun {
   std::vector<TraceLine> trace;
 };
 
-// Runs play headless on the build's disks with `script`, for at most
-// `until` seconds of virtual time.
-PlayRun PlayGame(const std::string& script, double until) {
-  const fs::path dir = fs::temp_directory_path() /
-                       ("game_test_" + std::to_string(::getpid()) + "_" +
-                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  fs::create_directories(dir);
-  std::ofstream(dir / "script.txt") << script;
-  const std::string command = std::string(PLAY_EXE) + " --headless --drive A=" DISK1_DIR +
-                              " --drive B=" DISK2_DIR + " --script " +
-                              (dir / "script.txt").string() + " --trace " +
-                              (dir / "trace.txt").string() + " --until " +
-                              std::to_string(until) + " >/dev/null 2>&1";
+// A run of play: the script, when it stops (seconds or fN), the drives,
+// and variables for the programs' environment (NAME=VALUE ...).
+struct PlaySetup {
+  std::string script;
+  std::string until;
+  std::string drive_a = DISK1_DIR;
+  std::string drive_b = DISK2_DIR;
+  std::string environment = {};
+};
+
+// A directory of the running test, removed with everything in it.
+class ScratchDir {
+ public:
+  explicit ScratchDir(const std::string& label)
+      : path_(fs::temp_directory_path() /
+              ("game_test_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + label)) {
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~ScratchDir() { fs::remove_all(path_); }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// Runs play headless with `setup`.
+PlayRun PlayGame(const PlaySetup& setup) {
+  const ScratchDir dir("play");
+  std::ofstream(dir.path() / "script.txt") << setup.script;
+  const std::string command = "env " + setup.environment + " " + PLAY_EXE + " --headless --drive A=" +
+                              setup.drive_a + " --drive B=" + setup.drive_b + " --script " +
+                              (dir.path() / "script.txt").string() + " --trace " +
+                              (dir.path() / "trace.txt").string() + " --until " + setup.until +
+                              " >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   PlayRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}};
-  std::ifstream trace(dir / "trace.txt");
+  std::ifstream trace(dir.path() / "trace.txt");
   for (std::string line; std::getline(trace, line);) {
     std::istringstream in(line);
     TraceLine t;
@@ -55,8 +79,12 @@ PlayRun PlayGame(const std::string& script, double until) {
     }
     run.trace.push_back(t);
   }
-  fs::remove_all(dir);
   return run;
+}
+
+// On the build's disks, for at most `until` seconds of virtual time.
+PlayRun PlayGame(const std::string& script, double until) {
+  return PlayGame({.script = script, .until = std::to_string(until)});
 }
 
 // The hand-off byte at `offset` of a trace line's block.
@@ -87,6 +115,63 @@ TEST(GameTest, EscapeFromTheFirstDriveLeadsToThePlayAgainQuestion) {
   EXPECT_EQ(HandOffByte(opener, 2) | HandOffByte(opener, 3) << 8, 0);        // keyboard
   EXPECT_EQ(run.trace[4].code, 1);  // Esc
   EXPECT_EQ(run.trace[5].code, 0);
+}
+
+// Disk 1 with the race recorder in the street level's place.
+fs::path RecorderDisk(const fs::path& where) {
+  const fs::path disk = where / "disk1";
+  fs::create_directories(disk);
+  for (const fs::directory_entry& file : fs::directory_iterator(DISK1_DIR)) {
+    const fs::path name = file.path().filename();
+    if (name != "streets.exe") fs::create_symlink(file.path(), disk / name);
+  }
+  fs::create_symlink(RECORDER_EXE, disk / "streets.exe");
+  return disk;
+}
+
+std::string FileText(const fs::path& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The race is won by a player who reads the level's state (the recorder,
+// standing in for the street level, writes the keys it pressed as a
+// script); the real level played with that script by the real runner must
+// ride the same race to the frame, and the game goes on to the lounge.
+TEST(GameTest, WinningTheFirstDriveLeadsToTheLounge) {
+  // Keyboard, skip the presentation.
+  const std::string opener = "1.5 tap 1\n4 tap space\n";
+  const ScratchDir scratch("disks");
+  const fs::path keys = scratch.path() / "race.txt";
+  const fs::path no_lounge = scratch.path() / "disk2";
+  fs::create_directories(no_lounge);
+  // The recording's race ends at the disk 2 prompt, which waits for a key.
+  const PlayRun recording = PlayGame({.script = opener,
+                                      .until = "240",
+                                      .drive_a = RecorderDisk(scratch.path()),
+                                      .drive_b = no_lounge,
+                                      .environment = "STREET_RECORDING=" + keys.string()});
+  ASSERT_EQ(Sequence(recording),
+            "start runner; start opener; end opener; start streets; end streets; end runner; ");
+  const TraceLine& recorded = recording.trace[4];
+  ASSERT_EQ(recorded.code, 0) << "99: the race did not end";
+  ASSERT_LT(HandOffByte(recorded, 0), 5) << "the player lost the race";
+  ASSERT_EQ(HandOffByte(recorded, 14), 1) << "the player came in behind the rival";
+
+  // The real street level, played with the recorded keys.
+  const PlayRun run =
+      PlayGame({.script = opener + FileText(keys), .until = "f" + std::to_string(recorded.frame + 60)});
+  ASSERT_EQ(Sequence(run),
+            "start runner; start opener; end opener; start streets; end streets; start lounge; "
+            "end lounge; end runner; ");
+  const TraceLine& streets = run.trace[4];
+  EXPECT_EQ(run.trace[3].frame, recording.trace[3].frame);
+  EXPECT_EQ(streets.frame, recorded.frame);  // the same race, frame for frame
+  EXPECT_EQ(streets.handoff, recorded.handoff);
+  EXPECT_EQ(streets.code, 0);
+  EXPECT_EQ(HandOffByte(streets, 14), 1);  // race_bonus
+  EXPECT_LT(HandOffByte(streets, 0), 5);   // strike_count
+  EXPECT_EQ(run.trace[5].frame, streets.frame);
 }
 
 }  // namespace
