@@ -25,7 +25,7 @@
 #include "streets/street_handlers.h"
 #include "streets/street_program.h"
 #include "streets/street_state.h"
-#include "tests/race_player.h"
+#include "streets/race_player.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ constexpr KeyName KEY_NAMES[] = {{"right", &race::Keys::right},
 
 FILE* g_out = nullptr;
 pc::Isr g_bios_timer = nullptr;
-race::Player g_player;
+race::Player g_player(streets::SPEED_CAP);
 race::Keys g_held;
 int g_frames = 0;
 uint8_t g_strikes = 0;

@@ -1,4 +1,4 @@
-#include "tests/race_player.h"
+#include "streets/race_player.h"
 
 #include <algorithm>
 
@@ -65,6 +65,8 @@ int FramesToContact(bool* car = nullptr) {
 
 }  // namespace
 
+Player::Player(int16_t top_speed) : top_speed_(top_speed) {}
+
 Keys Player::Decide() {
   Keys keys = Steer();
   // A tap: down for one frame, up the next.
@@ -97,7 +99,8 @@ Keys Player::Steer() const {
     return keys;
   }
   if (Crashing() || (street.jump_state == JUMP_NONE && FramesToContact() < 2)) return keys;
-  keys.right = street.rider_speed < SPEED_CAP;
+  keys.right = street.rider_speed < top_speed_;
+  keys.left = street.rider_speed > top_speed_;
   return keys;
 }
 
