@@ -174,4 +174,48 @@ TEST(GameTest, WinningTheFirstDriveLeadsToTheLounge) {
   EXPECT_EQ(run.trace[5].frame, streets.frame);
 }
 
+// A whole game, from the title to the play-again question: both drives
+// won by the recorded player, the lounge left to run out its time (one
+// more strike), the foundry left to its time limit (the lose ending, with
+// two bonuses of grace), then N. The replay with the real street level
+// must end every program in the frame the recording did.
+TEST(GameTest, AWholeGameFromTheTitleToThePlayAgainQuestion) {
+  const std::string opener = "1.5 tap 1\n4 tap space\n";
+  const ScratchDir scratch("game");
+  const fs::path keys = scratch.path() / "races.txt";
+  const PlayRun recording = PlayGame({.script = opener,
+                                      .until = "1200",
+                                      .drive_a = RecorderDisk(scratch.path()),
+                                      .environment = "STREET_RECORDING=" + keys.string()});
+  const std::string game =
+      "start runner; start opener; end opener; start streets; end streets; start lounge; "
+      "end lounge; start streets; end streets; start foundry; end foundry; ";
+  ASSERT_EQ(Sequence(recording), game + "end runner; ");
+  for (int drive : {4, 8}) {
+    const TraceLine& t = recording.trace[drive];
+    ASSERT_EQ(t.code, 0) << "drive " << drive;
+    ASSERT_EQ(HandOffByte(t, 14), 1) << "the player came in behind the rival";
+  }
+  const long foundry_end = recording.trace[10].frame;
+
+  const PlayRun run = PlayGame(
+      {.script = opener + FileText(keys) + "f" + std::to_string(foundry_end + 120) + " tap n\n",
+       .until = "1200"});
+  ASSERT_EQ(Sequence(run), game + "end runner; ");
+  for (size_t i = 0; i + 1 < run.trace.size(); ++i) {
+    EXPECT_EQ(run.trace[i].frame, recording.trace[i].frame) << i;
+    EXPECT_EQ(run.trace[i].handoff, recording.trace[i].handoff) << i;
+  }
+  const TraceLine& first_drive = run.trace[4];
+  const TraceLine& lounge = run.trace[6];
+  const TraceLine& second_drive = run.trace[8];
+  EXPECT_EQ(lounge.code, 0);
+  EXPECT_EQ(HandOffByte(lounge, 0), HandOffByte(first_drive, 0) + 1);  // time ran out
+  EXPECT_EQ(HandOffByte(lounge, 10), 0);                               // lounge_result
+  EXPECT_EQ(second_drive.code, 0);
+  EXPECT_EQ(run.trace[10].code, 0);  // the foundry's lose ending
+  EXPECT_EQ(run.trace[11].code, 0);  // N
+  EXPECT_EQ(run.exit_code, 0);
+}
+
 }  // namespace

@@ -9,7 +9,7 @@
 //
 // Once a frame a player reads the level's state and answers with keys.
 // They go into the machine's input script at frame starts, as `play`
-// applies a script, and each is written to the file STREET_RECORDING
+// applies a script, and each is appended to the file STREET_RECORDING
 // names as a script line ("f6005 down right"): that script given to `play`
 // with the real level replays the race. Comment lines note each change of
 // the strike count and the rival finishing first. Ends with the level's
@@ -107,7 +107,7 @@ void TimerHook() {
 
 void Record() {
   const char* path = std::getenv("STREET_RECORDING");
-  if (!path || !(g_out = std::fopen(path, "w"))) pc::DosTerminate(NOT_FINISHED);
+  if (!path || !(g_out = std::fopen(path, "a"))) pc::DosTerminate(NOT_FINISHED);
   // Line by line: a run stopped by the time limit keeps what it played.
   std::setvbuf(g_out, nullptr, _IOLBF, 0);
   g_bios_timer = pc::GetVector(8);
