@@ -2,6 +2,7 @@
 // driven by a script of key presses and checked through the trace of
 // program starts and ends (with the hand-off block at each end).
 #include <gtest/gtest.h>
+#include <png.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -38,6 +39,7 @@ struct PlaySetup {
   std::string drive_a = DISK1_DIR;
   std::string drive_b = DISK2_DIR;
   std::string environment = {};
+  std::string shots = {};  // "--shots DIR --shot-at T" and the like
 };
 
 // A directory of the running test, removed with everything in it.
@@ -65,7 +67,7 @@ PlayRun PlayGame(const PlaySetup& setup) {
                               setup.drive_a + " --drive B=" + setup.drive_b + " --script " +
                               (dir.path() / "script.txt").string() + " --trace " +
                               (dir.path() / "trace.txt").string() + " --until " + setup.until +
-                              " >/dev/null 2>&1";
+                              " " + setup.shots + " >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   PlayRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}};
   std::ifstream trace(dir.path() / "trace.txt");
@@ -90,6 +92,25 @@ PlayRun PlayGame(const std::string& script, double until) {
 // The hand-off byte at `offset` of a trace line's block.
 int HandOffByte(const TraceLine& t, int offset) {
   return std::stoi(t.handoff.substr(2 * offset, 2), nullptr, 16);
+}
+
+// The 8-pixel text rows of a screenshot that hold anything but black.
+std::vector<int> TextRows(const fs::path& png_path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  std::vector<int> rows;
+  if (!png_image_begin_read_from_file(&image, png_path.c_str())) return rows;
+  image.format = PNG_FORMAT_GRAY;
+  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return rows;
+  for (uint32_t row = 0; row < image.height / 8; ++row) {
+    bool lit = false;
+    for (uint32_t i = row * 8 * image.width; i < (row + 1) * 8 * image.width; ++i) {
+      lit = lit || pixels[i] != 0;
+    }
+    if (lit) rows.push_back(static_cast<int>(row));
+  }
+  return rows;
 }
 
 std::string Sequence(const PlayRun& run) {
@@ -146,17 +167,21 @@ TEST(GameTest, WinningTheFirstDriveLeadsToTheLounge) {
   const fs::path no_lounge = scratch.path() / "disk2";
   fs::create_directories(no_lounge);
   // The recording's race ends at the disk 2 prompt, which waits for a key.
+  const fs::path shots = scratch.path() / "shots";
   const PlayRun recording = PlayGame({.script = opener,
                                       .until = "240",
                                       .drive_a = RecorderDisk(scratch.path()),
                                       .drive_b = no_lounge,
-                                      .environment = "STREET_RECORDING=" + keys.string()});
+                                      .environment = "STREET_RECORDING=" + keys.string(),
+                                      .shots = "--shots " + shots.string()});
   ASSERT_EQ(Sequence(recording),
             "start runner; start opener; end opener; start streets; end streets; end runner; ");
   const TraceLine& recorded = recording.trace[4];
   ASSERT_EQ(recorded.code, 0) << "99: the race did not end";
   ASSERT_LT(HandOffByte(recorded, 0), 5) << "the player lost the race";
   ASSERT_EQ(HandOffByte(recorded, 14), 1) << "the player came in behind the rival";
+  // The disk 2 prompt, on rows 0 and 3, is what the machine shows at the end.
+  EXPECT_EQ(TextRows(shots / "frame-014400.png"), (std::vector<int>{0, 3}));
 
   // The real street level, played with the recorded keys.
   const PlayRun run =
