@@ -138,16 +138,27 @@ TEST(GameTest, EscapeFromTheFirstDriveLeadsToThePlayAgainQuestion) {
   EXPECT_EQ(run.trace[5].code, 0);
 }
 
+// `disk` made a copy of the disk in `source` (links to its files), with
+// `stand_in` in the place of `program`.
+fs::path DiskWithStandIn(const fs::path& disk, const fs::path& source, const std::string& program,
+                         const fs::path& stand_in) {
+  fs::create_directories(disk);
+  for (const fs::directory_entry& file : fs::directory_iterator(source)) {
+    const fs::path name = file.path().filename();
+    if (name != program) fs::create_symlink(file.path(), disk / name);
+  }
+  fs::create_symlink(stand_in, disk / program);
+  return disk;
+}
+
 // Disk 1 with the race recorder in the street level's place.
 fs::path RecorderDisk(const fs::path& where) {
-  const fs::path disk = where / "disk1";
-  fs::create_directories(disk);
-  for (const fs::directory_entry& file : fs::directory_iterator(DISK1_DIR)) {
-    const fs::path name = file.path().filename();
-    if (name != "streets.exe") fs::create_symlink(file.path(), disk / name);
-  }
-  fs::create_symlink(RECORDER_EXE, disk / "streets.exe");
-  return disk;
+  return DiskWithStandIn(where / "disk1", DISK1_DIR, "streets.exe", RECORDER_EXE);
+}
+
+// Disk 2 with the lounge recorder in the lounge level's place.
+fs::path LoungeRecorderDisk(const fs::path& where) {
+  return DiskWithStandIn(where / "disk2", DISK2_DIR, "lounge.exe", LOUNGE_RECORDER_EXE);
 }
 
 std::string FileText(const fs::path& path) {
@@ -238,6 +249,55 @@ TEST(GameTest, AWholeGameFromTheTitleToThePlayAgainQuestion) {
   EXPECT_EQ(HandOffByte(lounge, 0), HandOffByte(first_drive, 0) + 1);  // time ran out
   EXPECT_EQ(HandOffByte(lounge, 10), 0);                               // lounge_result
   EXPECT_EQ(second_drive.code, 0);
+  EXPECT_EQ(run.trace[10].code, 0);  // the foundry's lose ending
+  EXPECT_EQ(run.trace[11].code, 0);  // N
+  EXPECT_EQ(run.exit_code, 0);
+}
+
+// A whole game with the lounge won: the recorders stand in for the street
+// level on drive A and the lounge on drive B, and append their keys to one
+// script in the order they were played. The foundry is left to its time
+// limit, then N. The replay with the real levels must end every program
+// in the frame the recording did, with the same block.
+TEST(GameTest, AWholeGameWithTheLoungeWon) {
+  const std::string opener = "1.5 tap 1\n4 tap space\n";
+  const ScratchDir scratch("game");
+  const fs::path keys = scratch.path() / "keys.txt";
+  const PlayRun recording =
+      PlayGame({.script = opener,
+                .until = "1200",
+                .drive_a = RecorderDisk(scratch.path()),
+                .drive_b = LoungeRecorderDisk(scratch.path()),
+                .environment = "STREET_RECORDING=" + keys.string() + " LOUNGE_RECORDING=" + keys.string()});
+  const std::string game =
+      "start runner; start opener; end opener; start streets; end streets; start lounge; "
+      "end lounge; start streets; end streets; start foundry; end foundry; ";
+  ASSERT_EQ(Sequence(recording), game + "end runner; ");
+  for (int drive : {4, 8}) {
+    const TraceLine& t = recording.trace[drive];
+    ASSERT_EQ(t.code, 0) << "drive " << drive;
+    ASSERT_EQ(HandOffByte(t, 14), 1) << "the player came in behind the rival";
+  }
+  ASSERT_EQ(recording.trace[6].code, 0) << "99: the lounge's keys were not recorded";
+  ASSERT_EQ(HandOffByte(recording.trace[6], 10), 1) << "the player did not clear the tables";
+  const long foundry_end = recording.trace[10].frame;
+
+  const PlayRun run = PlayGame(
+      {.script = opener + FileText(keys) + "f" + std::to_string(foundry_end + 120) + " tap n\n",
+       .until = "1200"});
+  ASSERT_EQ(Sequence(run), game + "end runner; ");
+  for (size_t i = 0; i + 1 < run.trace.size(); ++i) {
+    EXPECT_EQ(run.trace[i].frame, recording.trace[i].frame) << i;
+    EXPECT_EQ(run.trace[i].handoff, recording.trace[i].handoff) << i;
+  }
+  const TraceLine& first_drive = run.trace[4];
+  const TraceLine& lounge = run.trace[6];
+  EXPECT_EQ(first_drive.code, 0);
+  EXPECT_EQ(lounge.code, 0);
+  EXPECT_EQ(HandOffByte(lounge, 10), 1);  // lounge_result: won
+  EXPECT_LT(HandOffByte(lounge, 0), 5);   // strike_count
+  EXPECT_EQ(run.trace[7].frame, lounge.frame);  // the second drive starts at once
+  EXPECT_EQ(run.trace[8].code, 0);
   EXPECT_EQ(run.trace[10].code, 0);  // the foundry's lose ending
   EXPECT_EQ(run.trace[11].code, 0);  // N
   EXPECT_EQ(run.exit_code, 0);
