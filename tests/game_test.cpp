@@ -34,8 +34,8 @@ struct PlayRun {
 // A run of play: the script, when it stops (seconds or fN), the drives,
 // and variables for the programs' environment (NAME=VALUE ...).
 struct PlaySetup {
-  std::string script;
-  std::string until;
+  std::string script = {};
+  std::string until = {};
   std::string drive_a = DISK1_DIR;
   std::string drive_b = DISK2_DIR;
   std::string environment = {};
@@ -210,38 +210,57 @@ TEST(GameTest, WinningTheFirstDriveLeadsToTheLounge) {
   EXPECT_EQ(run.trace[5].frame, streets.frame);
 }
 
-// A whole game, from the title to the play-again question: both drives
-// won by the recorded player, the lounge left to run out its time (one
-// more strike), the foundry left to its time limit (the lose ending, with
-// two bonuses of grace), then N. The replay with the real street level
-// must end every program in the frame the recording did.
-TEST(GameTest, AWholeGameFromTheTitleToThePlayAgainQuestion) {
+// The programs of a whole game, in their order.
+const char WHOLE_GAME[] =
+    "start runner; start opener; end opener; start streets; end streets; start lounge; "
+    "end lounge; start streets; end streets; start foundry; end foundry; end runner; ";
+
+// A whole game played twice: first with the recorders in the levels'
+// place (`recording` says where), which must win both drives, then with
+// the real levels and the recorded keys, N once the foundry has ended.
+// The replay must end every program in the frame the recording did, with
+// the same block. A fatal failure here ends the calling test.
+struct WholeGame {
+  PlayRun recording;
+  PlayRun replay;
+};
+
+void PlayWholeGame(PlaySetup recording, const fs::path& keys, WholeGame* game) {
   const std::string opener = "1.5 tap 1\n4 tap space\n";
-  const ScratchDir scratch("game");
-  const fs::path keys = scratch.path() / "races.txt";
-  const PlayRun recording = PlayGame({.script = opener,
-                                      .until = "1200",
-                                      .drive_a = RecorderDisk(scratch.path()),
-                                      .environment = "STREET_RECORDING=" + keys.string()});
-  const std::string game =
-      "start runner; start opener; end opener; start streets; end streets; start lounge; "
-      "end lounge; start streets; end streets; start foundry; end foundry; ";
-  ASSERT_EQ(Sequence(recording), game + "end runner; ");
+  recording.script = opener;
+  recording.until = "1200";
+  game->recording = PlayGame(recording);
+  ASSERT_EQ(Sequence(game->recording), WHOLE_GAME);
   for (int drive : {4, 8}) {
-    const TraceLine& t = recording.trace[drive];
+    const TraceLine& t = game->recording.trace[drive];
     ASSERT_EQ(t.code, 0) << "drive " << drive;
     ASSERT_EQ(HandOffByte(t, 14), 1) << "the player came in behind the rival";
   }
-  const long foundry_end = recording.trace[10].frame;
+  const long foundry_end = game->recording.trace[10].frame;
 
-  const PlayRun run = PlayGame(
+  game->replay = PlayGame(
       {.script = opener + FileText(keys) + "f" + std::to_string(foundry_end + 120) + " tap n\n",
        .until = "1200"});
-  ASSERT_EQ(Sequence(run), game + "end runner; ");
-  for (size_t i = 0; i + 1 < run.trace.size(); ++i) {
-    EXPECT_EQ(run.trace[i].frame, recording.trace[i].frame) << i;
-    EXPECT_EQ(run.trace[i].handoff, recording.trace[i].handoff) << i;
+  ASSERT_EQ(Sequence(game->replay), WHOLE_GAME);
+  for (size_t i = 0; i + 1 < game->replay.trace.size(); ++i) {
+    EXPECT_EQ(game->replay.trace[i].frame, game->recording.trace[i].frame) << i;
+    EXPECT_EQ(game->replay.trace[i].handoff, game->recording.trace[i].handoff) << i;
   }
+}
+
+// From the title to the play-again question: both drives won by the
+// recorded player, the lounge left to run out its time (one more strike),
+// the foundry left to its time limit (the lose ending, with two bonuses of
+// grace), then N.
+TEST(GameTest, AWholeGameFromTheTitleToThePlayAgainQuestion) {
+  const ScratchDir scratch("game");
+  const fs::path keys = scratch.path() / "races.txt";
+  WholeGame game;
+  PlayWholeGame({.drive_a = RecorderDisk(scratch.path()),
+                 .environment = "STREET_RECORDING=" + keys.string()},
+                keys, &game);
+  if (HasFatalFailure()) return;
+  const PlayRun& run = game.replay;
   const TraceLine& first_drive = run.trace[4];
   const TraceLine& lounge = run.trace[6];
   const TraceLine& second_drive = run.trace[8];
@@ -254,42 +273,21 @@ TEST(GameTest, AWholeGameFromTheTitleToThePlayAgainQuestion) {
   EXPECT_EQ(run.exit_code, 0);
 }
 
-// A whole game with the lounge won: the recorders stand in for the street
+// The same with the lounge won: the recorders stand in for the street
 // level on drive A and the lounge on drive B, and append their keys to one
-// script in the order they were played. The foundry is left to its time
-// limit, then N. The replay with the real levels must end every program
-// in the frame the recording did, with the same block.
+// script in the order they were played.
 TEST(GameTest, AWholeGameWithTheLoungeWon) {
-  const std::string opener = "1.5 tap 1\n4 tap space\n";
   const ScratchDir scratch("game");
   const fs::path keys = scratch.path() / "keys.txt";
-  const PlayRun recording =
-      PlayGame({.script = opener,
-                .until = "1200",
-                .drive_a = RecorderDisk(scratch.path()),
-                .drive_b = LoungeRecorderDisk(scratch.path()),
-                .environment = "STREET_RECORDING=" + keys.string() + " LOUNGE_RECORDING=" + keys.string()});
-  const std::string game =
-      "start runner; start opener; end opener; start streets; end streets; start lounge; "
-      "end lounge; start streets; end streets; start foundry; end foundry; ";
-  ASSERT_EQ(Sequence(recording), game + "end runner; ");
-  for (int drive : {4, 8}) {
-    const TraceLine& t = recording.trace[drive];
-    ASSERT_EQ(t.code, 0) << "drive " << drive;
-    ASSERT_EQ(HandOffByte(t, 14), 1) << "the player came in behind the rival";
-  }
-  ASSERT_EQ(recording.trace[6].code, 0) << "99: the lounge's keys were not recorded";
-  ASSERT_EQ(HandOffByte(recording.trace[6], 10), 1) << "the player did not clear the tables";
-  const long foundry_end = recording.trace[10].frame;
-
-  const PlayRun run = PlayGame(
-      {.script = opener + FileText(keys) + "f" + std::to_string(foundry_end + 120) + " tap n\n",
-       .until = "1200"});
-  ASSERT_EQ(Sequence(run), game + "end runner; ");
-  for (size_t i = 0; i + 1 < run.trace.size(); ++i) {
-    EXPECT_EQ(run.trace[i].frame, recording.trace[i].frame) << i;
-    EXPECT_EQ(run.trace[i].handoff, recording.trace[i].handoff) << i;
-  }
+  WholeGame game;
+  PlayWholeGame({.drive_a = RecorderDisk(scratch.path()),
+                 .drive_b = LoungeRecorderDisk(scratch.path()),
+                 .environment = "STREET_RECORDING=" + keys.string() + " LOUNGE_RECORDING=" + keys.string()},
+                keys, &game);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(game.recording.trace[6].code, 0) << "99: the lounge's keys were not recorded";
+  ASSERT_EQ(HandOffByte(game.recording.trace[6], 10), 1) << "the player did not clear the tables";
+  const PlayRun& run = game.replay;
   const TraceLine& first_drive = run.trace[4];
   const TraceLine& lounge = run.trace[6];
   EXPECT_EQ(first_drive.code, 0);
