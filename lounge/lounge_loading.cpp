@@ -186,4 +186,21 @@ void LoadBalloonFigure() {
   LoadDirectPictures("ew5.ibm", buffers.figure_picture, FIGURE_BYTES, 1, FrameSize{FIGURE_W, FIGURE_H}, 1);
 }
 
+void LoadLoungeFiles() {
+  LoadWalkerFrames();
+  LoadBouncerFrames();
+  LoadItemPictures();
+  LoadDrunkFrames();
+  LoadLoungeSong();
+  LoadLoungeLoseSong();
+  LoadCrowFrames();
+  LoadTrashPicture();
+  LoadThrowFrames();
+  LoadWinPictures();
+  LoadFridgePictures();
+  LoadCmpPicture(buffers.background_picture, BACKGROUND_BYTES, "inkbig.cmp");
+  LoadBalloon();
+  LoadBalloonFigure();
+}
+
 }  // namespace lounge

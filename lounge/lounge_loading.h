@@ -36,6 +36,9 @@ void LoadWinPictures();
 void LoadFridgePictures();
 void LoadBalloon();
 void LoadBalloonFigure();
+// Every file the level reads, in its load order: the sheets borrow the
+// background picture's buffer as their decode space, so it comes last but two.
+void LoadLoungeFiles();
 
 // Splits the pack decoded in background_picture: picture k to
 // frames + k x frame_bytes, planes 5 (masked) or 4.

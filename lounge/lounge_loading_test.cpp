@@ -53,19 +53,7 @@ class SampleDataTest : public LoungeTest {
 // Every sheet of the sample data holds its pictures at the sizes the level
 // draws them at, so none is left empty; the songs fit their buffers.
 TEST_F(SampleDataTest, EverySheetSplitsWhole) {
-  LoadWalkerFrames();
-  LoadBouncerFrames();
-  LoadItemPictures();
-  LoadDrunkFrames();
-  LoadLoungeSong();
-  LoadLoungeLoseSong();
-  LoadCrowFrames();
-  LoadTrashPicture();
-  LoadThrowFrames();
-  LoadWinPictures();
-  LoadFridgePictures();
-  LoadBalloon();
-  LoadBalloonFigure();
+  LoadLoungeFiles();
   static const FrameSize WAITER[16] = {{6, 48}, {6, 48}, {6, 48}, {6, 48}, {6, 48}, {6, 48},
                                        {6, 48}, {6, 48}, {6, 48}, {6, 48}, {6, 48}, {6, 48},
                                        {6, 48}, {6, 48}, {6, 48}, {6, 48}};

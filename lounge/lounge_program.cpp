@@ -142,20 +142,7 @@ void StartLoungeLevel() {
 
   SetUpLoungeBuffers();
   song_step = LoungeSongTick;
-  LoadWalkerFrames();
-  LoadBouncerFrames();
-  LoadItemPictures();
-  LoadDrunkFrames();
-  LoadLoungeSong();
-  LoadLoungeLoseSong();
-  LoadCrowFrames();
-  LoadTrashPicture();
-  LoadThrowFrames();
-  LoadWinPictures();
-  LoadFridgePictures();
-  LoadCmpPicture(buffers.background_picture, BACKGROUND_BYTES, "inkbig.cmp");
-  LoadBalloon();
-  LoadBalloonFigure();
+  LoadLoungeFiles();
 
   level.song_playing = 0;
   level.song_silenced = 1;
