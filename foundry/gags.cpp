@@ -57,18 +57,23 @@ void Amuse(uint16_t id, bool hero_below, bool later) {
   }
 }
 
+// A flying item's screen x may run a screen past its room's edges: the
+// room it is over, and its x there.
+void ThrownItemRoom(int16_t* x, int* room) {
+  if (*x < 0) {
+    *x = static_cast<int16_t>(*x + 320);
+    *room -= 1;
+  } else if (*x >= 320) {
+    *x = static_cast<int16_t>(*x - 320);
+    *room += 1;
+  }
+}
+
 // Where a thrown item lands: the cell, or lost.
 void LandThrownItem() {
-  SpriteRecord& item = level.thrown_sprite;
-  int16_t x = item.x;
+  int16_t x = level.thrown_sprite.x;
   int room = level.throw_room;
-  if (x < 0) {
-    x = static_cast<int16_t>(x + 320);
-    room -= 1;
-  } else if (x >= 320) {
-    x = static_cast<int16_t>(x - 320);
-    room += 1;
-  }
+  ThrownItemRoom(&x, &room);
   // Past either end of the map the item is lost.
   const int column = x >> 3;
   if (room >= 0 && room < ROOMS && column >= 0 && column < ROOM_COLUMNS) {
@@ -87,16 +92,9 @@ void LandThrownItem() {
 // The wall test of a flying item, in the item's own room on the hero's
 // floor; past either end of the map counts as a wall.
 bool ThrownItemAtWall() {
-  const SpriteRecord& item = level.thrown_sprite;
+  int16_t x = level.thrown_sprite.x;
   int room = level.throw_room;
-  int16_t x = item.x;
-  if (x < 0) {
-    x = static_cast<int16_t>(x + 320);
-    room -= 1;
-  } else if (x >= 320) {
-    x = static_cast<int16_t>(x - 320);
-    room += 1;
-  }
+  ThrownItemRoom(&x, &room);
   if (room < 0 || room >= ROOMS) return true;
   const int row = level.hero_sprite.y >= 110 ? LOWER_ROW : UPPER_ROW;
   return IsExactWall(RoomCell(room, row, x >> 3));
