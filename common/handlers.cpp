@@ -1,5 +1,6 @@
 #include "common/handlers.h"
 
+#include "common/pc_ports.h"
 #include "common/song.h"
 
 uint8_t KeyTable[KEY_TABLE_BYTES];
@@ -11,11 +12,6 @@ void (*song_step)() = SongTick;
 
 namespace {
 
-constexpr uint16_t KEYBOARD_DATA_PORT = 0x60;
-constexpr uint16_t KEYBOARD_CONTROL_PORT = 0x61;
-constexpr uint16_t PIC_COMMAND_PORT = 0x20;
-constexpr uint8_t PIC_EOI = 0x20;
-constexpr uint16_t PIT_CHANNEL0_PORT = 0x40;
 
 // Channel 0 keeps the mode and byte order the system gave it: no control word.
 void SetTimerCount(uint16_t count) {

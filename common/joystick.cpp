@@ -1,5 +1,6 @@
 #include "common/joystick.h"
 
+#include "common/pc_ports.h"
 #include "platform/platform.h"
 
 uint16_t joy_x;
@@ -12,7 +13,6 @@ uint8_t joy_flags[4];
 
 namespace {
 
-constexpr uint16_t GAME_PORT = 0x201;
 constexpr uint8_t AXIS_X = 0x01;
 constexpr uint8_t AXIS_Y = 0x02;
 

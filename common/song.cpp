@@ -1,6 +1,7 @@
 #include "common/song.h"
 
 #include "common/handlers.h"
+#include "common/pc_ports.h"
 #include "platform/platform.h"
 
 uint8_t* song_buffer;
@@ -14,8 +15,6 @@ uint8_t song_ended;
 
 namespace {
 
-constexpr uint16_t PIT_CHANNEL2_PORT = 0x42;
-constexpr uint16_t SPEAKER_PORT = 0x61;
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "common/joystick.h"
 #include "common/masked_blit.h"
 #include "common/pages.h"
+#include "common/pc_ports.h"
 #include "common/song.h"
 #include "foundry/bombs_hook_pillars.h"
 #include "foundry/creatures.h"
@@ -22,13 +23,11 @@
 
 namespace {
 
-constexpr uint16_t GAME_PORT = 0x201;
 constexpr uint8_t BUTTON_1 = 0x10;
 constexpr uint16_t ATTRIBUTE_PORT = 0x3C0;
 constexpr uint8_t PEL_PANNING_INDEX = 0x33;  // 13h with the palette-address-source bit
 constexpr uint8_t CRTC_OFFSET = 0x13;
 constexpr uint8_t LINE_WORDS = 0x14;  // 40-byte lines
-constexpr uint16_t PIT_CHANNEL0_PORT = 0x40;
 constexpr uint16_t M_DELAY_LOOPS = 65534;
 constexpr uint8_t MAX_RACE_BONUS = 2;
 constexpr int8_t AMUSE_DECAY_SECONDS = 30;

@@ -7,6 +7,7 @@
 #include "common/handlers.h"
 #include "common/masked_blit.h"
 #include "common/pages.h"
+#include "common/pc_ports.h"
 #include "common/song.h"
 #include "foundry/level_state.h"
 #include "platform/platform.h"
@@ -16,7 +17,6 @@ namespace {
 constexpr int STRIKE_ICONS = 5;
 constexpr int16_t FIRST_ICON_X = 48;
 constexpr int16_t ICON_SPACING = 48;
-constexpr uint16_t PIT_CHANNEL0_PORT = 0x40;
 constexpr uint8_t EXIT_ENDED = 0;
 
 // The lose picture's highlighted corner: plane 3 set in x 280-311, y 156-199.

@@ -5,6 +5,7 @@
 
 #include "common/handlers.h"
 #include "common/packed_file.h"
+#include "common/pc_ports.h"
 #include "common/picture_file.h"
 #include "common/song.h"
 #include "lounge/lounge_state.h"
@@ -14,8 +15,6 @@ namespace lounge {
 
 namespace {
 
-constexpr uint16_t PIT_CHANNEL2_PORT = 0x42;
-constexpr uint16_t SPEAKER_PORT = 0x61;
 
 void SpeakerOn() { pc::Out8(SPEAKER_PORT, pc::In8(SPEAKER_PORT) | 0x03); }
 

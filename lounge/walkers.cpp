@@ -3,6 +3,7 @@
 #include "common/handlers.h"
 #include "common/joystick.h"
 #include "common/masked_blit.h"
+#include "common/pc_ports.h"
 #include "common/random.h"
 #include "lounge/lounge_blit.h"
 #include "lounge/table_graph.h"
@@ -18,7 +19,6 @@ constexpr int16_t WALK_OUT_STEP = 10;
 constexpr int16_t TOUR_STEP = 15;
 constexpr int16_t TOUR_ARRIVALS = 7;
 constexpr int16_t WAITER_UNCLIPPED_MAX_X = 270;  // the 48-pixel picture then lies inside the row
-constexpr uint16_t GAME_PORT = 0x201;
 constexpr uint8_t FIRE_BUTTON = 0x10;
 
 struct Waiter {

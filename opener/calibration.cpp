@@ -2,13 +2,12 @@
 
 #include "common/ega_registers.h"
 #include "common/handlers.h"
+#include "common/pc_ports.h"
 #include "opener/opener_state.h"
 #include "platform/platform.h"
 
 namespace {
 
-constexpr uint16_t PIT_CHANNEL0_PORT = 0x40;
-constexpr uint16_t PIT_CONTROL_PORT = 0x43;
 constexpr uint8_t CHANNEL0_MODE2 = 0x34;  // channel 0, low then high byte, mode 2, binary
 constexpr uint8_t CHANNEL0_LATCH = 0x04;
 constexpr uint8_t USER_TICK_VECTOR = 0x1C;

@@ -2,13 +2,13 @@
 
 #include "common/console.h"
 #include "common/joystick.h"
+#include "common/pc_ports.h"
 #include "opener/opener_pages.h"
 #include "opener/opener_state.h"
 #include "platform/platform.h"
 
 namespace {
 
-constexpr uint16_t GAME_PORT = 0x201;
 constexpr uint8_t AXIS_X = 0x01;    // stick A, horizontal
 constexpr uint8_t AXIS_Y = 0x02;    // stick A, vertical
 constexpr uint8_t BUTTON_1 = 0x10;  // stick A, 0 while pressed

@@ -3,13 +3,13 @@
 #include <cstring>
 
 #include "common/handlers.h"
+#include "common/pc_ports.h"
 #include "common/song.h"
 #include "opener/opener_state.h"
 #include "platform/platform.h"
 
 namespace {
 
-constexpr uint16_t GAME_PORT = 0x201;
 constexpr uint8_t BUTTON_1 = 0x10;  // stick A, 0 while pressed
 
 // The note at a byte offset of song_buffer; behind the buffer lies the end note.

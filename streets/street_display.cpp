@@ -1,6 +1,7 @@
 #include "streets/street_display.h"
 
 #include "common/ega_registers.h"
+#include "common/pc_ports.h"
 #include "platform/platform.h"
 #include "streets/street_state.h"
 
@@ -8,7 +9,6 @@ namespace streets {
 
 namespace {
 
-constexpr uint16_t ATTR_PORT = 0x3C0;
 constexpr uint8_t ATTR_PANNING = 0x33;  // register 13h, palette source bit kept on
 constexpr uint8_t GC_ALL_PLANES = 0x0F;
 constexpr uint16_t PICTURE_BYTES = 40;

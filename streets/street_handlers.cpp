@@ -5,6 +5,7 @@
 #include "common/ega_registers.h"
 #include "common/handlers.h"
 #include "common/joystick.h"
+#include "common/pc_ports.h"
 #include "common/song.h"
 #include "platform/platform.h"
 #include "streets/street_state.h"
@@ -13,16 +14,8 @@ namespace streets {
 
 namespace {
 
-constexpr uint16_t KEYBOARD_DATA_PORT = 0x60;
-constexpr uint16_t KEYBOARD_CONTROL_PORT = 0x61;
-constexpr uint16_t PIC_COMMAND_PORT = 0x20;
-constexpr uint8_t PIC_EOI = 0x20;
-constexpr uint16_t PIT_CHANNEL0_PORT = 0x40;
-constexpr uint16_t PIT_CONTROL_PORT = 0x43;
 constexpr uint8_t PIT_CHANNEL0_MODE2 = 0x34;  // channel 0, low then high, rate generator
-constexpr uint16_t ATTR_PORT = 0x3C0;
 constexpr uint8_t ATTR_PANNING = 0x33;
-constexpr uint16_t GAME_PORT = 0x201;
 constexpr uint8_t FIRE_BUTTON_UP = 0x10;
 constexpr uint8_t BREAK_BIT = 0x80;
 constexpr uint16_t SLOW_PERIOD_SHIFT = 3;
