@@ -157,8 +157,9 @@ Pixels PixelsOf(const mkdata::Canvas& c) {
   return pixels;
 }
 
-Pixels CreditScreenPixels(int screen) {
-  mkdata::Canvas c = DataScreen(BRICK_FILE);
+// A credit screen over the brick wall, or over black when the wall is missing.
+Pixels CreditScreenPixels(int screen, bool brick = true) {
+  mkdata::Canvas c = brick ? DataScreen(BRICK_FILE) : mkdata::Canvas(320, 200, 0);
   const CreditScreen& layout = credit_layout[screen];
   for (int i = 0; i < layout.count; i++) {
     const CreditPlacement& e = layout.entries[i];
@@ -412,6 +413,22 @@ TEST(OpenerRunTest, SpaceOnTheFirstPictureStillScrollsInTheSecondAndTheTitle) {
   EXPECT_GE(seen_title, 1);
   EXPECT_LE(seen_title, 4);
   EXPECT_NEAR(static_cast<double>(run.end_frame) - 240, 305, 8);  // two scrolls in, one out
+}
+
+TEST(OpenerRunTest, MissingBrickWallDrawsEachCreditScreenOverBlack) {
+  test::TempDir a;
+  CopyDisk(a, {BRICK_FILE});
+  const std::string shots = a.path() + "/shots";
+  fs::create_directory(shots);
+  const PlayedRun run = PlayOpener(a, CHOOSE_KEYBOARD, "--drive A='" + a.path() + "' --shot-every-frame --shots '" + shots + "'");
+  ExpectKeyboardBlock(run);
+  // The empty buffer is drawn as the wall: no title and no earlier credits show through.
+  const std::vector<Still> stills = Stills(shots, 200);
+  ASSERT_GE(stills.size(), 3u + CREDIT_SCREENS);
+  for (int s = 0; s < CREDIT_SCREENS; s++) {
+    SCOPED_TRACE("credit screen " + std::to_string(s + 1));
+    EXPECT_TRUE(ReadShot(stills[3 + s].file) == CreditScreenPixels(s, false)) << stills[3 + s].file;
+  }
 }
 
 TEST(OpenerRunTest, SongMissingOnDriveAIsFoundOnDriveB) {

@@ -18,15 +18,9 @@ namespace {
 
 bool Skipped() { return opener.skip_requested == 1; }
 
-// A decoded full screen begins with its size, 40 x 200: a buffer without
-// it holds no picture and is not shown.
-bool HoldsFullScreen(const uint8_t* picture) {
-  return picture[0] == ROW_BYTES && picture[1] == 0 && picture[2] == SCREEN_ROWS && picture[3] == 0;
-}
-
 void ShowScreenPicture(ScreenPicture which) {
-  const uint8_t* picture = opener.screen_picture[which];
-  if (HoldsFullScreen(picture)) ShowPicture(picture);
+  // A picture that did not load draws what its buffer holds: black while empty.
+  ShowPicture(opener.screen_picture[which]);
 }
 
 void DrawFridgePart(int part, int16_t x, int16_t y) {
