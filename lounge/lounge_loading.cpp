@@ -45,17 +45,19 @@ bool ReadDirectPicture(pc::DosHandle handle, uint8_t* dest, FrameSize size, int 
   return true;
 }
 
-void LoadDirectPictures(const char* name, uint8_t* dest, uint32_t dest_bytes, int count, FrameSize size,
+// false when the file does not open.
+bool LoadDirectPictures(const char* name, uint8_t* dest, uint32_t dest_bytes, int count, FrameSize size,
                         int planes) {
   pc::DosHandle handle;
   if (!pc::DosOpen(name, 0, &handle)) {
     ErrorBeep();
-    return;
+    return false;
   }
   for (int k = 0; k < count; k++) {
     if (!ReadDirectPicture(handle, dest + k * dest_bytes, size, planes)) break;
   }
   pc::DosClose(handle);
+  return true;
 }
 
 }  // namespace
@@ -126,8 +128,12 @@ void LoadBouncerFrames() {
 }
 
 void LoadItemPictures() {
-  LoadDirectPictures("cupnap.ibm", buffers.item_pictures[0], ITEM_PICTURE_BYTES, ITEM_PICTURES,
-                     FrameSize{ITEM_W, ITEM_H}, MASKED);
+  const FrameSize size{ITEM_W, ITEM_H};
+  if (LoadDirectPictures("cupnap.ibm", buffers.item_pictures[0], ITEM_PICTURE_BYTES, ITEM_PICTURES, size, MASKED)) {
+    return;
+  }
+  // Missing: empty items rather than black boxes (a zeroed mask is opaque).
+  for (int k = 0; k < ITEM_PICTURES; k++) MakeEmptyPicture(buffers.item_pictures[k], size, MASKED);
 }
 
 void LoadDrunkFrames() {

@@ -154,6 +154,8 @@ TEST_F(LoadingTest, DirectPicturesOfTheWrongSizeAreNotRead) {
   EXPECT_TRUE(AllBytes(buffers.item_pictures[0], 64, 0x44));
   for (int k = 1; k < ITEM_PICTURES; k++) EXPECT_TRUE(AllBytes(buffers.item_pictures[k], 80, 0)) << k;
   std::filesystem::remove(dir_.path() + "/cupnap.ibm");
+  LoadItemPictures();  // not there: empty items and drinks rather than black boxes
+  for (int k = 0; k < ITEM_PICTURES; k++) EXPECT_TRUE(IsEmptySprite(buffers.item_pictures[k], {2, 8})) << k;
 }
 
 TEST_F(LoadingTest, BalloonPlanesStartAtTheBuffer) {
