@@ -17,9 +17,10 @@ constexpr uint16_t LYING_WHEEL_STEP_STREET = 12;
 constexpr uint16_t LYING_WHEEL_STEP_LEDGE = 8;
 constexpr int16_t LANE_CHANGE_CAR_SPAN = 56;
 constexpr int16_t LANE_CHANGE_RIVAL_SPAN = 52;
-// A height byte above the street's top row marks no ledge: a jump from a
-// ledge does not land there but falls on to the far lane.
-constexpr uint8_t LOWEST_LEDGE_HEIGHT = STREET_TOP_ROW;
+// A jump from a ledge lands at the height byte - 10; a byte below 10 would
+// put the rider above the street buffer, so it marks no ledge and the jump
+// goes on towards the far lane.
+constexpr uint8_t LOWEST_LEDGE_HEIGHT = 10;
 
 int16_t Ground() { return street.rider_lane == 0 ? FAR_LANE_Y : NEAR_LANE_Y; }
 

@@ -205,6 +205,33 @@ TEST_F(RiderTest, HopAlongTheLedgeLandsOnItAgain) {
   for (int16_t y : ys) EXPECT_GE(y, 0);
 }
 
+// Any height byte of 10 or more ahead is a ledge top to land on, 10 below
+// it; a lower one would put the rider above the buffer and is passed by.
+TEST_F(RiderTest, HopLandsOnAnyHeightThatKeepsTheRiderInTheBuffer) {
+  struct Case {
+    uint8_t height;
+    bool lands;
+    int16_t y;
+  };
+  const Case cases[] = {{9, false, 0}, {10, true, 0}, {31, true, 21}, {32, true, 22}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.height));
+    FreshLevel();
+    GiveRiderPictures();
+    OnLedge(LEDGE);
+    LedgeEverywhere(c.height);
+    street.jump_state = JUMP_PLAIN;
+    const std::vector<int16_t> ys = RunJump();
+    for (int16_t y : ys) EXPECT_GE(y, 0);
+    EXPECT_EQ(street.on_ledge, c.lands ? 1 : 0);
+    if (c.lands) {
+      EXPECT_EQ(street.rider_sprite.y, c.y);
+    } else {
+      EXPECT_EQ(street.wheel_sprite.y, FAR_LANE_Y);
+    }
+  }
+}
+
 TEST_F(RiderTest, HopOffTheLedgeEndFallsToTheFarLaneNeverAboveTheBuffer) {
   OnLedge(LEDGE);
   PlainLap();  // nothing ahead: height 0 is no ledge

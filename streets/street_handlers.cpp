@@ -93,7 +93,8 @@ uint8_t ChooseJumpKind(bool up, bool down) {
 }
 
 void SetTickPeriods(uint16_t frame_clocks) {
-  street.tick_period = static_cast<uint16_t>((frame_clocks + 2) >> 2);
+  // In 16 bits: 65534 and 65535 wrap to a period of 0 (65536 to the timer).
+  street.tick_period = static_cast<uint16_t>(static_cast<uint16_t>(frame_clocks + 2) >> 2);
   const uint16_t shift = street.slow_machine == 1 ? SLOW_PERIOD_SHIFT : FAST_PERIOD_SHIFT;
   street.short_tick_period = static_cast<uint16_t>(street.tick_period - (street.tick_period >> shift));
 }

@@ -24,6 +24,7 @@ TEST(TickPeriods, FromTheMeasuredFrame) {
   const Case cases[] = {
       {19885, 0, 4971, 4816}, {19885, 1, 4971, 4350}, {17044, 0, 4261, 4128},
       {17044, 1, 4261, 3729}, {1, 0, 0, 0},  // the timer takes 0 as 65536
+      {65533, 0, 16383, 15872}, {65534, 0, 0, 0}, {65535, 1, 0, 0},  // the sum wraps in 16 bits
   };
   for (const Case& c : cases) {
     FreshLevel();
