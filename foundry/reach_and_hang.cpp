@@ -11,11 +11,8 @@ namespace {
 
 constexpr int16_t HANG_Y = 39;
 
-// Columns outside the room's row count as walls: the arm stops at the edge.
-bool WallAt(int row, int column) {
-  if (column < 0 || column >= ROOM_COLUMNS) return true;
-  return IsExactWall(RoomCell(level.current_room, row, column));
-}
+// Columns outside the room's row read as empty cells (RoomCell gives 0).
+bool WallAt(int row, int column) { return IsExactWall(RoomCell(level.current_room, row, column)); }
 
 // The cells before the first wall, of n looked at from column `from` in
 // steps of `dir`; at least 1.
@@ -109,12 +106,11 @@ void StartHang() {
     return;
   }
   const int c = Column(hero.x) + 1;
-  // The grip needs its column and both neighbours inside the room.
-  if (c - 1 < 0 || c + 1 >= ROOM_COLUMNS) return;
   for (int k = c - 1; k <= c + 1; k++) {
     if (RoomCell(level.current_room, UPPER_ROW, k) & CELL_PILLAR) return;
   }
-  level.WalkMap[CellIndex(level.current_room, UPPER_ROW, c)] |= CELL_CEILING_HOLE;
+  // A grip off the row has no cell to mark.
+  if (c >= 0 && c < ROOM_COLUMNS) level.WalkMap[CellIndex(level.current_room, UPPER_ROW, c)] |= CELL_CEILING_HOLE;
   level.current_action = GAG_HANG;
   level.selected_gag = GAG_NONE;
   level.hero_draw_off = level.input_locked = level.floor_check_off = 1;

@@ -63,13 +63,42 @@ TEST_F(ReachTest, WallsShortenTheArmOrStopIt) {
   EXPECT_EQ(Reach(), std::vector<int16_t>(6, -1000));
 }
 
-TEST_F(ReachTest, TheRoomsEdgeStopsTheArmLikeAWall) {
+TEST_F(ReachTest, PastTheRoomsEdgeTheArmFindsNoWall) {
   level.current_room = 10;
   level.rendered_room = 10;
   hero.x = 292;  // room 10's last lower cells are walls anyway; clear them
   level.WalkMap[CellIndex(10, LOWER_ROW, 38)] = level.WalkMap[CellIndex(10, LOWER_ROW, 39)] = 0;
   level.walk_state = 1;
-  EXPECT_EQ(Reach(), std::vector<int16_t>(6, -1000));  // (292 + 32) >> 3 is past the row
+  const std::vector<int16_t> fists = Reach();  // (292 + 32) >> 3 is past the row: an empty cell
+  const int n[] = {4, 6, 7, 7, 6, 4};
+  ASSERT_EQ(fists.size(), 6u);
+  for (int k = 0; k < 6; k++) EXPECT_EQ(fists[k], 292 + 16 + 8 * (n[k] + 1)) << k;
+}
+
+// The fist's point (its x + 14 facing right, - 14 facing left) hits a
+// creature whose x range, both ends included, holds it in any frame. From
+// x 100 the points are 170, 186, 194 right and 46, 30, 22 left.
+TEST_F(ReachTest, TheFistHitsAtTheEdgesOfTheCreature) {
+  struct Case {
+    int8_t facing;
+    int16_t creature_x;
+    bool hit;
+  };
+  const Case cases[] = {
+      {1, 194, true}, {1, 195, false}, {1, 146, true}, {1, 145, false},
+      {-1, 46, true}, {-1, 47, false}, {-1, -2, true}, {-1, -3, false},
+  };
+  RoomCreatureRecord& creature = level.RoomCreature[7];
+  for (const Case& c : cases) {
+    creature.state = 10;
+    creature.x = c.creature_x;
+    creature.y = LOWER_FLOOR_Y;
+    hero.y = LOWER_FLOOR_Y;
+    hero.x = 100;
+    level.walk_state = c.facing;
+    Reach();
+    EXPECT_EQ(creature.state, c.hit ? -1 : 10) << int(c.facing) << " " << c.creature_x;
+  }
 }
 
 TEST_F(ReachTest, TheFistStunsACreatureOnTheHerosFloorOnly) {
@@ -115,7 +144,7 @@ TEST_F(HangTest, TheHangNeedsTheUpperFloorAndNoPillarOverhead) {
   };
   for (const Case& c :
        {Case{100, LOWER_FLOOR_Y, -1}, Case{100, UPPER_FLOOR_Y, 12}, Case{100, UPPER_FLOOR_Y, 14},
-        Case{312, UPPER_FLOOR_Y, -1}, Case{-10, UPPER_FLOOR_Y, -1}}) {
+        Case{312, UPPER_FLOOR_Y, 39}, Case{-10, UPPER_FLOOR_Y, 0}}) {
     ResetLevelState();
     BuildWalkRowTable();
     level.current_room = 7;
@@ -129,6 +158,31 @@ TEST_F(HangTest, TheHangNeedsTheUpperFloorAndNoPillarOverhead) {
     EXPECT_EQ(level.current_action, 0) << c.x << " " << c.y;
     EXPECT_EQ(level.selected_gag, GAG_HANG);
     EXPECT_EQ(level.WalkMap, before);
+  }
+}
+
+// At the room's edges the columns off the row read as empty: the hero
+// hangs; the grip is marked only on a column of the row.
+TEST_F(HangTest, AtTheRoomsEdgesTheHeroHangs) {
+  struct Case {
+    int16_t x;
+    int grip_column;  // -1: off the row
+  };
+  for (const Case& c : {Case{304, 39}, Case{312, -1}, Case{-8, 0}, Case{-10, -1}}) {
+    ResetLevelState();
+    BuildWalkRowTable();
+    level.current_room = 7;
+    for (int col = 0; col < ROOM_COLUMNS; col++) Cell(UPPER_ROW, col) = 0;
+    const WalkMapCells before = level.WalkMap;
+    hero.x = c.x;
+    hero.y = UPPER_FLOOR_Y;
+    level.selected_gag = GAG_HANG;
+    HandleUseKey();
+    EXPECT_EQ(level.current_action, GAG_HANG) << c.x;
+    EXPECT_EQ(hero.x, c.x & ~7);
+    WalkMapCells expected = before;
+    if (c.grip_column >= 0) expected[CellIndex(7, UPPER_ROW, c.grip_column)] |= CELL_CEILING_HOLE;
+    EXPECT_EQ(level.WalkMap, expected) << c.x;
   }
 }
 
