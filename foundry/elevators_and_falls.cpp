@@ -178,7 +178,7 @@ void FallIntoPit() {
     level.pit_timer = tick_count;
     return;
   }
-  if (static_cast<int8_t>(static_cast<uint16_t>(tick_count - level.pit_timer) >> 8) < 1) return;
+  if (static_cast<uint16_t>(tick_count - level.pit_timer) >> 8 < 1) return;  // unsigned
   level.pit_timer = tick_count;
   SetHeroPicture(PitFallPictures[level.pit_step]);
   level.hero_sprite.y = static_cast<int16_t>(level.hero_sprite.y + 5);

@@ -170,6 +170,17 @@ TEST_F(UpKeyTest, APitFallWaitsWhileJumpingOrBouncing) {
 // screens, and the restart at the start of the strip.
 class PitFallTest : public foundry_test::RunningLevelTest {};
 
+// A step a second, the high byte of the difference read unsigned.
+TEST_F(PitFallTest, APitStepWaitsASecondHoweverLongAgoTheLastOneWas) {
+  for (auto [since, steps] : {std::pair{255, 0}, {256, 1}, {0x8000, 1}, {0xFF00, 1}}) {
+    SCOPED_TRACE(since);
+    level.pit_step = 0;
+    level.pit_timer = static_cast<uint16_t>(tick_count - since);
+    FallIntoPit();
+    EXPECT_EQ(level.pit_step, steps);
+  }
+}
+
 TEST_F(PitFallTest, FiveStepsThenAStrikeAndARestartAtTheStartOfTheStrip) {
   for (auto [room, x, restart_room] : {std::tuple{0, 272, 0}, {7, 224, 6}}) {
     SCOPED_TRACE(room);

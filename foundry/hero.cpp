@@ -127,7 +127,8 @@ void UpdateStunned() {
   level.input_locked = 1;
   level.walk_state = 0;
   SetHeroPicture(20 + level.stun_frame);
-  if (static_cast<int8_t>(static_cast<uint16_t>(tick_count - level.stun_start) >> 8) >= 2) {
+  // Unsigned: a stamp more than 128 seconds old has passed too.
+  if (static_cast<uint16_t>(tick_count - level.stun_start) >> 8 >= 2) {
     level.hero_stunned = 0;
     level.walk_update_off = 0;
     level.input_locked = 0;

@@ -176,6 +176,11 @@ TEST_F(HeroTest, AStunCyclesItsPicturesForTwoSeconds) {
   EXPECT_EQ(level.hero_stunned, 0);
   EXPECT_EQ(level.input_locked, 0);
   EXPECT_EQ(level.stun_frame, 1);  // cleared, then stepped
+  // Read unsigned: a stun stamped more than 128 seconds ago is over too.
+  StunHero();
+  tick_count = static_cast<uint16_t>(1000 + 512 + 0x8000);
+  UpdateStunned();
+  EXPECT_EQ(level.hero_stunned, 0);
 }
 
 TEST_F(HeroTest, AStunWaitsWhileAPitFallRuns) {

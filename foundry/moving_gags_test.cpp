@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "common/handlers.h"
 #include "foundry/gags.h"
 #include "foundry/level_state.h"
@@ -236,6 +238,79 @@ TEST_F(MovingGagTest, ASlowVehiclePassesAPillar) {
   EXPECT_GT(level.vehicle_sprite.x + 16, 144);
 }
 
+// From x 0 the front (x + 16) is at 88 at speed 16 and at 106 at speed 18.
+TEST_F(MovingGagTest, OnlyAboveSixteenDoesThePillarStopTheVehicle) {
+  struct Case {
+    int pillar_column;
+    bool crash;
+  };
+  for (const Case& c : {Case{11, false}, Case{13, true}}) {
+    SCOPED_TRACE(c.pillar_column);
+    ResetLevelState();
+    BuildWalkRowTable();
+    for (int col = 0; col < ROOM_COLUMNS; col++) Cell(6, LOWER_ROW, col) = 0;
+    Cell(6, LOWER_ROW, c.pillar_column) = CELL_PILLAR;
+    PutHero(6, 0, LOWER_FLOOR_Y);
+    StartVehicle();
+    Run(9);
+    EXPECT_EQ(level.vehicle_crash, c.crash ? 2 : 0);
+    EXPECT_EQ(level.vehicle_sprite.y, c.crash ? LOWER_FLOOR_Y - 28 : LOWER_FLOOR_Y);
+  }
+}
+
+// Stuck: 28 above the floor for two seconds, then 1 + 2 + ... + 6 down
+// and the ride ends; a stamp more than 128 seconds old has passed too.
+TEST_F(MovingGagTest, AStuckVehicleWaitsTwoSecondsThenDropsTwentyOne) {
+  Cell(6, LOWER_ROW, 18) = Cell(6, LOWER_ROW, 19) = Cell(6, LOWER_ROW, 20) = CELL_PILLAR;
+  for (uint16_t late : {uint16_t{512}, uint16_t{0x8000}, uint16_t{0xFF00}}) {
+    SCOPED_TRACE(late);
+    PutHero(6, 0, LOWER_FLOOR_Y);
+    StartVehicle();
+    level.vehicle_dir = 1;
+    while (level.vehicle_crash == 0 && level.current_action != 0) UpdateGagInProgress();
+    ASSERT_EQ(level.vehicle_crash, 2);
+    const uint16_t crash = tick_count;
+    EXPECT_EQ(level.vehicle_sprite.y, LOWER_FLOOR_Y - 28);
+    tick_count = static_cast<uint16_t>(crash + 511);
+    UpdateGagInProgress();
+    EXPECT_EQ(level.vehicle_sprite.y, LOWER_FLOOR_Y - 28);
+    EXPECT_EQ(level.vehicle_drop, 0);
+    tick_count = static_cast<uint16_t>(crash + late);
+    std::vector<int16_t> ys;
+    while (level.current_action != 0 && ys.size() < 10) {
+      UpdateGagInProgress();
+      ys.push_back(level.vehicle_sprite.y);
+    }
+    const int16_t top = LOWER_FLOOR_Y - 28;
+    EXPECT_EQ(ys, (std::vector<int16_t>{top, top + 1, top + 3, top + 6, top + 10, top + 15, top + 21}));
+    EXPECT_EQ(level.hero_stunned, 1);
+    EXPECT_EQ(hero.y, LOWER_FLOOR_Y);
+  }
+}
+
+// Stuck, the vehicle is set against a pillar of the room's table: right of
+// p + 40 or less to p - 4 (pillars 1, 2, 3), left of p - 10 or more to
+// p + 12 (3, 2, 1). Room 7's pillars stand at 88 and 216.
+TEST_F(MovingGagTest, AStuckVehicleIsSetAgainstThePillar) {
+  struct Case {
+    int16_t speed, x, x_after;
+  };
+  const Case cases[] = {
+      {18, 128, 84}, {18, 129, 212}, {-18, 206, 228}, {-18, 205, 100},
+  };
+  for (const Case& c : cases) {
+    PutHero(7, 0, LOWER_FLOOR_Y);
+    level.current_action = GAG_VEHICLE;
+    level.vehicle_crash = 2;
+    level.vehicle_drop = 0;
+    level.gag_start_tick = tick_count;
+    level.vehicle_speed = c.speed;
+    level.vehicle_sprite.x = c.x;
+    UpdateGagInProgress();
+    EXPECT_EQ(level.vehicle_sprite.x, c.x_after) << c.speed << " " << c.x;
+  }
+}
+
 TEST_F(MovingGagTest, TheVehicleEndsOnAWallAndAtTheEndsOfTheStrips) {
   struct Case {
     uint16_t room;
@@ -251,6 +326,7 @@ TEST_F(MovingGagTest, TheVehicleEndsOnAWallAndAtTheEndsOfTheStrips) {
       {10, 300, 30, 1, 10, 40, false},
       {6, 10, -18, -1, 6, 40, true},
       {0, 10, -18, -1, 0, 8, true},
+      {4, 300, 30, 1, 4, 280, true},  // past room 4's end without a front cell on its walls
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.room);
@@ -258,8 +334,8 @@ TEST_F(MovingGagTest, TheVehicleEndsOnAWallAndAtTheEndsOfTheStrips) {
     BuildWalkRowTable();
     for (int col = 0; col < ROOM_COLUMNS; col++) Cell(c.room, LOWER_ROW, col) = 0;
     PutHero(c.room, c.x, LOWER_FLOOR_Y);
-    if (c.room == 3) {
-      for (int col = 0; col < ROOM_COLUMNS; col++) Cell(4, LOWER_ROW, col) = 0;
+    if (c.room + 1 < ROOMS) {
+      for (int col = 0; col < ROOM_COLUMNS; col++) Cell(c.room + 1, LOWER_ROW, col) = 0;
     }
     StartVehicle();
     level.vehicle_speed = static_cast<int16_t>(c.speed - 2 * c.dir);

@@ -45,9 +45,9 @@ constexpr uint16_t SCRIPT_STEPS = 40;
 constexpr uint16_t SCRIPT_REPEAT_FROM = 22;
 constexpr uint16_t SCRIPT_PASSES = 5;
 
-bool SecondsPassed(Tick since, int8_t seconds) {
-  return static_cast<int8_t>(static_cast<uint16_t>(tick_count - since) >> 8) >= seconds;
-}
+// The high byte of the tick difference reaching n, read unsigned: a stamp
+// more than 128 seconds old has passed too.
+bool SecondsPassed(Tick since, uint8_t seconds) { return static_cast<uint16_t>(tick_count - since) >> 8 >= seconds; }
 
 int16_t FloorY(int16_t y) { return y >= 100 ? LOWER_FLOOR_Y : UPPER_FLOOR_Y; }
 

@@ -116,6 +116,48 @@ TEST_F(TimedGagTest, TheExtraPoseLastsFiveSeconds) {
   EXPECT_EQ(level.input_locked, 0);
 }
 
+// The high byte of the tick difference is read unsigned: a time stamped
+// more than 128 seconds ago has passed, and one just short of the time not.
+TEST_F(TimedGagTest, TimersEndOnceTheirTimeHasPassedHoweverLongAgo) {
+  enum Timer { REVERSAL, EXTRA_POSE, SLOW_WALK };
+  struct Case {
+    Timer timer;
+    uint16_t since;
+    bool ended;
+  };
+  const Case cases[] = {
+      {REVERSAL, 5 * 256 - 1, false},   {REVERSAL, 0x8000, true},   {REVERSAL, 0xFFFF, true},
+      {EXTRA_POSE, 5 * 256 - 1, false}, {EXTRA_POSE, 0x8000, true}, {EXTRA_POSE, 0xFF00, true},
+      {SLOW_WALK, 255, false},          {SLOW_WALK, 0x8000, true},  {SLOW_WALK, 0xFF00, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.timer << " " << c.since);
+    ResetLevelState();
+    BuildWalkRowTable();
+    PutHero(6, 100, LOWER_FLOOR_Y);
+    tick_count = 1000;
+    level.walk_state = 2;
+    bool ended = false;
+    if (c.timer == REVERSAL) {
+      Use(GAG_REVERSAL);
+      tick_count = static_cast<uint16_t>(1000 + c.since);
+      UpdateGagInProgress();
+      ended = level.reversal_active == 0;
+    } else {
+      if (c.timer == EXTRA_POSE) {
+        Use(GAG_EXTRA_POSE);
+      } else {
+        level.current_action = ACTION_SLOW_WALK;
+        level.slow_start = tick_count;
+      }
+      tick_count = static_cast<uint16_t>(1000 + c.since);
+      UpdateGagInProgress();
+      ended = level.current_action == 0;
+    }
+    EXPECT_EQ(ended, c.ended);
+  }
+}
+
 TEST_F(TimedGagTest, TheScriptedMoveRuns112FramesAndEndsOnTheFloorWhereItBegan) {
   Use(GAG_SCRIPTED_MOVE);
   EXPECT_EQ(FramesOfAction(), 112 + 1);

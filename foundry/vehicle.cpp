@@ -105,7 +105,8 @@ void UpdateStuckVehicle() {
       }
     }
   }
-  if (static_cast<int8_t>(static_cast<uint16_t>(tick_count - level.gag_start_tick) >> 8) >= 2) {
+  // Unsigned: a stamp more than 128 seconds old has passed too.
+  if (static_cast<uint16_t>(tick_count - level.gag_start_tick) >> 8 >= 2) {
     level.vehicle_drop++;
     if (level.vehicle_drop >= LAST_DROP_SPEED) {
       EndRide();
