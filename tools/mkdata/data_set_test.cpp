@@ -8,6 +8,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "tools/mkdata/canvas.h"
 #include "tools/mkdata/formats.h"
 #include "tools/mkdata/music.h"
 
@@ -75,6 +76,22 @@ TEST(DataSetTest, DemoFilesLoadAsTheirFormats) {
 
   auto song = DecodeSong(DecodePacked(ReadFile(disk1 / "demo.sng")));
   EXPECT_NO_THROW(CheckSong(song, song.size() * 4));
+}
+
+// The oncoming van is mirrored, its lettering not: it reads as if drawn
+// straight on to the panel.
+TEST(DataSetTest, TheVansLetteringReadsLeftToRight) {
+  ScratchDir out("data_set_van");
+  WriteDataSet(out.path());
+  int sprite[] = {5};
+  const auto cars = DecodePack(ReadFile(out.path() / "disk1" / "carpics"), sprite);
+  ASSERT_GE(cars.size(), 2u);
+  const Canvas van = CanvasOf(cars[1]);
+  Canvas lettering(32, 8, LIGHT_BLUE);
+  lettering.Text(0, 0, "BAKE", WHITE);
+  for (int y = 0; y < 8; y++) {
+    for (int x = 0; x < 32; x++) EXPECT_EQ(van.At(22 + x, 6 + y), lettering.At(x, y)) << x << " " << y;
+  }
 }
 
 TEST(DiskTest, NamesAreLowerCase83AndWrittenOnce) {

@@ -504,6 +504,9 @@ std::vector<Picture> HoldPack() {
 
 constexpr int CAR_W = 64;
 constexpr int CAR_H = 26;
+constexpr int VAN_LETTERING_X = 22;  // on the panel, 18 to 57 once mirrored
+constexpr int VAN_LETTERING_Y = 6;
+constexpr const char* VAN_LETTERING = "BAKE";
 constexpr int RIVAL_H = 28;
 
 void DrawCarWheels(Canvas& c, int bottom) {
@@ -530,17 +533,20 @@ Canvas Sedan(uint8_t body, uint8_t trim) {
   return c;
 }
 
-Canvas Van() {
+// Oncoming, so drawn facing right, mirrored, and then lettered so that the
+// lettering still reads left to right.
+Canvas OncomingVan() {
   Canvas c(CAR_W, CAR_H);
   c.FillRect(2, 1, 48, 19, WHITE);
   c.FillPolygon({{50, 4}, {56, 4}, {62, 11}, {62, 20}, {50, 20}}, WHITE);
   c.FillPolygon({{51, 6}, {55, 6}, {60, 11}, {51, 11}}, LIGHT_CYAN);
   c.Rect(2, 1, 48, 19, BLACK);
   c.FillRect(6, 6, 40, 8, LIGHT_BLUE);
-  c.Text(10, 6, "BAKE", WHITE);
   c.FillRect(59, 13, 3, 3, YELLOW);
   DrawCarWheels(c, CAR_H);
-  return c;
+  Canvas mirrored = c.MirrorX();
+  mirrored.Text(VAN_LETTERING_X, VAN_LETTERING_Y, VAN_LETTERING, WHITE);
+  return mirrored;
 }
 
 Canvas Pickup() {
@@ -582,7 +588,7 @@ Canvas RivalCar() {
 
 std::vector<Picture> CarPack() {
   // Types 0 and 1 come towards the rider (facing left), 2 and 3 from behind.
-  const Canvas cars[5] = {Sedan(BLUE, LIGHT_BLUE).MirrorX(), Van().MirrorX(), Taxi(), Pickup(),
+  const Canvas cars[5] = {Sedan(BLUE, LIGHT_BLUE).MirrorX(), OncomingVan(), Taxi(), Pickup(),
                           RivalCar()};
   std::vector<Picture> pack;
   for (const Canvas& c : cars) pack.push_back(SpritePicture(c));
