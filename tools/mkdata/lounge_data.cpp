@@ -849,6 +849,10 @@ Canvas LosePicture() {
   }
   c.FillRect(0, 140, 320, 8, LIGHT_GREY);  // the kerb
   c.FillRect(0, 148, 320, 52, DARK_GREY);
+  // A dark drain in the corner the foundry brightens (x 280-311, rows 156-199)
+  // and a little beyond it, so that the brightened block shows.
+  c.FillRect(272, 150, 48, 50, BLACK);
+  for (int x = 276; x < 320; x += 6) c.FillRect(x, 154, 2, 46, BROWN);
   c.FillRect(60, 40, 4, 100, DARK_GREY);  // a street lamp
   c.FillEllipse(62, 38, 10, 4, YELLOW);
   c.FillPolygon({{54, 42}, {70, 42}, {96, 140}, {28, 140}}, Ink::Dither(BLACK, YELLOW, 2));
