@@ -105,9 +105,12 @@ int EndFrame(const RunResult& run) {
 // Frames of the display at 60 a second.
 constexpr int SECOND = 60;
 
-// The lose picture's corner is lit by the ending: no pixel there is black.
+// The ending lights the lose picture's corner, x 280-311 and rows 156-199:
+// no pixel there is black, while the sample's dark drain around it keeps
+// black pixels left of it and above it.
 bool LosePictureShown(const Image& image) {
-  return image.Loaded() && LitPixels(image, 280, 156, 312, 200) == 32 * 44;
+  return image.Loaded() && LitPixels(image, 280, 156, 312, 200) == 32 * 44 &&
+         LitPixels(image, 272, 156, 280, 200) < 8 * 44 && LitPixels(image, 280, 150, 312, 156) < 32 * 6;
 }
 
 TEST(FoundryRun, APitCostsAStrikeAndTheHeroStartsAgainInRoomZero) {
