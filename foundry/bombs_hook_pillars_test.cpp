@@ -80,6 +80,8 @@ TEST_F(FixtureTest, AGrabbedHookCarriesTheHeroThroughRoomFiveInEightyFrames) {
   HookFrames(33);
   EXPECT_EQ(level.hero_sprite.x, hook.x - 6);
   EXPECT_EQ(level.hero_sprite.y, hook.y + 93);
+  EXPECT_EQ(level.extra_sprite.x, hook.x + 4);  // the grip at the hook's bottom
+  EXPECT_EQ(level.extra_sprite.y, hook.y + 87);
   tick_count = static_cast<uint16_t>(level.hook_time + 768);
   HookFrames(1);
   EXPECT_EQ(level.hook_state, 3);
@@ -88,6 +90,11 @@ TEST_F(FixtureTest, AGrabbedHookCarriesTheHeroThroughRoomFiveInEightyFrames) {
   int frames = 0;
   while (level.hook_state == 3 && frames < 200) {
     HookFrames(1);
+    if (level.hook_state == 3) {
+      EXPECT_EQ(level.extra_sprite.x, hook.x);  // x + 4, drawn before the hook moved on by 4
+      EXPECT_EQ(level.extra_sprite.y, hook.y + 87);
+      EXPECT_EQ(level.hero_sprite.y, 69);
+    }
     frames++;
   }
   EXPECT_EQ(frames, 80);
@@ -215,16 +222,21 @@ TEST_F(BombTest, OnlyOneBombAtATime) {
 TEST_F(BombTest, TheBlastStunsALowerFloorHeroNearItAndAmusesTheCreatureOnce) {
   struct Case {
     int16_t hero_x, hero_y;
-    bool stunned;
+    int16_t creature_y;
+    bool stunned, amused;
   };
   const int16_t bomb_x = 136;  // room 9's
   for (const Case& c :
-       {Case{bomb_x + 24, LOWER_FLOOR_Y, true}, Case{bomb_x - 24, LOWER_FLOOR_Y, true},
-        Case{bomb_x + 25, LOWER_FLOOR_Y, false}, Case{bomb_x, UPPER_FLOOR_Y, false}}) {
-    SCOPED_TRACE(testing::Message() << c.hero_x << " " << c.hero_y);
+       {Case{bomb_x + 24, LOWER_FLOOR_Y, LOWER_FLOOR_Y, true, true},
+        Case{bomb_x - 24, LOWER_FLOOR_Y, LOWER_FLOOR_Y, true, true},
+        Case{bomb_x + 25, LOWER_FLOOR_Y, LOWER_FLOOR_Y, false, false},
+        Case{bomb_x, UPPER_FLOOR_Y, LOWER_FLOOR_Y, false, false},
+        Case{bomb_x, LOWER_FLOOR_Y, UPPER_FLOOR_Y, true, false}}) {  // an upper creature is left alone
+    SCOPED_TRACE(testing::Message() << c.hero_x << " " << c.hero_y << " " << c.creature_y);
     ResetLevelState();
-    level.current_room = 9;  // its creature is on the lower floor, far from the bomb
+    level.current_room = 9;  // its creature far from the bomb
     level.RoomCreature[9].x = 300;
+    level.RoomCreature[9].y = c.creature_y;
     level.hero_sprite.x = c.hero_x;
     level.hero_sprite.y = c.hero_y;
     StartBomb();
@@ -232,7 +244,8 @@ TEST_F(BombTest, TheBlastStunsALowerFloorHeroNearItAndAmusesTheCreatureOnce) {
     tick_count = static_cast<uint16_t>(level.blast_start + 128);
     BombFrames(1);
     EXPECT_EQ(level.hero_stunned, c.stunned ? 1 : 0);
-    EXPECT_EQ(level.RoomCreature[9].state, c.stunned ? AMUSE_STEP : 0);
+    EXPECT_EQ(level.RoomCreature[9].state, c.amused ? AMUSE_STEP : 0);
+    EXPECT_EQ(level.LastGagByRoom[9], c.amused ? 1000 : 0);
     EXPECT_NE(level.RoomCreature[9].frames, NO_CREATURE);
   }
 }

@@ -247,6 +247,33 @@ TEST_F(GagTest, TheSameGagTwiceInARowAmusesOnce) {
   EXPECT_EQ(level.RoomCreature[2].state, -1);
 }
 
+// Each gag that amuses at its start amuses the creature of the hero's room
+// and floor, under its own id; one on the other floor is left alone.
+TEST_F(GagTest, EachGagAmusesTheCreatureOnTheHerosFloorUnderItsId) {
+  struct Case {
+    uint16_t gag;
+    uint16_t id;
+  };
+  const Case cases[] = {{GAG_BLAST, 6}, {GAG_REVERSAL, 5000}, {GAG_EXTRA_POSE, 12}, {GAG_SCRIPTED_MOVE, 13}};
+  for (const Case& c : cases) {
+    for (int16_t creature_y : {LOWER_FLOOR_Y, UPPER_FLOOR_Y}) {
+      SCOPED_TRACE(testing::Message() << c.gag << " " << creature_y);
+      ResetLevelState();
+      BuildWalkRowTable();
+      PutHero(2, 20, LOWER_FLOOR_Y);
+      level.RoomCreature[2].state = 0;
+      level.RoomCreature[2].y = creature_y;
+      level.RoomCreature[3].state = 0;
+      level.selected_gag = c.gag;
+      HandleUseKey();
+      const bool amused = creature_y == LOWER_FLOOR_Y;
+      EXPECT_EQ(level.RoomCreature[2].state, amused ? 5 : 0);
+      EXPECT_EQ(level.LastGagByRoom[2], amused ? c.id : 0);
+      EXPECT_EQ(level.RoomCreature[3].state, 0);  // only the hero's room
+    }
+  }
+}
+
 TEST_F(GagTest, TheGagIconShowsTheGagInHand) {
   level.selected_gag = GAG_REVERSAL;
   std::memset(gag_icons[8], 0x5A, sizeof gag_icons[8]);

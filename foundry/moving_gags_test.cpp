@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "common/handlers.h"
@@ -143,6 +144,36 @@ TEST_F(MovingGagTest, TheBounceDriftsRightFasterAfterEachOfTheFirstLandings) {
   EXPECT_EQ(steps, (std::vector<int16_t>{1, 2, 3, 3, 3}));
   EXPECT_EQ(level.bounce_height, 10);
   EXPECT_EQ(level.no_catch, 1);
+}
+
+// From the seventh landing on the height class stays 11: speeds -11 to 11,
+// a bounce of 23 frames rising 66 pixels.
+TEST_F(MovingGagTest, TheBounceStopsGrowingAtItsTopHeight) {
+  level.bounce_step = 0;
+  StartBounce();
+  std::vector<int> landing_frames;
+  int16_t top = LOWER_FLOOR_Y;
+  for (int frames = 1; landing_frames.size() < 10 && frames < 400; frames++) {
+    UpdateGagInProgress();
+    if (landing_frames.size() >= 7) top = std::min(top, hero.y);
+    if (hero.seg == hero_pictures[23]) landing_frames.push_back(frames);
+  }
+  ASSERT_EQ(landing_frames.size(), 10u);
+  EXPECT_EQ(level.bounce_height, 11);
+  for (size_t k = 7; k < 10; k++) EXPECT_EQ(landing_frames[k] - landing_frames[k - 1], 23) << k;
+  EXPECT_EQ(top, LOWER_FLOOR_Y - 66);
+}
+
+TEST_F(MovingGagTest, WithBothHeldRightSteers) {
+  level.bounce_step = 0;
+  StartBounce();
+  level.bounce_steer = -1;
+  level.bounce_vspeed = level.bounce_height;  // lands this frame
+  KeyTable[SCAN_LEFT] = KeyTable[SCAN_RIGHT] = 0xFF;
+  UpdateGagInProgress();
+  KeyTable[SCAN_LEFT] = KeyTable[SCAN_RIGHT] = 0;
+  EXPECT_EQ(level.bounce_steer, 1);
+  EXPECT_EQ(level.bounce_step, 1);
 }
 
 TEST_F(MovingGagTest, LeftOnceTurnsTheDriftOverTheNextLandings) {

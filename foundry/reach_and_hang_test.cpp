@@ -200,6 +200,16 @@ TEST_F(HangTest, InRoomFourAStartedHookWithinReachIsGrabbed) {
     EXPECT_EQ(level.hook_grabbed, grabbed ? 1 : 0) << hook_state;
     EXPECT_EQ(level.current_action, grabbed ? 0 : GAG_HANG) << hook_state;  // else an ordinary hang
   }
+  // The hero's x + 24 within the hook's x to x + 24, both ends included.
+  for (auto [x, grabbed] : {std::pair{216, true}, {215, false}, {240, true}, {241, false}}) {
+    level.hook_state = 2;
+    level.hook_grabbed = 0;
+    level.current_action = 0;
+    hero.x = static_cast<int16_t>(x);
+    level.selected_gag = GAG_HANG;
+    HandleUseKey();
+    EXPECT_EQ(level.hook_grabbed, grabbed ? 1 : 0) << x;
+  }
   level.hook_state = 2;
   level.hook_grabbed = 0;
   level.current_action = 0;
