@@ -4,6 +4,7 @@
 
 #include "common/handoff.h"
 #include "common/joystick.h"
+#include "foundry/gags.h"
 #include "foundry/level_test_support.h"
 #include "foundry/room_display.h"
 #include "platform/gameport.h"
@@ -115,6 +116,42 @@ TEST_F(FrameLoopTest, ADelayedAmusementLandsAtTheEndOfTheNextFrame) {
   Frames(1);
   EXPECT_EQ(level.RoomCreature[2].state, AMUSE_STEP);
   EXPECT_EQ(level.delayed_amusement, 0);
+}
+
+// The thrown item updates before the gag in progress: a slide begun under
+// a wind-up shows the slide's picture, not the throw's.
+TEST_F(FrameLoopTest, TheGagInProgressDrawsOverTheThrowsPose) {
+  level.throw_phase = 1;
+  level.throw_dir = 1;
+  level.current_action = ACTION_SLIDE;
+  level.slide_speed = 8;
+  level.slide_frame = 0;
+  level.input_locked = 1;
+  Frames(1);
+  EXPECT_EQ(level.throw_phase, 2);  // the wind-up ran
+  EXPECT_EQ(level.hero_sprite.seg, hero_pictures[20]);
+}
+
+// The frame in which a hide ends has no catch; the next one has.
+TEST_F(FrameLoopTest, NoCatchInTheFrameAHideEnds) {
+  RoomCreatureRecord& creature = level.RoomCreature[2];
+  creature.state = -1;  // stunned: it stays where it is
+  level.creature_stun_time = tick_count;
+  PutHero(2, creature.x, creature.y);
+  level.selected_gag = GAG_HIDE;
+  HandleUseKey();
+  int frames = 0;
+  while (level.current_action == GAG_HIDE && frames < 300) {
+    Frames(1);
+    frames++;
+  }
+  ASSERT_EQ(level.current_action, 0);
+  EXPECT_EQ(level.strike_total, 0);
+  EXPECT_EQ(level.current_room, 2);
+  EXPECT_EQ(level.hidden_state, 0);
+  Frames(1);
+  EXPECT_EQ(level.strike_total, 1);
+  EXPECT_EQ(level.current_room, 0);
 }
 
 // The march's grace from the race bonus in the hand-off block.

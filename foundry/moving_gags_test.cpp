@@ -61,6 +61,25 @@ TEST_F(MovingGagTest, TheBoomerangTurnsDipsAndComesBackToStunTheHero) {
   EXPECT_EQ(level.delayed_amusement, 0);  // room 6 has no creature
 }
 
+// Coming back over both, the boomerang stuns the hero and ends there: the
+// creature beside him is not hit.
+TEST_F(MovingGagTest, TheBoomerangTestsTheHeroBeforeTheCreature) {
+  RoomCreatureRecord& creature = level.RoomCreature[6];
+  creature.x = hero.x;
+  creature.y = hero.y;
+  creature.state = 0;
+  level.current_action = GAG_BOOMERANG;
+  level.boomerang_dir = 1;
+  level.boomerang_room = 6;
+  level.boomerang_speed = -2;
+  boomerang.x = static_cast<int16_t>(hero.x + 12);
+  boomerang.y = static_cast<int16_t>(hero.y + 8);
+  UpdateGagInProgress();
+  EXPECT_EQ(level.current_action, 0);
+  EXPECT_EQ(level.hero_stunned, 1);
+  EXPECT_EQ(creature.state, 0);
+}
+
 TEST_F(MovingGagTest, AJumpingHeroLetsTheBoomerangPassOnToAWall) {
   for (int c = 0; c < 4; c++) Cell(6, LOWER_ROW, c) = CELL_WALL_F;
   level.walk_state = 1;
