@@ -3,8 +3,6 @@
 // Esc with the block it leaves.
 #include "lounge/lounge_program.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "common/handlers.h"
 #include "common/handoff.h"
@@ -125,18 +123,14 @@ TEST_F(LoungeProgramTest, FramesArePaced) {
 // back (through the machine the child shares).
 TEST_F(LoungeProgramTest, EscEndsWithCodeOneAndWritesTheBlock) {
   PresetBlock(2, 0, 0);
-  const pid_t child = fork();
-  if (child == 0) {
-    StartLoungeLevel();
-    RunLoungeFrame();
-    KeyTable[KEY_ESC] = 0xFF;
-    RunLoungeFrame();
-    _exit(99);  // not reached
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), EXIT_ESCAPE);
+  EXPECT_EXIT(
+      {
+        StartLoungeLevel();
+        RunLoungeFrame();
+        KeyTable[KEY_ESC] = 0xFF;
+        RunLoungeFrame();
+      },
+      ::testing::ExitedWithCode(1), "");
   for (auto& plane : machine_.machine().ega.plane) {
     EXPECT_EQ(plane[HANDOFF_OFFSET + STRIKE_COUNT_AT], 2);
     EXPECT_EQ(plane[HANDOFF_OFFSET + LOUNGE_RESULT_AT], 0);
