@@ -181,7 +181,7 @@ TEST_F(BouncerTest, ThrownOutPlayResumesWithOneMoreStrike) {
   EXPECT_EQ(level.throw_kind, 0);
   EXPECT_EQ(level.hero_hidden, 0);
   EXPECT_EQ(level.drunk_state, 0);
-  EXPECT_EQ(level.frame_hold, THROW_FRAME_HOLD);
+  EXPECT_EQ(level.frame_hold, 4);
   EXPECT_EQ(level.hero_walker.table, 1);
   EXPECT_EQ(level.hero_walker.step, 13);
   EXPECT_EQ(level.hero_walker.target_table, 3);

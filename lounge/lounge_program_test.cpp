@@ -40,7 +40,7 @@ class LoungeProgramTest : public LoungeTest {
 TEST_F(LoungeProgramTest, StartsFromTheBlockAndPlaysFromTheSecondNote) {
   PresetBlock(3, 800, 600);
   StartLoungeLevel();
-  EXPECT_EQ(level.entrance_time, static_cast<int16_t>(tick_count + ENTRANCE_DELAY_TICKS));
+  EXPECT_EQ(level.entrance_time, static_cast<int16_t>(tick_count + 1280));  // 5 s
   EXPECT_EQ(level.strike_total, 3);
   EXPECT_EQ(joy_threshold_x, 400 + 100);
   EXPECT_EQ(joy_threshold_y, 300 + 75);

@@ -235,7 +235,7 @@ TEST_F(WalkersTest, TableChoice) {
   ChooseTargetTable(DIR_UP);
   EXPECT_EQ(level.hero_walker.target_table, 0);
   EXPECT_EQ(level.hero_walker.target_step, 15);
-  EXPECT_EQ(level.choice_delay, CHOICE_DELAY_FRAMES);
+  EXPECT_EQ(level.choice_delay, 6);
 }
 
 TEST_F(WalkersTest, PickUpControlIsReadOnlyWhileTheHeroShows) {
