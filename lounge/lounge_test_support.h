@@ -51,9 +51,10 @@ class LoungeTest : public ::testing::Test {
 
 // A picture of w bytes x h rows in one colour, with a mask that hides
 // nothing: where it lands shows as that colour.
-inline void SolidPicture(uint8_t* picture, int w, int h, uint8_t colour) {
+// An opaque picture (`with_mask` false) has the four planes only.
+inline void SolidPicture(uint8_t* picture, int w, int h, uint8_t colour, bool with_mask = true) {
   for (int plane = 0; plane < 4; plane++) std::memset(picture + plane * w * h, colour >> plane & 1 ? 0xFF : 0, w * h);
-  std::memset(picture + 4 * w * h, 0, w * h);
+  if (with_mask) std::memset(picture + 4 * w * h, 0, w * h);
 }
 
 inline int WorkColourAt(int x, int y) {
