@@ -2,6 +2,10 @@
 // path, and the thrown-out scene that play resumes from.
 #include "lounge/bouncer.h"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include "common/handlers.h"
 #include "common/pages.h"
 #include "common/song.h"
@@ -58,7 +62,10 @@ TEST_F(BouncerTest, ComesBackFifteenSecondsAfterTheLeaveOrderAndPatrolsThirtyFiv
   EXPECT_EQ(level.bouncer_away, 0);
   EXPECT_EQ(level.bouncer_leave, 0);
   EXPECT_EQ(level.bouncer_patrol_start, tick_count);
-  tick_count = static_cast<uint16_t>(tick_count + 35 * 256);
+  tick_count = static_cast<uint16_t>(tick_count + 35 * 256 - 1);
+  ScheduleBouncer();
+  EXPECT_EQ(level.bouncer_leave, 0);  // a tick short of 35 s
+  tick_count++;
   ScheduleBouncer();
   EXPECT_EQ(level.bouncer_leave, 1);
   EXPECT_EQ(level.bouncer_leave_time, tick_count);
@@ -162,6 +169,108 @@ TEST_F(BouncerTest, TrashPageIsYellowOnBlack) {
   EXPECT_EQ(colour_at(100, 178), 0);
 }
 
+// The four throw pictures around the bouncer's x b, each a colour of its
+// own; read where each shows clear of the ones drawn over it.
+TEST_F(BouncerTest, ThrowPicturesStandAroundTheBouncer) {
+  SolidPicture(buffers.bouncer_frames[1], 10, 32, 1);
+  SolidPicture(buffers.bouncer_frames[6], 10, 32, 5);
+  SolidPicture(buffers.bouncer_frames[10], 8, 48, 6);
+  SolidPicture(buffers.bouncer_frames[11], 8, 48, 4);
+  SolidPicture(buffers.drunk_frames[6], 4, 32, 2);
+  for (int k = 3; k <= 5; k++) SolidPicture(buffers.drunk_frames[k], 8, 48, 3);
+  struct Pixel {
+    int dx, y, colour;
+  };
+  struct Case {
+    int8_t kind;
+    int16_t b;
+    std::vector<Pixel> seen;
+  };
+  const Case cases[] = {
+      // Kind 1: bouncer at b, y 168; the hero at b - 40, y 128; b - 56, y 152; b - 34, y 152.
+      {1, 192, {{79, 168, 5}, {80, 168, 0}, {79, 167, 0}, {79, 199, 5},
+                {-40, 128, 2}, {-41, 128, 0}, {-40, 127, 0}, {-9, 128, 2}, {-8, 128, 0},
+                {-56, 152, 3}, {-57, 152, 0}, {-56, 151, 0}, {-56, 199, 3},
+                {-34, 152, 4}, {-35, 152, 3}, {-34, 151, 2}, {29, 152, 4}, {30, 152, 0}, {29, 199, 4}}},
+      // Kind -1: the hero at b + 80, y 128; b + 64, y 152; b + 42, y 152.
+      {-1, 120, {{0, 168, 1}, {-1, 168, 0}, {0, 167, 0}, {41, 199, 1},
+                 {80, 128, 2}, {79, 128, 0}, {80, 127, 0}, {111, 128, 2}, {112, 128, 0},
+                 {127, 152, 3}, {128, 152, 0}, {127, 151, 0}, {127, 199, 3},
+                 {42, 152, 6}, {41, 152, 0}, {42, 151, 0}, {105, 152, 6}, {106, 152, 3}}},
+  };
+  for (const Case& c : cases) {
+    level = LoungeState{};
+    StartPlay();
+    tick_count = 500;
+    level.throw_kind = c.kind;
+    level.throw_start = 500;
+    level.bouncer_sprite.x = c.b;
+    std::memset(WorkBuffer, 0, sizeof WorkBuffer);
+    UpdateBouncer();
+    for (const Pixel& p : c.seen) {
+      EXPECT_EQ(WorkColourAt(c.b + p.dx, p.y), p.colour) << "kind " << int{c.kind} << " at b + " << p.dx << ", " << p.y;
+    }
+  }
+}
+
+// The strike icons show at y 20, x 48k for strikes k = 1 up to the new
+// total, 32 pixels wide and 24 rows high.
+TEST_F(BouncerTest, StrikeIconsStandFortyEightPixelsApart) {
+  pc::BiosSetMode(0x0D);
+  SolidPicture(buffers.throw_frames[7], 4, 24, 12);
+  song_buffer_bytes = CopyUnpackedToDataWithEnd(buffers.song_buffer, SONG_BUFFER_BYTES);
+  test::InstallAndSettle();
+  StartPlay();
+  level.strike_total = 2;
+  level.throw_kind = 1;
+  static int most_icons;
+  most_icons = 0;
+  LookOnEveryTick([] {
+    int icons = 0;
+    for (int k = 1; k <= 5; k++) {
+      const int x = 48 * k;
+      if (ShownColourAt(x, 20) == 12 && ShownColourAt(x + 31, 43) == 12 && ShownColourAt(x - 1, 20) != 12 &&
+          ShownColourAt(x + 32, 20) != 12 && ShownColourAt(x, 19) != 12 && ShownColourAt(x, 44) != 12) {
+        icons |= 1 << k;
+      }
+    }
+    most_icons = std::max(most_icons, icons);
+  });
+  RunThrowOutScene();
+  RemoveHandlers();
+  EXPECT_EQ(most_icons, 2 | 4 | 8);
+}
+
+// A fifth strike that comes with the time-up ends the game: the lose
+// picture (its patch at x 280 to 311, y 166 to 199 set in plane 3) slides
+// in, and the time-up's white fridge scene never shows.
+TEST_F(BouncerTest, AFifthStrikeAtTimeUpEndsInTheGameOver) {
+  pc::BiosSetMode(0x0D);
+  song_buffer_bytes = CopyUnpackedToDataWithEnd(buffers.song_buffer, SONG_BUFFER_BYTES);
+  static bool lose_patch_seen, white_seen;
+  lose_patch_seen = white_seen = false;
+  EXPECT_EXIT(
+      {
+        test::InstallAndSettle();
+        StartPlay();
+        level.strike_total = 4;
+        level.time_up = 1;
+        level.mute_choice = 1;
+        LookOnEveryTick(
+            [] {
+              lose_patch_seen |= (ShownColourAt(280, 166) & 8) && (ShownColourAt(311, 199) & 8) &&
+                                 !(ShownColourAt(279, 166) & 8) && !(ShownColourAt(280, 165) & 8);
+              white_seen |= ShownColourAt(300, 50) == 15;
+            },
+            [](int) {
+              std::fprintf(stderr, "lose patch %s, white page %s\n", lose_patch_seen ? "seen" : "not seen",
+                           white_seen ? "seen" : "not seen");
+            });
+        RunThrowOutScene();
+      },
+      ::testing::ExitedWithCode(0), "lose patch seen, white page not seen");
+}
+
 // A throw-out that does not end the level: one more strike, the hero back
 // at table 1 on his way to table 3, sober, and four frames held.
 TEST_F(BouncerTest, ThrownOutPlayResumesWithOneMoreStrike) {
@@ -181,7 +290,7 @@ TEST_F(BouncerTest, ThrownOutPlayResumesWithOneMoreStrike) {
   EXPECT_EQ(level.throw_kind, 0);
   EXPECT_EQ(level.hero_hidden, 0);
   EXPECT_EQ(level.drunk_state, 0);
-  EXPECT_EQ(level.frame_hold, THROW_FRAME_HOLD);
+  EXPECT_EQ(level.frame_hold, 4);
   EXPECT_EQ(level.hero_walker.table, 1);
   EXPECT_EQ(level.hero_walker.step, 13);
   EXPECT_EQ(level.hero_walker.target_table, 3);

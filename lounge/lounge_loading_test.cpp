@@ -3,7 +3,6 @@
 // empty pictures, never more than a buffer holds.
 #include "lounge/lounge_loading.h"
 
-#include <sys/wait.h>
 
 #include <cstring>
 #include <filesystem>
@@ -186,15 +185,7 @@ TEST_F(LoadingTest, AnOversizedSongIsRefused) {
 
 // A song that does not open ends the program with exit code 0.
 TEST_F(LoadingTest, AMissingSongEndsTheProgram) {
-  const pid_t child = fork();
-  if (child == 0) {
-    LoadLoungeSong();
-    _exit(99);  // not reached
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EXIT(LoadLoungeSong(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -3,8 +3,7 @@
 // Esc with the block it leaves.
 #include "lounge/lounge_program.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include <cstdio>
 
 #include "common/handlers.h"
 #include "common/handoff.h"
@@ -42,7 +41,7 @@ class LoungeProgramTest : public LoungeTest {
 TEST_F(LoungeProgramTest, StartsFromTheBlockAndPlaysFromTheSecondNote) {
   PresetBlock(3, 800, 600);
   StartLoungeLevel();
-  EXPECT_EQ(level.entrance_time, static_cast<int16_t>(tick_count + ENTRANCE_DELAY_TICKS));
+  EXPECT_EQ(level.entrance_time, static_cast<int16_t>(tick_count + 1280));  // 5 s
   EXPECT_EQ(level.strike_total, 3);
   EXPECT_EQ(joy_threshold_x, 400 + 100);
   EXPECT_EQ(joy_threshold_y, 300 + 75);
@@ -109,6 +108,63 @@ TEST_F(LoungeProgramTest, HoldingPPausesForOneSecond) {
   RemoveHandlers();
 }
 
+// The win: frame 0 of the win pictures over the top 116 rows, frame 1
+// (24 bytes x 84 rows) at x 128, y 116, black beside it.
+TEST_F(LoungeProgramTest, TheWinShowsItsSecondPictureAtXOneTwentyEight) {
+  static bool seen;
+  seen = false;
+  EXPECT_EXIT(
+      {
+        StartLoungeLevel();
+        SolidPicture(buffers.win_pictures[0], 40, 116, 11, false);
+        SolidPicture(buffers.win_pictures[1], 24, 84, 10, false);
+        LookOnEveryTick(
+            [] {
+              seen |= ShownColourAt(128, 115) == 11 && ShownColourAt(128, 116) == 10 &&
+                      ShownColourAt(127, 116) == 0 && ShownColourAt(319, 199) == 10 && ShownColourAt(127, 199) == 0;
+            },
+            [](int) { std::fprintf(stderr, "win picture %s\n", seen ? "seen" : "not seen"); });
+        level.all_cleared = 1;
+        level.level_over = 1;
+        RunLoungeFrame();
+      },
+      ::testing::ExitedWithCode(0), "win picture seen");
+}
+
+// While the drunk script runs the club stands still: no walker moves, no
+// schedule acts, the bouncer and the crows stay; sober, the same frame
+// moves them all.
+TEST_F(LoungeProgramTest, TheClubStandsStillWhileTheDrunkScriptRuns) {
+  StartLoungeLevel();
+  for (uint8_t drunk : {2, 0}) {
+    StartPlay();
+    level.drunk_state = drunk;
+    level.drunk_script_pos = 5;  // an entry without a delay
+    level.drink_waiter = WalkerRecord{2, 3, 4, 0};
+    level.item_waiter = WalkerRecord{4, 7, 0, 0};
+    level.hero_walker = WalkerRecord{1, 5, 1, 0};
+    level.waiter_leaving[DRINK_WAITER] = level.waiter_leaving[ITEM_WAITER] = 0;
+    level.drink_work_start = level.item_work_start = static_cast<uint16_t>(tick_count - 60 * 256);
+    level.bouncer_away = level.bouncer_leave = 0;
+    level.bouncer_point = 20;
+    level.bouncer_direction = 0;
+    level.bouncer_half_step = 0;
+    level.crow_step = 0;
+    level.crow_step_start = static_cast<uint16_t>(tick_count - 1000);
+    RunLoungeFrame();
+    const bool frozen = drunk == 2;
+    SCOPED_TRACE(frozen ? "drunk script running" : "sober");
+    EXPECT_EQ(level.drink_waiter.step == 3, frozen);
+    EXPECT_EQ(level.item_waiter.step == 7, frozen);
+    EXPECT_EQ(level.hero_walker.step == 5, frozen);
+    EXPECT_EQ(level.waiter_leaving[DRINK_WAITER] == 0, frozen);
+    EXPECT_EQ(level.waiter_leaving[ITEM_WAITER] == 0, frozen);
+    EXPECT_EQ(level.bouncer_half_step == 0, frozen);
+    EXPECT_EQ(level.crow_step == 0, frozen);
+  }
+  RemoveHandlers();
+}
+
 // Frames are paced: the walkers step once every LOUNGE_FRAME_TICKS.
 TEST_F(LoungeProgramTest, FramesArePaced) {
   StartLoungeLevel();
@@ -125,18 +181,14 @@ TEST_F(LoungeProgramTest, FramesArePaced) {
 // back (through the machine the child shares).
 TEST_F(LoungeProgramTest, EscEndsWithCodeOneAndWritesTheBlock) {
   PresetBlock(2, 0, 0);
-  const pid_t child = fork();
-  if (child == 0) {
-    StartLoungeLevel();
-    RunLoungeFrame();
-    KeyTable[KEY_ESC] = 0xFF;
-    RunLoungeFrame();
-    _exit(99);  // not reached
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), EXIT_ESCAPE);
+  EXPECT_EXIT(
+      {
+        StartLoungeLevel();
+        RunLoungeFrame();
+        KeyTable[KEY_ESC] = 0xFF;
+        RunLoungeFrame();
+      },
+      ::testing::ExitedWithCode(1), "");
   for (auto& plane : machine_.machine().ega.plane) {
     EXPECT_EQ(plane[HANDOFF_OFFSET + STRIKE_COUNT_AT], 2);
     EXPECT_EQ(plane[HANDOFF_OFFSET + LOUNGE_RESULT_AT], 0);

@@ -115,6 +115,23 @@ TEST_F(LoungeScenesTest, CrowsFollowTheirTimeline) {
   EXPECT_EQ(level.crow_step, 2);
 }
 
+// Each step of the crows' timeline lasts its ticks: 170 for the even
+// steps, 85 for the odd ones, through two whole laps.
+TEST_F(LoungeScenesTest, EveryCrowStepLastsItsTicks) {
+  uint16_t start = 0;
+  for (int n = 0; n < 32; n++) {
+    const int step = n % 16;
+    const uint16_t ticks = step % 2 == 0 ? 170 : 85;
+    tick_count = static_cast<uint16_t>(start + ticks - 1);
+    AnimateCrows();
+    ASSERT_EQ(level.crow_step, step) << "a tick before step " << step << " ends";
+    tick_count = static_cast<uint16_t>(start + ticks);
+    AnimateCrows();
+    ASSERT_EQ(level.crow_step, (step + 1) % 16) << "when step " << step << " ends";
+    start = tick_count;
+  }
+}
+
 TEST_F(LoungeScenesTest, WatchingPoseShowsForThisFrameOnly) {
   std::memset(WorkBuffer, 0, sizeof WorkBuffer);
   for (int k = 0; k < CROW_FRAMES; k++) std::memset(buffers.crow_frames[k], 0xFF, 4 * 6 * 24);

@@ -3,6 +3,8 @@
 #include "lounge/walkers.h"
 
 #include <cmath>
+#include <cstring>
+#include <tuple>
 #include <vector>
 
 #include "common/handlers.h"
@@ -226,6 +228,69 @@ TEST_F(WalkersTest, DrunkHeroSpinsAtTableThree) {
   EXPECT_EQ(level.hero_walker.step, 6);
 }
 
+// Where the drawn waiter's top-left corner lands: the first pixel of its
+// colour, scanning rows from the top.
+struct Corner {
+  int x = -1, y = -1;
+};
+Corner DrawnCorner(uint8_t colour) {
+  for (int y = 0; y < 200; y++)
+    for (int x = 0; x < 320; x++)
+      if (WorkColourAt(x, y) == colour) return {x, y};
+  return {};
+}
+
+void SolidWaiters() {
+  for (auto& frame : buffers.waiter_frames) SolidPicture(frame, 6, 48, 9);
+}
+
+// Every circuit step puts the waiter at the table's base plus that step's
+// offset: table 2 (113, 48) circles the normal way, table 3 (49, 80) the
+// mirrored way.
+TEST_F(WalkersTest, WaitersStandWhereTheirCircuitsPutThem) {
+  const int normal[16][2] = {{49, 30}, {74, 31}, {93, 25}, {103, 19}, {102, 11}, {104, 5}, {96, 1}, {80, -3},
+                             {58, -3}, {37, -3}, {21, 0},  {7, 7},    {0, 10},   {0, 17},  {12, 26}, {26, 32}};
+  const int mirrored[16][2] = {{51, 30}, {26, 31}, {7, 25},  {-3, 19}, {-2, 11}, {-4, 5},  {4, 1},   {20, -3},
+                               {42, -3}, {65, -3}, {79, 0},  {93, 7},  {100, 10}, {100, 17}, {88, 26}, {74, 32}};
+  SolidWaiters();
+  StartPlay();
+  for (int step = 0; step < 16; step++) {
+    for (const auto& [table, base_x, base_y, offsets] :
+         {std::tuple{2, 113, 48, normal}, std::tuple{3, 49, 80, mirrored}}) {
+      std::memset(WorkBuffer, 0, sizeof WorkBuffer);
+      level.drink_waiter = WalkerRecord{static_cast<int16_t>(table), static_cast<int16_t>(step), 0, 0};
+      DrawDrinkWaiter();
+      const Corner at = DrawnCorner(9);
+      EXPECT_EQ(at.x, base_x + offsets[step][0]) << "table " << table << " step " << step;
+      EXPECT_EQ(at.y, base_y + offsets[step][1]) << "table " << table << " step " << step;
+    }
+  }
+}
+
+// The three enter pictures, then the waiter walks on from table 1, step 15.
+TEST_F(WalkersTest, AWaiterEntersInThreePicturesAndWalksOnFromStepFifteen) {
+  SolidWaiters();
+  StartPlay();
+  level.waiter_entering[ITEM_WAITER] = 1;
+  level.item_waiter = WalkerRecord{1, 10, 1, 10};
+  const Corner enter[3] = {{0, 67}, {0, 75}, {16, 82}};  // the first at x -16, cut at the edge
+  for (const Corner& expected : enter) {
+    std::memset(WorkBuffer, 0, sizeof WorkBuffer);
+    DrawItemWaiter();
+    const Corner at = DrawnCorner(9);
+    EXPECT_EQ(at.x, expected.x);
+    EXPECT_EQ(at.y, expected.y);
+  }
+  EXPECT_EQ(level.waiter_entering[ITEM_WAITER], 0);
+  EXPECT_EQ(level.item_waiter.table, 1);
+  EXPECT_EQ(level.item_waiter.step, 15);
+  std::memset(WorkBuffer, 0, sizeof WorkBuffer);
+  DrawItemWaiter();
+  const Corner at = DrawnCorner(9);
+  EXPECT_EQ(at.x, -15 + 26);
+  EXPECT_EQ(at.y, 48 + 32);
+}
+
 TEST_F(WalkersTest, TableChoice) {
   StartPlay();
   level.hero_walker = WalkerRecord{1, 4, 3, 15};
@@ -235,7 +300,7 @@ TEST_F(WalkersTest, TableChoice) {
   ChooseTargetTable(DIR_UP);
   EXPECT_EQ(level.hero_walker.target_table, 0);
   EXPECT_EQ(level.hero_walker.target_step, 15);
-  EXPECT_EQ(level.choice_delay, CHOICE_DELAY_FRAMES);
+  EXPECT_EQ(level.choice_delay, 6);
 }
 
 TEST_F(WalkersTest, PickUpControlIsReadOnlyWhileTheHeroShows) {

@@ -115,6 +115,59 @@ TEST_F(InputChoiceTest, EscWhileWaitingForTheButtonTakesTheKeyboard) {
   EXPECT_EQ(opener.joy_centre_y, 0);
 }
 
+// Which 8 x 8 text cells of the shown screen hold ink, row by row, as a
+// string of '#' and '.': what the player sees of the text's places.
+uint8_t g_shown[200][320];
+std::string InkedCells(int row) {
+  std::string cells;
+  for (int column = 0; column < 40; column++) {
+    bool ink = false;
+    for (int y = 8 * row; y < 8 * row + 8; y++)
+      for (int x = 8 * column; x < 8 * column + 8; x++) ink |= g_shown[y][x] != 0;
+    cells += ink ? '#' : '.';
+  }
+  return cells;
+}
+
+// The menu while it waits: its title at row 9 from column 3, the two
+// choices at rows 11 and 13 with their text from column 14; the centring
+// prompts after choosing 2 at rows 14 and 15 from column 0.
+TEST_F(InputChoiceTest, TheMenuAndThePromptsStandAtTheirRowsAndColumns) {
+  pc::SetStick(true, 0.2, 0.2);
+  pc::SetButton(0, false);
+  static std::string menu[25], prompts[25];
+  AfterTicks(5, [] {
+    pc::ScanOut(g_shown);
+    for (int row = 0; row < 25; row++) menu[row] = InkedCells(row);
+    pc::KeyDown(0x03, false);  // 2
+    pc::KeyUp(0x03, false);
+    AfterTicks(5, [] {
+      pc::ScanOut(g_shown);
+      for (int row = 0; row < 25; row++) prompts[row] = InkedCells(row);
+      pc::SetButton(0, true);
+    });
+  });
+  ChooseInputDevice();
+  ASSERT_EQ(g_ticks_left, 0);
+  const std::string blank(40, '.');
+  //                                 0         1         2         3
+  //                                 0123456789012345678901234567890123456789
+  const std::string title        = "...######.######.########.##.########...";  // Choose either Keyboard or Joystick
+  const std::string keyboard     = "..............#.#.########..............";  // 1 ) Keyboard
+  const std::string joystick     = "..............#.#.########..............";  // 2 ) Joystick
+  const std::string centre       = "######.########.........................";  // Center Joystick
+  const std::string fire         = "####.#####.###.####.######..............";  // then Press the Fire Button
+  for (int row = 0; row < 25; row++) {
+    const std::string& expected = row == 9 ? title : row == 11 ? keyboard : row == 13 ? joystick : blank;
+    EXPECT_EQ(menu[row], expected) << "menu row " << row;
+  }
+  for (int row = 0; row < 25; row++) {
+    const std::string& expected = row == 14 ? centre : row == 15 ? fire : blank;
+    EXPECT_EQ(prompts[row], expected) << "prompt row " << row;
+  }
+  EXPECT_NE(opener.joy_centre_x, 0);
+}
+
 TEST(CentreJoystickSlowPortTest, HorizontalCountOfZeroIsMeasuredAgain) {
   test::ResetOpener();
   // Accesses so slow that an axis at its lowest ends before the first poll.

@@ -157,35 +157,56 @@ Pixels PixelsOf(const mkdata::Canvas& c) {
   return pixels;
 }
 
+// What the player is to see, as the presentation's script gives it: the
+// credit screens' pictures (numbers 1 to 27) at their top-left corners in
+// drawing order, the fridge layouts, and the closing frames.
+struct Placed {
+  int picture, x, y;
+};
+const std::vector<Placed> CREDIT_SCREEN_PICTURES[8] = {
+    {{8, 94, 50}, {24, 20, 93}},
+    {{11, 89, 37}, {13, 90, 81}, {1, 142, 116}, {24, 23, 153}},
+    {{27, 94, 31}, {22, 60, 71}, {1, 150, 109}, {19, 54, 149}},
+    {{5, 105, 32}, {1, 145, 72}, {4, 82, 112}, {13, 88, 152}},
+    {{23, 60, 64}, {17, 94, 115}},
+    {{26, 82, 47}, {6, 140, 84}, {16, 75, 126}},
+    {{21, 63, 22}, {12, 65, 50}, {20, 94, 78}, {25, 57, 106}, {18, 90, 134}, {10, 64, 162}},
+    {{21, 68, 17}, {14, 66, 42}, {15, 98, 67}, {3, 138, 92}, {2, 58, 117}, {9, 45, 142}, {7, 30, 167}},
+};
+// Fridge parts (1 to 5) at their corners, in drawing order.
+const std::vector<Placed> FRIDGE_A = {{3, 144, 109}, {4, 144, 101}, {5, 0, 134}, {1, 0, 0}};
+const std::vector<Placed> FRIDGE_B = {{3, 144, 109}, {4, 144, 101}, {5, 0, 134}, {2, 0, 0}};
+struct Frame {
+  bool layout_a;  // else layout b (frame 1: the shown scene with part 2 over it, the same picture)
+  int balloon, figure, figure_x;
+};
+constexpr Frame CLOSING_FRAMES_SEEN[5] = {{false, 0, 0, 132}, {true, 1, 1, 132}, {false, 1, 2, 132}, {false, 0, 3, 144}, {true, 2, 4, 144}};
+constexpr int BALLOON_AT_X = 116, BALLOON_AT_Y = 10, FIGURE_AT_Y = 32;
+
 // A credit screen over the brick wall, or over black when the wall is missing.
 Pixels CreditScreenPixels(int screen, bool brick = true) {
   mkdata::Canvas c = brick ? DataScreen(BRICK_FILE) : mkdata::Canvas(320, 200, 0);
-  const CreditScreen& layout = credit_layout[screen];
-  for (int i = 0; i < layout.count; i++) {
-    const CreditPlacement& e = layout.entries[i];
-    c.Draw(DataPicture(CREDIT_FILES[e.picture - 1], 5), e.x, e.y);
-  }
+  for (const Placed& e : CREDIT_SCREEN_PICTURES[screen]) c.Draw(DataPicture(CREDIT_FILES[e.picture - 1], 5), e.x, e.y);
   return PixelsOf(c);
 }
 
-mkdata::Canvas FridgeScene(const FridgeStep (&layout)[FRIDGE_LAYOUT_STEPS]) {
+mkdata::Canvas FridgeScene(const std::vector<Placed>& layout) {
   const Bytes file = ReadFile(fs::path(DISK1_DIR) / FRIDGE_FILE);
   const int kinds[] = {4};
   const std::vector<mkdata::Picture> parts = mkdata::DecodePack(file, kinds);
   mkdata::Canvas c(320, 200, mkdata::WHITE);
-  for (const FridgeStep& step : layout) c.Draw(mkdata::CanvasOf(parts.at(step.part - 1)), step.x, step.y);
+  for (const Placed& step : layout) c.Draw(mkdata::CanvasOf(parts.at(step.picture - 1)), step.x, step.y);
   return c;
 }
 
 Pixels ClosingFrameScreen(int k) {
-  const ClosingFrame& frame = closing_frames[k];
-  // Frame 1 is the shown scene with the open fridge over it: layout b's picture.
-  mkdata::Canvas c = FridgeScene(frame.background == FrameBackground::LAYOUT_A ? fridge_layout_a : fridge_layout_b);
-  c.Draw(DataPicture(BALLOON_FILES[frame.balloon], 5), BALLOON_X, BALLOON_Y);
+  const Frame& frame = CLOSING_FRAMES_SEEN[k];
+  mkdata::Canvas c = FridgeScene(frame.layout_a ? FRIDGE_A : FRIDGE_B);
+  c.Draw(DataPicture(BALLOON_FILES[frame.balloon], 5), BALLOON_AT_X, BALLOON_AT_Y);
   const mkdata::Canvas figure = DataPicture(FIGURE_FILES[frame.figure], 1);
   for (int y = 0; y < figure.height(); y++) {
     for (int x = 0; x < figure.width(); x++) {
-      const int sx = frame.figure_x + x, sy = FIGURE_Y + y;
+      const int sx = frame.figure_x + x, sy = FIGURE_AT_Y + y;
       if (figure.At(x, y) == mkdata::WHITE) c.Set(sx, sy, static_cast<uint8_t>(15 - c.At(sx, sy)));
     }
   }
@@ -288,8 +309,8 @@ TEST(OpenerRunTest, WholePresentationInOrderForItsTimesWithItsSongs) {
       // The brick's scroll comes out of the first screen's 7 seconds.
       {"credit screen 1", CreditScreenPixels(0), 310, 322},
   };
-  for (int s = 1; s < CREDIT_SCREENS; s++) expected.push_back({"credit screen " + std::to_string(s + 1), CreditScreenPixels(s), 358, 362});
-  expected.push_back({"fridge", PixelsOf(FridgeScene(fridge_layout_a)), 294, 302});
+  for (int s = 1; s < 8; s++) expected.push_back({"credit screen " + std::to_string(s + 1), CreditScreenPixels(s), 358, 362});
+  expected.push_back({"fridge", PixelsOf(FridgeScene(FRIDGE_A)), 294, 302});
   for (int k = 0; k < 4; k++) expected.push_back({"frame " + std::to_string(k + 1), ClosingFrameScreen(k), 418, 422});
   expected.push_back({"frame 5", ClosingFrameScreen(4), 300, 900});
 

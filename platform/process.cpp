@@ -142,7 +142,10 @@ void CloseFiles() {
   }
 }
 
+void (*g_end_check)(int code) = nullptr;
+
 [[noreturn]] void EndProcess(int code) {
+  if (g_end_check) g_end_check(code);
   CloseFiles();
   std::fflush(nullptr);
   DetachMachine();
@@ -232,6 +235,8 @@ bool DosExec(const char* name) {
 uint16_t DosChildReturnCode() { return g_cpu.child_code; }
 
 void DosTerminate(uint8_t code) { EndProcess(code); }
+
+void SetEndCheck(void (*check)(int code)) { g_end_check = check; }
 
 int LaunchProgram(const char* name) {
   char file[TRACE_NAME_BYTES + 4];

@@ -18,4 +18,9 @@ namespace pc {
 // crashed or was killed, or -1 when it could not be started.
 int LaunchProgram(const char* name);
 
+// Called with the exit code just before a program's process ends
+// (DosTerminate, or a stopped machine). A unit-test binary sets it, since
+// there a program that ends also ends the test run.
+void SetEndCheck(void (*check)(int code));
+
 }  // namespace pc

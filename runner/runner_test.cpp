@@ -392,6 +392,23 @@ TEST_F(RunnerTest, WithDriveBTheDisk2PromptComesAfterTryingIt) {
   EXPECT_FALSE(pc::BiosKeyWaiting());
 }
 
+// A key typed before a disk prompt does not answer it. The street level
+// leaves drive B current (as a song reader that looked there may), so
+// the lounge, on drive A only, is missed on B and asked for; after the
+// prompt's key it starts from the start drive.
+TEST_F(RunnerTest, AKeyTypedBeforeADiskPromptDoesNotAnswerIt) {
+  for (const char* name : {"opener", "streets", "lounge"}) Install('a', name);
+  Plan({Step("0"), Step("0", Block(1), 500) + " select=1", Step("1")});
+  Press(0.3, SCAN_ENTER);  // while the street level runs
+  Press(2.0, SCAN_ENTER);
+  EXPECT_EQ(RunRunner(3.0), pc::STOPPED_EXIT_CODE);
+  const std::vector<Start> log = Log();
+  ASSERT_EQ(Names(), (NameList{"opener", "streets", "lounge"}));
+  EXPECT_GE(log[2].ms, 2000);
+  EXPECT_LT(log[2].ms, 2100);
+  EXPECT_EQ(log[2].drive, 0u);
+}
+
 TEST_F(RunnerTest, TheLoungeFromDriveBThenDriveAAgain) {
   for (const char* name : {"opener", "streets", "foundry"}) Install('a', name);
   Install('b', "lounge");

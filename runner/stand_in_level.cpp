@@ -4,11 +4,12 @@
 // (MS the virtual time in milliseconds, in decimal; the others in hex,
 // BLOCK the 18 bytes of the hand-off block), then does
 // what line k of plan.txt there says, for the k-th start:
-//   CODE MILLISECONDS BLOCK|- [hide=NAME]
+//   CODE MILLISECONDS BLOCK|- [hide=NAME] [select=N]
 // it takes NAME.exe off the current drive (renamed NAME.hid), lets that
 // much virtual time pass, writes BLOCK after a mode set (or
-// nothing for "-"), leaves the registers disturbed, and ends with CODE
-// ("abort": it crashes). Past the end of the plan it ends with code 1.
+// nothing for "-"), leaves the registers disturbed, selects drive N (0 is
+// A) as current, and ends with CODE ("abort": it crashes). Past the end of
+// the plan it ends with code 1.
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -60,6 +61,7 @@ struct PlanStep {
   long milliseconds;
   char block[41];
   char hide[16];
+  int select_drive;  // -1: the current drive stays
 };
 
 bool ReadPlanLine(int k, PlanStep* step) {
@@ -71,6 +73,8 @@ bool ReadPlanLine(int k, PlanStep* step) {
     *step = PlanStep{};
     found = n == k && std::sscanf(line, "%15s %ld %40s hide=%15s", step->code, &step->milliseconds,
                                   step->block, step->hide) >= 3;
+    const char* select = std::strstr(line, "select=");
+    step->select_drive = select ? std::atoi(select + 7) : -1;
   }
   std::fclose(plan);
   return found;
@@ -114,6 +118,7 @@ void Entry() {
   while (pc::Now() < end) pc::Idle();
   if (std::strcmp(step.block, "-") != 0) WriteBlock(step.block);
   DisturbRegisters();
+  if (step.select_drive >= 0) pc::DosSelectDrive(static_cast<uint8_t>(step.select_drive));
   if (std::strcmp(step.code, "abort") == 0) {
     const rlimit no_core{0, 0};
     setrlimit(RLIMIT_CORE, &no_core);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "streets/street_test_support.h"
@@ -180,6 +181,24 @@ TEST_F(TerrainTest, ABumpShowsForEightFramesAndCostsNothing) {
   EXPECT_EQ(pictures, expected);
   EXPECT_EQ(street.bump_timer, 0);
   EXPECT_EQ(street.strike_total, 0);
+}
+
+// In the frame of a landing the wheel is not drawn; in the next it is.
+TEST_F(TerrainTest, NoWheelInTheFrameOfALanding) {
+  for (auto& picture : wheel_picture_buffers) test::SolidPicture(picture, 2, 16, 9);
+  for (int16_t lane : {0, 1}) {
+    for (uint8_t landed : {1, 0}) {
+      std::memset(StreetBuffer, 0, sizeof StreetBuffer);
+      street.rider_lane = static_cast<uint8_t>(lane);
+      street.landed_flag = landed;
+      DrawRider();
+      const int y = lane == 0 ? FAR_LANE_Y : NEAR_LANE_Y;
+      // The wheel's left half, clear of the rider drawn 8 px to its right.
+      EXPECT_EQ(test::StreetColourAt(120, y), landed ? 0 : 9) << "lane " << lane << " landed " << int{landed};
+      EXPECT_EQ(test::StreetColourAt(127, y + 15), landed ? 0 : 9) << "lane " << lane << " landed " << int{landed};
+      EXPECT_EQ(street.landed_flag, 0);
+    }
+  }
 }
 
 TEST_F(TerrainTest, TheWheelAndHoldPoseAsDrawn) {

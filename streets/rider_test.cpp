@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "streets/rider_street.h"
@@ -229,6 +230,25 @@ TEST_F(RiderTest, HopLandsOnAnyHeightThatKeepsTheRiderInTheBuffer) {
     } else {
       EXPECT_EQ(street.wheel_sprite.y, FAR_LANE_Y);
     }
+  }
+}
+
+// A hop along a ledge may land from step 8 on. From y 106 (on a ledge at
+// 120) steps 0 to 8 (-31, -7 .. -1, 0) take the rider to y 47, his bottom
+// at 79, and step 9 (+1) to 80. A ledge top of 74 ahead (74 + 4 < 79)
+// takes him at step 8, the first step allowed; one of 75 only at step 9.
+TEST_F(RiderTest, AHopLandsOnAHigherLedgeAtStepEight) {
+  for (const auto& [ahead, frames] : {std::pair{74, 9}, std::pair{75, 10}}) {
+    OnLedge(120);
+    street.scroll_x = 0;
+    street.rider_sprite.x = 128;
+    for (int c = (128 + 32) / 16; c < 200; c++) map_words[c] = static_cast<uint16_t>(ahead << 8);
+    street.jump_state = JUMP_PLAIN;
+    const std::vector<int16_t> ys = RunJump();
+    EXPECT_EQ(static_cast<int>(ys.size()), frames) << "ledge ahead at " << ahead;
+    EXPECT_EQ(street.on_ledge, 1);
+    EXPECT_EQ(street.drop_frame, 0);
+    EXPECT_EQ(street.rider_sprite.y, ahead - 14);  // set at v - 10, then posed on the ledge
   }
 }
 

@@ -243,6 +243,33 @@ TEST(StreetPages, FillsStayOnTheirPage) {
   EXPECT_EQ(plane0(0, 41), 0x00);
 }
 
+// Presenting the frame copies the JumpWindow (bytes 15-24 of rows 0-31)
+// to the back page while the rider's y is at most 80, and not at 81.
+TEST(StreetPages, TheJumpWindowReachesThePageWhileTheRiderIsHigh) {
+  pc::MachineScope machine;
+  for (int16_t y : {80, 81}) {
+    for (uint16_t page : {uint16_t{0}, uint16_t{42}}) {
+      FreshLevel();
+      std::memset(pc::M().ega.plane, 0, sizeof pc::M().ega.plane);
+      for (int k = 0; k < 4; k++) {
+        for (int row = 0; row < 32; row++) std::memset(&BufferByte(k, row, 0), 0xA5, BUFFER_ROW_BYTES);
+      }
+      street.rider_sprite.y = y;
+      street.back_page = page;
+      street.display_state = 0;
+      PresentStreet();
+      const bool copied = y <= 80;
+      for (int k = 0; k < 4; k++) {
+        const uint8_t* plane = pc::M().ega.plane[k];
+        EXPECT_EQ(plane[LINE_BYTES * 0 + page + 15], copied ? 0xA5 : 0) << "y " << y << " page " << page;
+        EXPECT_EQ(plane[LINE_BYTES * 31 + page + 24], copied ? 0xA5 : 0) << "y " << y << " page " << page;
+        EXPECT_EQ(plane[LINE_BYTES * 0 + page + 14], 0) << "y " << y << " page " << page;
+        EXPECT_EQ(plane[LINE_BYTES * 31 + page + 25], 0) << "y " << y << " page " << page;
+      }
+    }
+  }
+}
+
 TEST(StreetPages, AFullPictureGoesToThePagesPicturePosition) {
   pc::MachineScope machine;
   FreshLevel();

@@ -6,6 +6,9 @@
 namespace streets {
 namespace {
 
+using test::SolidPicture;
+using test::StreetColourAt;
+
 using test::FreshLevel;
 using test::PlainLap;
 
@@ -168,6 +171,29 @@ TEST_F(GoodyTest, Effects) {
   street.strike_total = 0;
   catch_kind(GOODY_REPAIR);
   EXPECT_EQ(street.strike_total, 0);  // never below 0
+}
+
+// Each kind shows its own picture at the goody's place, y 96: boost
+// picture 2, shield 0, repair 1.
+TEST_F(GoodyTest, EachKindShowsItsPicture) {
+  for (int k = 0; k < 3; k++) SolidPicture(goody_picture_buffers[k], 2, 16, static_cast<uint8_t>(k + 1));
+  struct Case {
+    uint16_t kind;
+    int picture;
+  };
+  for (const Case& c : {Case{GOODY_BOOST, 2}, Case{GOODY_SHIELD, 0}, Case{GOODY_REPAIR, 1}}) {
+    std::memset(StreetBuffer, 0, sizeof StreetBuffer);
+    street.scroll_x = 3;
+    street.goody_active = 1;
+    street.goody_kind = c.kind;
+    street.goody_sprite.x = 200;
+    street.rider_lane = 1;  // not caught
+    Frame(0);
+    EXPECT_EQ(StreetColourAt(200, 96), c.picture + 1) << "kind " << c.kind;
+    EXPECT_EQ(StreetColourAt(215, 111), c.picture + 1) << "kind " << c.kind;
+    EXPECT_EQ(StreetColourAt(200, 95), 0) << "kind " << c.kind;
+    EXPECT_EQ(StreetColourAt(216, 96), 0) << "kind " << c.kind;
+  }
 }
 
 TEST_F(GoodyTest, AtSpeedZeroTheSameColumnComesBackWithTheNextKind) {

@@ -13,6 +13,8 @@ namespace {
 
 using test::Ride;
 using test::Screen;
+using test::SolidPicture;
+using test::StreetColourAt;
 
 // A key event at a later virtual time, as the headless script gives them.
 void ScheduleKey(uint64_t when, uint8_t code, bool down) {
@@ -113,6 +115,95 @@ TEST(Ride, APlainJumpFromTheStreet) {
   EXPECT_EQ(street.rider_lane, 1);
   ride.Frame();
   EXPECT_EQ(street.rider_sprite.y, NEAR_LANE_Y - 16);
+}
+
+// A jump asked for while a lane change runs is dropped, not kept for
+// later; once the change is over a request starts the jump.
+TEST(Ride, AJumpAskedForDuringALaneChangeIsDropped) {
+  Ride ride;
+  ride.traffic = false;
+  ride.Frame();
+  ride.Hold(KEY_UP);
+  ride.Frame();
+  ride.Release(KEY_UP);
+  ASSERT_NE(street.lane_change_dir, 0);
+  street.jump_request = JUMP_PLAIN;
+  ride.Frame();
+  EXPECT_EQ(street.jump_state, JUMP_NONE);
+  EXPECT_EQ(street.jump_request, JUMP_NONE);
+  while (street.lane_change_dir != 0) ride.Frame();
+  EXPECT_EQ(street.jump_state, JUMP_NONE);
+  street.jump_request = JUMP_PLAIN;
+  ride.Frame();
+  EXPECT_EQ(street.jump_state, JUMP_PLAIN);
+}
+
+// The cap is 20 while a boost lasts and 13 from the frame in which it
+// runs out.
+TEST(Ride, TheSpeedCapFallsToThirteenInTheFrameABoostEnds) {
+  struct Case {
+    uint8_t boost_state;
+    uint16_t boost_timer;
+    int16_t speed, speed_after;
+    uint8_t boost_after;
+  };
+  const Case cases[] = {
+      {1, 1, 18, 13, 0}, {1, 2, 18, 18, 1}, {1, 2, 25, 20, 1}, {0, 0, 15, 13, 0}, {1, 1, 12, 12, 0},
+  };
+  for (const Case& c : cases) {
+    Ride ride;
+    ride.traffic = false;
+    street.rival_progress_base = 1000;  // far ahead, out of the way
+    ride.Frame();
+    street.boost_state = c.boost_state;
+    street.boost_timer = c.boost_timer;
+    street.rider_speed = c.speed;
+    const uint16_t scroll = street.scroll_x;
+    ride.Frame();
+    EXPECT_EQ(street.rider_speed, c.speed_after) << "speed " << c.speed << " boost timer " << c.boost_timer;
+    EXPECT_EQ(street.boost_state, c.boost_after) << "speed " << c.speed << " boost timer " << c.boost_timer;
+    EXPECT_EQ(street.scroll_x, static_cast<uint16_t>(scroll + c.speed_after));  // the street moves at the capped speed
+  }
+}
+
+// In the far lane the traffic car is drawn over the rider (in the near
+// lane under him): a rider coming down low over a car from behind, not
+// yet low enough to bounce on its roof.
+TEST(Ride, InTheFarLaneTheCarIsDrawnOverTheRider) {
+  Ride ride;
+  ride.traffic = false;
+  ride.Frame();
+  ride.Hold(KEY_UP);
+  ride.Frames(12);
+  ride.Release(KEY_UP);
+  ASSERT_EQ(street.rider_lane, 0);
+  ASSERT_EQ(street.lane_change_dir, 0);
+  ride.traffic = true;
+  for (int p = 0; p < RIDER_PICTURES; p++) {
+    const PictureEntry& e = street.rider_pictures[p];
+    SolidPicture(e.buffer, e.w, e.h, 9);
+  }
+  const PictureEntry& car = street.car_pictures[0];
+  SolidPicture(car.buffer, car.w, car.h, 13);
+  // Step 20 of the arc: the falling picture, 7 px down.
+  const int16_t h = static_cast<int16_t>(street.rider_pictures[14].h);
+  const int16_t y = static_cast<int16_t>(125 - h);  // drawn at y + 7: rows to 131, the car's top at 127
+  street.jump_request = JUMP_PLAIN;
+  street.jump_frame = 20;
+  street.rider_picture = 14;
+  street.rider_sprite.y = street.wheel_sprite.y = y;
+  street.car_active = 1;
+  street.car_lane = 0;
+  street.car_sprite = SpriteRecord{127, 100, car.w, car.h, car.buffer, car.mask_off};
+  street.car_dir = 1;
+  street.car_halted = 0;
+  street.car_speed = 4;
+  ride.Frame();
+  ASSERT_EQ(street.jump_state, JUMP_PLAIN);  // no bounce, no landing
+  ASSERT_EQ(street.jump_frame, 21);
+  ASSERT_EQ(street.rider_sprite.y, y + 7);
+  EXPECT_EQ(StreetColourAt(136, 129), 13);  // the car over the rider
+  EXPECT_EQ(StreetColourAt(136, 126), 9);   // the rider above the car
 }
 
 // Columns of the first terrace: 61 to 79, its top at row 72.

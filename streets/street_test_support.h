@@ -52,6 +52,24 @@ inline void GiveRiderPictures(uint16_t riding_h = 32, uint16_t landing_h = 36) {
   }
 }
 
+// A picture of w bytes x h rows in one colour with a mask that hides
+// nothing: where it lands shows as that colour.
+inline void SolidPicture(uint8_t* picture, int w, int h, uint8_t colour) {
+  for (int plane = 0; plane < 4; plane++) std::memset(picture + plane * w * h, colour >> plane & 1 ? 0xFF : 0, w * h);
+  std::memset(picture + 4 * w * h, 0, w * h);
+}
+
+// The colour of the StreetBuffer under screen pixel x, y (sprites drawn
+// into it are shifted by the fine scroll).
+inline int StreetColourAt(int x, int y) {
+  const int bx = x + (street.scroll_x & 15);
+  int colour = 0;
+  for (int plane = 0; plane < 4; plane++) {
+    colour |= (StreetBuffer[plane * BUFFER_PLANE_BYTES + y * BUFFER_ROW_BYTES + bx / 8] >> (7 - bx % 8) & 1) << plane;
+  }
+  return colour;
+}
+
 // A map of plain street: no flags, no ledges.
 inline void PlainLap() { std::memset(map_words, 0, sizeof map_words); }
 

@@ -225,6 +225,29 @@ TEST_F(TrafficTest, FarLaneCarsHaltAtWalls) {
   EXPECT_EQ(street.car_halted, 0);
 }
 
+// A car from behind looks at the column under x + 32 + 2w exactly: a
+// block starting at pixel 256 halts the car whose look-ahead reaches 256,
+// not the one a pixel short of it.
+TEST_F(TrafficTest, ACarFromBehindLooksAheadThirtyTwoPlusTwiceItsWidth) {
+  struct Case {
+    uint16_t w;  // bytes
+    int16_t x;
+    bool halts;
+  };
+  const Case cases[] = {{8, 208, true}, {8, 207, false}, {5, 214, true}, {5, 213, false}, {10, 204, true}, {10, 203, false}};
+  for (const Case& c : cases) {
+    PlainLap();
+    street.rider_lane = 1;
+    street.scroll_x = 0;
+    map_words[256 / 16] = MAP_BLOCK;
+    Car(0, c.x, 1);
+    street.car_sprite.w = c.w;
+    CollideTrafficCar();
+    EXPECT_EQ(street.car_halted, c.halts ? 1 : 0) << "width " << c.w << " at x " << c.x;
+    EXPECT_EQ(street.car_sprite.x, c.halts ? c.x - 16 : c.x) << "width " << c.w << " at x " << c.x;
+  }
+}
+
 // ---- The rival ----
 
 class RivalTest : public TrafficTest {};
