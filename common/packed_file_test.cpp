@@ -72,7 +72,7 @@ TEST(UnpackTest, LengthIsBoundedByThePackBuffer) {
   EXPECT_EQ(unpacked_count, PACK_BUFFER_BYTES);
 }
 
-TEST(CopyUnpackedTest, CopiesAreClampedAndEndedByAnEndNote) {
+TEST(CopyUnpackedTest, SongCopiesAreClampedAndEndedByAnEndNote) {
   struct Case {
     uint16_t count;
     uint32_t capacity;
@@ -89,19 +89,37 @@ TEST(CopyUnpackedTest, CopiesAreClampedAndEndedByAnEndNote) {
   Bytes source = test::Pattern(64, 3);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.count << " into " << c.capacity);
+    unpack_buffer_seg = source.data();
+    unpacked_count = c.count;
+    Bytes dest(c.capacity + 8, GUARD);
+    CopyUnpackedSong(dest.data(), c.capacity);
+    EXPECT_TRUE(std::equal(source.begin(), source.begin() + c.copied, dest.begin()));
+    size_t next = c.copied;
+    if (c.end_note) {
+      EXPECT_EQ(Bytes(dest.begin() + next, dest.begin() + next + 4), (Bytes{0xFF, 0xFF, 0, 0}));
+      next += 4;
+    }
+    for (size_t i = next; i < dest.size(); i++) EXPECT_EQ(dest[i], GUARD) << i;
+  }
+}
+
+TEST(CopyUnpackedTest, PlainCopiesAreClampedAndAddNothing) {
+  const uint32_t cases[][3] = {{8, 20, 8}, {8, 8, 8}, {8, 5, 5}, {0, 4, 0}};  // count, capacity, copied
+  Bytes source = test::Pattern(64, 3);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c[0] << " into " << c[1]);
     for (auto copy : {CopyUnpackedToData, CopyUnpackedToSegment}) {
       unpack_buffer_seg = source.data();
-      unpacked_count = c.count;
-      Bytes dest(c.capacity + 8, GUARD);
-      copy(dest.data(), c.capacity);
-      EXPECT_TRUE(std::equal(source.begin(), source.begin() + c.copied, dest.begin()));
-      size_t next = c.copied;
-      if (c.end_note) {
-        EXPECT_EQ(Bytes(dest.begin() + next, dest.begin() + next + 4), (Bytes{0xFF, 0xFF, 0, 0}));
-        next += 4;
-      }
-      for (size_t i = next; i < dest.size(); i++) EXPECT_EQ(dest[i], GUARD) << i;
+      unpacked_count = static_cast<uint16_t>(c[0]);
+      Bytes dest(c[1] + 8, GUARD);
+      copy(dest.data(), c[1]);
+      EXPECT_TRUE(std::equal(source.begin(), source.begin() + c[2], dest.begin()));
+      for (size_t i = c[2]; i < dest.size(); i++) EXPECT_EQ(dest[i], GUARD) << i;
     }
+    unpack_buffer_seg = source.data();
+    unpacked_count = static_cast<uint16_t>(c[0]);
+    Bytes dest(c[1], GUARD);
+    EXPECT_EQ(CopyUnpacked(dest.data(), c[1]), c[2]);
   }
 }
 
