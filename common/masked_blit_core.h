@@ -35,7 +35,9 @@ bool ClipSpanRows(int y, uint16_t h, int rows, BlitSpan* span);
 void WholeSpanRows(int y, uint16_t h, BlitSpan* span);
 
 // The bits of b that a shift right by s pushes into the next byte.
-inline uint8_t ShiftOut(uint8_t b, int s) { return s == 0 ? 0 : static_cast<uint8_t>(b << (8 - s)); }
+inline uint8_t ShiftOut(uint8_t b, int s) {
+  return s == 0 ? 0 : static_cast<uint8_t>(b << (8 - s));
+}
 
 // One pass over the span's rows of the plane at `source` in the picture
 // (w bytes a row, 16-bit offsets within its buffer). The mask pass shifts
@@ -50,7 +52,8 @@ void BlitPass(const SpriteRecord& sprite, uint16_t source, bool mask_pass, const
     const uint16_t line = static_cast<uint16_t>(source + (span.cut + r) * sprite.w);
     auto at = [&](int j) { return sprite.seg[static_cast<uint16_t>(line + j)]; };
     // A byte cut at the left still shifts its right-hand pixels into the first one.
-    uint8_t carry = span.skip > 0 ? ShiftOut(at(span.skip - 1), s) : mask_pass ? ShiftOut(0xFF, s) : 0;
+    uint8_t carry = mask_pass ? ShiftOut(0xFF, s) : 0;
+    if (span.skip > 0) carry = ShiftOut(at(span.skip - 1), s);
     for (int j = 0; j < span.n; j++) {
       const uint8_t b = at(span.skip + j);
       store(row, span.c0 + j, static_cast<uint8_t>(b >> s | carry));

@@ -6,12 +6,13 @@
 
 namespace {
 
+// Left edge 0 and row width 40 unless a case says otherwise.
 struct ColumnCase {
   int x;
   uint16_t w;
-  int left_edge;
-  int row_bytes;
-  bool drawn;
+  int left_edge = 0;
+  int row_bytes = 40;
+  bool drawn = true;
   int shift = 0;
   int skip = 0;
   int c0 = 0;
@@ -21,27 +22,20 @@ struct ColumnCase {
 
 TEST(MaskedBlitCoreTest, ColumnsAreClippedByWholeBytes) {
   const ColumnCase cases[] = {
-      {.x = 0, .w = 3, .left_edge = 0, .row_bytes = 40, .drawn = true,
-       .shift = 0, .skip = 0, .c0 = 0, .n = 3, .trailing = false},
-      {.x = -1, .w = 3, .left_edge = 0, .row_bytes = 40, .drawn = true,
-       .shift = 7, .skip = 1, .c0 = 0, .n = 2, .trailing = true},
-      {.x = -13, .w = 2, .left_edge = 0, .row_bytes = 40, .drawn = false},
-      {.x = 39 * 8, .w = 1, .left_edge = 0, .row_bytes = 40, .drawn = true,
-       .shift = 0, .skip = 0, .c0 = 39, .n = 1, .trailing = false},
-      {.x = 39 * 8 + 3, .w = 1, .left_edge = 0, .row_bytes = 40, .drawn = true,
-       .shift = 3, .skip = 0, .c0 = 39, .n = 1, .trailing = false},
-      {.x = 320, .w = 1, .left_edge = 0, .row_bytes = 40, .drawn = false},
-      {.x = 320, .w = 1, .left_edge = 0, .row_bytes = 42, .drawn = true,
-       .shift = 0, .skip = 0, .c0 = 40, .n = 1, .trailing = false},
-      {.x = 327, .w = 4, .left_edge = 0, .row_bytes = 42, .drawn = true,
-       .shift = 7, .skip = 0, .c0 = 40, .n = 2, .trailing = false},
-      {.x = 0, .w = 6, .left_edge = 4, .row_bytes = 40, .drawn = true,
-       .shift = 0, .skip = 4, .c0 = 4, .n = 2, .trailing = false},
-      {.x = 1, .w = 4, .left_edge = 4, .row_bytes = 40, .drawn = false},
+      {.x = 0, .w = 3, .n = 3},
+      {.x = -1, .w = 3, .shift = 7, .skip = 1, .n = 2, .trailing = true},
+      {.x = -13, .w = 2, .drawn = false},
+      {.x = 39 * 8, .w = 1, .c0 = 39, .n = 1},
+      {.x = 39 * 8 + 3, .w = 1, .shift = 3, .c0 = 39, .n = 1},
+      {.x = 320, .w = 1, .drawn = false},
+      {.x = 320, .w = 1, .row_bytes = 42, .c0 = 40, .n = 1},
+      {.x = 327, .w = 4, .row_bytes = 42, .shift = 7, .c0 = 40, .n = 2},
+      {.x = 0, .w = 6, .left_edge = 4, .skip = 4, .c0 = 4, .n = 2},
+      {.x = 1, .w = 4, .left_edge = 4, .drawn = false},
   };
   for (const ColumnCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << "x " << c.x << " w " << c.w << " edges " << c.left_edge
-                                    << ", " << c.row_bytes);
+    SCOPED_TRACE(testing::Message()
+                 << "x " << c.x << " w " << c.w << " edges " << c.left_edge << ", " << c.row_bytes);
     BlitSpan span{};
     ASSERT_EQ(ClipSpanColumns(c.x, c.w, c.left_edge, c.row_bytes, &span), c.drawn);
     if (!c.drawn) continue;

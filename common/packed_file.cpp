@@ -91,6 +91,10 @@ uint32_t CopyUnpacked(uint8_t* dest, uint32_t capacity) {
   return count;
 }
 
+void CopyUnpackedToSegment(uint8_t* dest, uint32_t capacity) { CopyUnpacked(dest, capacity); }
+
+void CopyUnpackedToData(uint8_t* dest, uint32_t capacity) { CopyUnpacked(dest, capacity); }
+
 void CopyUnpackedSong(uint8_t* dest, uint32_t capacity) {
   const uint32_t count = CopyUnpacked(dest, capacity);
   if (capacity - count >= SONG_NOTE_BYTES) {

@@ -34,8 +34,8 @@ void UnpackPackedFile();
 uint32_t CopyUnpacked(uint8_t* dest, uint32_t capacity);
 // The two copies by their names in the routine library: one memory here, so
 // both are CopyUnpacked.
-inline void CopyUnpackedToSegment(uint8_t* dest, uint32_t capacity) { CopyUnpacked(dest, capacity); }
-inline void CopyUnpackedToData(uint8_t* dest, uint32_t capacity) { CopyUnpacked(dest, capacity); }
+void CopyUnpackedToSegment(uint8_t* dest, uint32_t capacity);
+void CopyUnpackedToData(uint8_t* dest, uint32_t capacity);
 // CopyUnpacked for a song: when the destination has room, an end note
 // follows the bytes, so a song without one still ends.
 void CopyUnpackedSong(uint8_t* dest, uint32_t capacity);

@@ -104,22 +104,32 @@ TEST(CopyUnpackedTest, SongCopiesAreClampedAndEndedByAnEndNote) {
 }
 
 TEST(CopyUnpackedTest, PlainCopiesAreClampedAndAddNothing) {
-  const uint32_t cases[][3] = {{8, 20, 8}, {8, 8, 8}, {8, 5, 5}, {0, 4, 0}};  // count, capacity, copied
+  struct Case {
+    uint16_t count;
+    uint32_t capacity;
+    uint32_t copied;
+  };
+  const Case cases[] = {
+      {.count = 8, .capacity = 20, .copied = 8},
+      {.count = 8, .capacity = 8, .copied = 8},
+      {.count = 8, .capacity = 5, .copied = 5},  // clamped
+      {.count = 0, .capacity = 4, .copied = 0},
+  };
   Bytes source = test::Pattern(64, 3);
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c[0] << " into " << c[1]);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.count << " into " << c.capacity);
     for (auto copy : {CopyUnpackedToData, CopyUnpackedToSegment}) {
       unpack_buffer_seg = source.data();
-      unpacked_count = static_cast<uint16_t>(c[0]);
-      Bytes dest(c[1] + 8, GUARD);
-      copy(dest.data(), c[1]);
-      EXPECT_TRUE(std::equal(source.begin(), source.begin() + c[2], dest.begin()));
-      for (size_t i = c[2]; i < dest.size(); i++) EXPECT_EQ(dest[i], GUARD) << i;
+      unpacked_count = c.count;
+      Bytes dest(c.capacity + 8, GUARD);
+      copy(dest.data(), c.capacity);
+      EXPECT_TRUE(std::equal(source.begin(), source.begin() + c.copied, dest.begin()));
+      for (size_t i = c.copied; i < dest.size(); i++) EXPECT_EQ(dest[i], GUARD) << i;
     }
     unpack_buffer_seg = source.data();
-    unpacked_count = static_cast<uint16_t>(c[0]);
-    Bytes dest(c[1], GUARD);
-    EXPECT_EQ(CopyUnpacked(dest.data(), c[1]), c[2]);
+    unpacked_count = c.count;
+    Bytes dest(c.capacity, GUARD);
+    EXPECT_EQ(CopyUnpacked(dest.data(), c.capacity), c.copied);
   }
 }
 
