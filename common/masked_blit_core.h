@@ -24,6 +24,9 @@ struct BlitSpan {
   int rows;
 };
 
+// The pass number of the mask pass; the colour passes are planes 0 to 3.
+constexpr int MASK_PASS = -1;
+
 // Clipping by whole bytes at byte column left_edge and at row_bytes (the
 // right edge); false when nothing of the row is left. Rows are not cut.
 bool ClipSpanColumns(int x, uint16_t w, int left_edge, int row_bytes, BlitSpan* span);
@@ -64,8 +67,6 @@ void BlitPass(const SpriteRecord& sprite, uint16_t source, bool mask_pass, const
     }
   }
 }
-
-constexpr int MASK_PASS = -1;
 
 // The mask pass, then the colour passes of planes 0 to 3, each over all
 // rows. begin(pass) runs before each pass; store(pass, row, column, value)
