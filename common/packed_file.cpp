@@ -35,15 +35,6 @@ void ReportMissingFile(const char* name) {
   pc::DosPrintString(text);
 }
 
-void CopyUnpacked(uint8_t* dest, uint32_t capacity) {
-  uint32_t count = std::min<uint32_t>(unpacked_count, capacity);
-  for (uint32_t i = 0; i < count; i++) dest[i] = unpack_buffer_seg[i];
-  if (capacity - count >= SONG_NOTE_BYTES) {
-    static const uint8_t END_NOTE[SONG_NOTE_BYTES] = {0xFF, 0xFF, 0x00, 0x00};
-    std::memcpy(dest + count, END_NOTE, SONG_NOTE_BYTES);
-  }
-}
-
 }  // namespace
 
 void ClearPackBuffer() { std::memset(pack_buffer, 0, sizeof pack_buffer); }
@@ -94,6 +85,20 @@ void UnpackPackedFile() {
   unpacked_count = static_cast<uint16_t>(o);
 }
 
+uint32_t CopyUnpacked(uint8_t* dest, uint32_t capacity) {
+  const uint32_t count = std::min<uint32_t>(unpacked_count, capacity);
+  for (uint32_t i = 0; i < count; i++) dest[i] = unpack_buffer_seg[i];
+  return count;
+}
+
 void CopyUnpackedToSegment(uint8_t* dest, uint32_t capacity) { CopyUnpacked(dest, capacity); }
 
 void CopyUnpackedToData(uint8_t* dest, uint32_t capacity) { CopyUnpacked(dest, capacity); }
+
+void CopyUnpackedSong(uint8_t* dest, uint32_t capacity) {
+  const uint32_t count = CopyUnpacked(dest, capacity);
+  if (capacity - count >= SONG_NOTE_BYTES) {
+    static const uint8_t END_NOTE[SONG_NOTE_BYTES] = {0xFF, 0xFF, 0x00, 0x00};
+    std::memcpy(dest + count, END_NOTE, SONG_NOTE_BYTES);
+  }
+}

@@ -1,7 +1,7 @@
 // The run-length packed file (songs .sng, street tables .lin): a 16-bit
 // packed length L, an escape byte E, then L bytes in which E, n, v stands
 // for n copies of v. A load is ClearPackBuffer, ReadPackedFile,
-// UnpackPackedFile, then one of the two copies.
+// UnpackPackedFile, then a copy.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +30,12 @@ void ReadPackedFile(const char* name);
 bool ReadPackedBody(pc::DosHandle handle);
 // Stops at unpack_buffer_bytes; a run cut off at the end of the input ends it.
 void UnpackPackedFile();
-// Copy unpacked_count bytes (at most capacity). When the destination has
-// room, an end note follows them, so a song without one still ends.
+// Copies unpacked_count bytes (at most capacity); returns how many.
+uint32_t CopyUnpacked(uint8_t* dest, uint32_t capacity);
+// The two copies by their names in the routine library: one memory here, so
+// both are CopyUnpacked.
 void CopyUnpackedToSegment(uint8_t* dest, uint32_t capacity);
 void CopyUnpackedToData(uint8_t* dest, uint32_t capacity);
+// CopyUnpacked for a song: when the destination has room, an end note
+// follows the bytes, so a song without one still ends.
+void CopyUnpackedSong(uint8_t* dest, uint32_t capacity);

@@ -72,7 +72,7 @@ TEST(UnpackTest, LengthIsBoundedByThePackBuffer) {
   EXPECT_EQ(unpacked_count, PACK_BUFFER_BYTES);
 }
 
-TEST(CopyUnpackedTest, CopiesAreClampedAndEndedByAnEndNote) {
+TEST(CopyUnpackedTest, SongCopiesAreClampedAndEndedByAnEndNote) {
   struct Case {
     uint16_t count;
     uint32_t capacity;
@@ -89,19 +89,47 @@ TEST(CopyUnpackedTest, CopiesAreClampedAndEndedByAnEndNote) {
   Bytes source = test::Pattern(64, 3);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.count << " into " << c.capacity);
+    unpack_buffer_seg = source.data();
+    unpacked_count = c.count;
+    Bytes dest(c.capacity + 8, GUARD);
+    CopyUnpackedSong(dest.data(), c.capacity);
+    EXPECT_TRUE(std::equal(source.begin(), source.begin() + c.copied, dest.begin()));
+    size_t next = c.copied;
+    if (c.end_note) {
+      EXPECT_EQ(Bytes(dest.begin() + next, dest.begin() + next + 4), (Bytes{0xFF, 0xFF, 0, 0}));
+      next += 4;
+    }
+    for (size_t i = next; i < dest.size(); i++) EXPECT_EQ(dest[i], GUARD) << i;
+  }
+}
+
+TEST(CopyUnpackedTest, PlainCopiesAreClampedAndAddNothing) {
+  struct Case {
+    uint16_t count;
+    uint32_t capacity;
+    uint32_t copied;
+  };
+  const Case cases[] = {
+      {.count = 8, .capacity = 20, .copied = 8},
+      {.count = 8, .capacity = 8, .copied = 8},
+      {.count = 8, .capacity = 5, .copied = 5},  // clamped
+      {.count = 0, .capacity = 4, .copied = 0},
+  };
+  Bytes source = test::Pattern(64, 3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.count << " into " << c.capacity);
     for (auto copy : {CopyUnpackedToData, CopyUnpackedToSegment}) {
       unpack_buffer_seg = source.data();
       unpacked_count = c.count;
       Bytes dest(c.capacity + 8, GUARD);
       copy(dest.data(), c.capacity);
       EXPECT_TRUE(std::equal(source.begin(), source.begin() + c.copied, dest.begin()));
-      size_t next = c.copied;
-      if (c.end_note) {
-        EXPECT_EQ(Bytes(dest.begin() + next, dest.begin() + next + 4), (Bytes{0xFF, 0xFF, 0, 0}));
-        next += 4;
-      }
-      for (size_t i = next; i < dest.size(); i++) EXPECT_EQ(dest[i], GUARD) << i;
+      for (size_t i = c.copied; i < dest.size(); i++) EXPECT_EQ(dest[i], GUARD) << i;
     }
+    unpack_buffer_seg = source.data();
+    unpacked_count = c.count;
+    Bytes dest(c.capacity, GUARD);
+    EXPECT_EQ(CopyUnpacked(dest.data(), c.capacity), c.copied);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/ega_registers.h"
 #include "common/handlers.h"
+#include "common/masked_blit_core.h"
 #include "common/pages.h"
 #include "platform/platform.h"
 
@@ -64,45 +65,17 @@ void CopyShownToBack() {
 }
 
 void BlitXorFigure(const SpriteRecord& sprite) {
-  const int xb = sprite.x >> 3;  // arithmetic: x = -1 gives -1
-  const int s = sprite.x & 7;
-  const int w = sprite.w;
-  int skip = 0;
-  int c0 = 0;
-  int n = 0;
-  bool right_clipped = false;
-  if (xb < 0) {
-    skip = -xb;
-    if (skip >= w) return;
-    n = w - skip;
-  } else {
-    if (xb >= ROW_BYTES) return;
-    c0 = xb;
-    n = w;
-    if (xb + w + (s != 0 ? 1 : 0) > ROW_BYTES) {
-      right_clipped = true;
-      n = ROW_BYTES - xb;
-    }
-  }
+  BlitSpan span;
+  if (!ClipSpanColumns(sprite.x, sprite.w, 0, ROW_BYTES, &span)) return;
+  WholeSpanRows(sprite.y, sprite.h, &span);
   SetGraphics(GC_FUNCTION, GC_FUNCTION_XOR);
   SetMapMask(0x0F);
   // Reading a byte loads the latches; the write then XORs the figure into every plane.
-  auto put = [](uint16_t offset, uint8_t value) {
+  BlitPass(sprite, 0, false, span, [](int row, int column, uint8_t value) {
+    const uint16_t offset = static_cast<uint16_t>(back_page + row * ROW_BYTES + column);
     pc::VideoRead(offset);
     pc::VideoWrite(offset, value);
-  };
-  for (uint16_t r = 0; r < sprite.h; r++) {
-    const uint16_t line = static_cast<uint16_t>(back_page + (sprite.y + r) * ROW_BYTES + c0);
-    const uint16_t source = static_cast<uint16_t>(r * w);
-    // A byte cut at the left still shifts its right-hand pixels into column 0.
-    uint8_t carry = skip > 0 && s != 0 ? static_cast<uint8_t>(sprite.seg[source + skip - 1] << (8 - s)) : 0;
-    for (int j = 0; j < n; j++) {
-      const uint8_t b = sprite.seg[static_cast<uint16_t>(source + skip + j)];
-      put(static_cast<uint16_t>(line + j), static_cast<uint8_t>(b >> s | carry));
-      carry = s != 0 ? static_cast<uint8_t>(b << (8 - s)) : 0;
-    }
-    if (s != 0 && !right_clipped) put(static_cast<uint16_t>(line + n), carry);
-  }
+  });
 }
 
 void FlipPageAtRetrace() {

@@ -13,19 +13,14 @@ uint8_t song_enabled = 1;
 uint16_t song_silenced;
 uint8_t song_ended;
 
-namespace {
-
-
-}  // namespace
-
-SongNote SongNoteAt(uint16_t offset) {
-  if (song_buffer == nullptr || uint32_t{offset} + SONG_NOTE_BYTES > song_buffer_bytes) {
-    return SongNote{SONG_END, 0};
-  }
-  const uint8_t* note = song_buffer + offset;
+SongNote SongNoteAt(const uint8_t* buffer, uint32_t bytes, uint16_t offset) {
+  if (buffer == nullptr || uint32_t{offset} + SONG_NOTE_BYTES > bytes) return SongNote{SONG_END, 0};
+  const uint8_t* note = buffer + offset;
   return SongNote{static_cast<uint16_t>(note[0] | note[1] << 8),
                   static_cast<uint16_t>(note[2] | note[3] << 8)};
 }
+
+SongNote SongNoteAt(uint16_t offset) { return SongNoteAt(song_buffer, song_buffer_bytes, offset); }
 
 void SpeakerOff() { pc::Out8(SPEAKER_PORT, pc::In8(SPEAKER_PORT) & 0xFC); }
 

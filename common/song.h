@@ -25,7 +25,10 @@ extern uint8_t song_enabled;    // runs only while exactly 1
 extern uint16_t song_silenced;  // 1: speaker off, note held
 extern uint8_t song_ended;      // set at each end of the song, never cleared here
 
-// The note at a byte offset of song_buffer (the end note past the buffer).
+// The note at a byte offset of a song buffer of `bytes` bytes; a note that
+// would reach past them reads as the end note.
+SongNote SongNoteAt(const uint8_t* buffer, uint32_t bytes, uint16_t offset);
+// The same in song_buffer.
 SongNote SongNoteAt(uint16_t offset);
 void SpeakerOff();
 void SpeakerTone(uint16_t divisor);

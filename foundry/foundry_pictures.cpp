@@ -29,7 +29,7 @@ void LoadSong(const char* name, uint8_t* dest, uint32_t capacity) {
   ClearPackBuffer();
   ReadPackedFile(name);
   UnpackPackedFile();
-  CopyUnpackedToData(dest, capacity);
+  CopyUnpackedSong(dest, capacity);
 }
 
 // A pack walk: each picture opens the file again at the offset after the last.

@@ -86,7 +86,7 @@ void InstallFoundryLoseSong() {
   // Seven notes and the end mark's divisor: a tune without an end mark in
   // them would run on into the level song, so it gets one.
   for (uint32_t at = 0; at + 1 < LOSE_TUNE_INSTALL_BYTES; at += SONG_NOTE_BYTES) {
-    if ((level_song[at] | level_song[at + 1] << 8) == SONG_END) return;
+    if (SongNoteAt(level_song, sizeof level_song, at).divisor == SONG_END) return;
   }
   level_song[LOSE_TUNE_INSTALL_BYTES - 2] = 0xFF;
   level_song[LOSE_TUNE_INSTALL_BYTES - 1] = 0xFF;

@@ -151,7 +151,7 @@ void LoadLoungeLoseSong() {
   ClearPackBuffer();
   ReadPackedFileOrExit("ulose.sng");
   UnpackPackedFile();
-  CopyUnpackedToSegment(buffers.lose_tune_buffer, LOSE_TUNE_BYTES);
+  CopyUnpackedSong(buffers.lose_tune_buffer, LOSE_TUNE_BYTES);
 }
 
 void LoadCrowFrames() {

@@ -80,8 +80,7 @@ void ReadPackedFileOrExit(const char* name) {
 
 uint32_t CopyUnpackedToDataWithEnd(uint8_t* dest, uint32_t capacity) {
   if (capacity < 2) return 0;
-  const uint32_t count = std::min<uint32_t>(unpacked_count, capacity - 2);
-  std::memcpy(dest, unpack_buffer_seg, count);
+  const uint32_t count = CopyUnpacked(dest, capacity - 2);
   dest[count] = 0xFF;
   dest[count + 1] = 0xFF;
   return count + 2;

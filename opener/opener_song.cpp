@@ -12,11 +12,8 @@ namespace {
 
 constexpr uint8_t BUTTON_1 = 0x10;  // stick A, 0 while pressed
 
-// The note at a byte offset of song_buffer; behind the buffer lies the end note.
 SongNote NoteAt(uint16_t offset) {
-  if (uint32_t{offset} + SONG_NOTE_BYTES > SONG_BUFFER_BYTES) return SongNote{SONG_END, 0};
-  const uint8_t* note = opener.song_buffer + offset;
-  return SongNote{static_cast<uint16_t>(note[0] | note[1] << 8), static_cast<uint16_t>(note[2] | note[3] << 8)};
+  return SongNoteAt(opener.song_buffer, SONG_BUFFER_BYTES, offset);
 }
 
 }  // namespace

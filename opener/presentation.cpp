@@ -85,12 +85,12 @@ void LoadOpenerAssets() {
   ClearPackBuffer();
   ReadPackedFileFromDrives(TITLE_SONG_FILE);
   UnpackPackedFile();
-  CopyUnpackedToData(opener.song_buffer, sizeof opener.song_buffer);
+  CopyUnpackedSong(opener.song_buffer, sizeof opener.song_buffer);
 
   ClearPackBuffer();
   ReadPackedFileFromDrives(CLOSING_SONG_FILE);
   UnpackPackedFile();
-  CopyUnpackedToSegment(opener.closing_song_buffer, sizeof opener.closing_song_buffer);
+  CopyUnpackedSong(opener.closing_song_buffer, sizeof opener.closing_song_buffer);
 
   LoadFridgeParts();
 

@@ -80,8 +80,7 @@ void LoadMapWords() {
   ReadPackedFileQuiet("ycordtbl.lin");
   UnpackPackedFile();
   // Only what was decoded: a short table leaves the rest as it was.
-  CopyUnpackedToData(reinterpret_cast<uint8_t*>(map_words),
-                     std::min<uint32_t>(MAP_WORD_BYTES, unpacked_count));
+  CopyUnpackedToData(reinterpret_cast<uint8_t*>(map_words), MAP_WORD_BYTES);
   ApplyMapWordEdits();
 }
 
@@ -145,14 +144,14 @@ void LoadStreetSong() {
   ClearPackBuffer();
   ReadPackedFileQuiet("dus.sng");
   UnpackPackedFile();
-  CopyUnpackedToData(song_buffer, SONG_BUFFER_BYTES);
+  CopyUnpackedSong(song_buffer, SONG_BUFFER_BYTES);
 }
 
 void LoadLoseSong() {
   ClearPackBuffer();
   ReadPackedFileQuiet("ulose.sng");
   UnpackPackedFile();
-  CopyUnpackedToSegment(lose_tune_buffer, LOSE_TUNE_BYTES);
+  CopyUnpackedSong(lose_tune_buffer, LOSE_TUNE_BYTES);
 }
 
 void LoadMapScreen() {

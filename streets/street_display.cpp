@@ -1,6 +1,7 @@
 #include "streets/street_display.h"
 
 #include "common/ega_registers.h"
+#include "common/masked_blit_core.h"
 #include "common/pc_ports.h"
 #include "platform/platform.h"
 #include "streets/street_state.h"
@@ -67,78 +68,27 @@ void CopyBufferRows(uint16_t first_row, uint16_t rows, uint16_t first_byte, uint
   }
 }
 
-uint8_t ShiftOut(uint8_t byte, int shift) {
-  return shift == 0 ? 0 : static_cast<uint8_t>(byte << (8 - shift));
-}
-
 // The street blitters: the mask clears all four planes, then the colour
 // planes are ORed in (all into plane 1 for the shield silhouette). Rows
 // outside the buffer are skipped; so are bytes outside the row.
 void BlitIntoStreetBuffer(const SpriteRecord& sprite, bool clip_sides, bool silhouette) {
   const int x = sprite.x + (street.scroll_x & 15);
-  const int shift = x & 7;
-  const int xb = x >> 3;
-  const int w = sprite.w;
-  const int h = sprite.h;
-  const int t = shift != 0 ? 1 : 0;
-  int skip = 0;  // source bytes cut at the left
-  int c0 = xb;
-  int n = w;
-  bool right_clipped = false;
-  if (clip_sides) {
-    if (xb < 0) {
-      skip = -xb;
-      if (skip >= w) return;
-      c0 = 0;
-      n = w - skip;
-    } else {
-      if (xb >= BUFFER_ROW_BYTES) return;
-      if (xb + w + t > BUFFER_ROW_BYTES) {
-        right_clipped = true;
-        n = BUFFER_ROW_BYTES - xb;
-      }
-    }
-  }
+  BlitSpan span = WholeSpan(x >> 3, x & 7, sprite.w, sprite.y, sprite.h);
+  if (clip_sides && !ClipSpanColumns(x, sprite.w, 0, BUFFER_ROW_BYTES, &span)) return;
+  if (!ClipSpanRows(sprite.y, sprite.h, SCREEN_LINES, &span)) return;
   uint8_t* dest = street.sprite_target_seg;
   if (dest == nullptr || sprite.seg == nullptr) return;
-  auto store = [&](int plane, int y, int column, uint8_t value, bool mask_pass) {
-    if (column < 0 || column >= BUFFER_ROW_BYTES) return;
-    uint8_t* at = dest + plane * BUFFER_PLANE_BYTES + y * BUFFER_ROW_BYTES + column;
-    *at = mask_pass ? static_cast<uint8_t>(*at & value) : static_cast<uint8_t>(*at | value);
-  };
-  const uint8_t* mask = sprite.seg + sprite.mask_off;
-  for (int r = 0; r < h; r++) {
-    const int y = sprite.y + r;
-    if (y < 0 || y >= SCREEN_LINES) continue;
-    const uint8_t* row = mask + r * w;
-    uint8_t carry = skip > 0 ? ShiftOut(row[skip - 1], shift) : ShiftOut(0xFF, shift);
-    for (int j = 0; j < n; j++) {
-      const uint8_t m = row[skip + j];
-      const uint8_t v = static_cast<uint8_t>(m >> shift | carry);
-      for (int k = 0; k < 4; k++) store(k, y, c0 + j, v, true);
-      carry = ShiftOut(m, shift);
-    }
-    if (t && !right_clipped) {
-      const uint8_t v = static_cast<uint8_t>(carry | 0xFF >> shift);
-      for (int k = 0; k < 4; k++) store(k, y, c0 + n, v, true);
-    }
-  }
-  for (int k = 0; k < 4; k++) {
-    const uint8_t* plane = sprite.seg + k * w * h;
-    const int target = silhouette ? 1 : k;
-    for (int r = 0; r < h; r++) {
-      const int y = sprite.y + r;
-      if (y < 0 || y >= SCREEN_LINES) continue;
-      const uint8_t* row = plane + r * w;
-      uint8_t carry = skip > 0 ? ShiftOut(row[skip - 1], shift) : 0;
-      for (int j = 0; j < n; j++) {
-        const uint8_t p = row[skip + j];
-        store(target, y, c0 + j, static_cast<uint8_t>(p >> shift | carry), false);
-        carry = ShiftOut(p, shift);
-      }
-      if (t && !right_clipped) store(target, y, c0 + n, carry, false);
-    }
-  }
+  BlitMaskedPasses(
+      sprite, span, [](int) {},
+      [dest, silhouette](int pass, int y, int column, uint8_t value) {
+        if (column < 0 || column >= BUFFER_ROW_BYTES) return;
+        uint8_t* at = dest + y * BUFFER_ROW_BYTES + column;
+        if (pass == MASK_PASS) {
+          for (int k = 0; k < 4; k++) at[k * BUFFER_PLANE_BYTES] &= value;
+        } else {
+          at[(silhouette ? 1 : pass) * BUFFER_PLANE_BYTES] |= value;
+        }
+      });
 }
 
 }  // namespace
@@ -309,42 +259,26 @@ void ShowFullPicture(const uint8_t* picture) {
 void BlitLatchedToPage(const uint8_t* picture, uint16_t mask_off, uint16_t w, uint16_t h,
                        int16_t y, int16_t first_byte, int shift, uint16_t page_first) {
   if (picture == nullptr) return;
-  const int t = shift != 0 ? 1 : 0;
-  const uint8_t* mask = picture + mask_off;
-  auto draw = [&](int row, int column, uint8_t value) {
-    const int line = y + row;
-    const int byte = first_byte + column;
-    if (line < 0 || line >= SCREEN_LINES) return;
-    if (byte < page_first || byte >= page_first + PAGE_OFFSET) return;
-    const uint16_t at = static_cast<uint16_t>(LINE_BYTES * line + byte);
-    pc::VideoRead(at);  // loads the latches
-    pc::VideoWrite(at, value);
-  };
-  SetGraphics(GC_FUNCTION, GC_FUNCTION_AND);
-  SetMapMask(GC_ALL_PLANES);
-  for (int r = 0; r < h; r++) {
-    const uint8_t* row = mask + r * w;
-    uint8_t carry = ShiftOut(0xFF, shift);
-    for (int j = 0; j < w; j++) {
-      draw(r, j, static_cast<uint8_t>(row[j] >> shift | carry));
-      carry = ShiftOut(row[j], shift);
-    }
-    if (t) draw(r, w, static_cast<uint8_t>(carry | 0xFF >> shift));
-  }
-  SetGraphics(GC_FUNCTION, GC_FUNCTION_OR);
-  for (int k = 0; k < 4; k++) {
-    SetMapMask(static_cast<uint8_t>(1 << k));
-    const uint8_t* plane = picture + k * w * h;
-    for (int r = 0; r < h; r++) {
-      const uint8_t* row = plane + r * w;
-      uint8_t carry = 0;
-      for (int j = 0; j < w; j++) {
-        draw(r, j, static_cast<uint8_t>(row[j] >> shift | carry));
-        carry = ShiftOut(row[j], shift);
-      }
-      if (t) draw(r, w, carry);
-    }
-  }
+  const SpriteRecord sprite{y, 0, w, h, picture, mask_off};
+  const BlitSpan span = WholeSpan(first_byte, shift, w, y, h);
+  BlitMaskedPasses(
+      sprite, span,
+      [](int pass) {
+        if (pass == MASK_PASS) {
+          SetGraphics(GC_FUNCTION, GC_FUNCTION_AND);
+          SetMapMask(GC_ALL_PLANES);
+        } else {
+          if (pass == 0) SetGraphics(GC_FUNCTION, GC_FUNCTION_OR);
+          SetMapMask(static_cast<uint8_t>(1 << pass));
+        }
+      },
+      [page_first](int, int line, int byte, uint8_t value) {
+        if (line < 0 || line >= SCREEN_LINES) return;
+        if (byte < page_first || byte >= page_first + PAGE_OFFSET) return;
+        const uint16_t at = static_cast<uint16_t>(LINE_BYTES * line + byte);
+        pc::VideoRead(at);  // loads the latches
+        pc::VideoWrite(at, value);
+      });
 }
 
 void BlitPictureToBackPage(const SpriteRecord& sprite) {

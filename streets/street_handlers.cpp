@@ -76,14 +76,6 @@ void TimeSpaceRelease() {
   street.press_tick = 0;
 }
 
-// The note at a byte offset of song_buffer; past the buffer, the end note.
-SongNote StreetNoteAt(uint16_t offset) {
-  if (uint32_t{offset} + SONG_NOTE_BYTES > SONG_BUFFER_BYTES) return SongNote{SONG_END, 0};
-  const uint8_t* note = song_buffer + offset;
-  return SongNote{static_cast<uint16_t>(note[0] | note[1] << 8),
-                  static_cast<uint16_t>(note[2] | note[3] << 8)};
-}
-
 }  // namespace
 
 uint8_t ChooseJumpKind(bool up, bool down) {
@@ -178,7 +170,7 @@ void StreetSongTick() {
     street.note_start = tick_count;
     return;
   }
-  const SongNote note = StreetNoteAt(street.song_ptr);
+  const SongNote note = SongNoteAt(song_buffer, SONG_BUFFER_BYTES, street.song_ptr);
   if (street.note_on != 0) {
     const int16_t elapsed = static_cast<int16_t>(tick_count - street.note_start);
     if (elapsed > static_cast<int16_t>(note.duration)) {

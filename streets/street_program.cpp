@@ -83,10 +83,11 @@ void GameOverTest() {
 // so a tune without an end note within them still ends the level.
 int16_t LoseTuneTicks() {
   int32_t ticks = LOSE_TUNE_SLACK_TICKS;
-  for (uint32_t at = 0; at + SONG_NOTE_BYTES <= LOSE_TUNE_COPY_BYTES; at += SONG_NOTE_BYTES) {
-    const uint16_t divisor = static_cast<uint16_t>(song_buffer[at] | song_buffer[at + 1] << 8);
-    if (divisor == SONG_END) break;
-    const int16_t duration = static_cast<int16_t>(song_buffer[at + 2] | song_buffer[at + 3] << 8);
+  // Past the installed notes the reader gives the end note.
+  for (uint16_t at = 0;; at += SONG_NOTE_BYTES) {
+    const SongNote note = SongNoteAt(song_buffer, LOSE_TUNE_COPY_BYTES, at);
+    if (note.divisor == SONG_END) break;
+    const int16_t duration = static_cast<int16_t>(note.duration);
     if (duration > 0) ticks += duration;
     ticks += 2;
   }

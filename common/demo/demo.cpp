@@ -38,7 +38,7 @@ void LoadData() {
   ClearPackBuffer();
   ReadPackedFile(demo::SONG_FILE);
   UnpackPackedFile();
-  CopyUnpackedToData(song_area, sizeof song_area);
+  CopyUnpackedSong(song_area, sizeof song_area);
   song_buffer = song_area;
   song_buffer_bytes = sizeof song_area;
 }
