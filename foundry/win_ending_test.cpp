@@ -1,7 +1,6 @@
 // The win ending as the player sees it: the pictures in order, each for
 // the time its step gives, with and without the won lounge.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -80,17 +79,14 @@ class WinEndingTest : public foundry_test::RunningLevelTest {
   // The ending run to its end in a child, every frame shot into `dir`.
   void PlayEnding(uint8_t lounge_result, const std::string& dir) {
     level.lounge_result = lounge_result;
-    const pid_t child = fork();
-    if (child == 0) {
-      pc::FrontendState& f = pc::M().frontend;
-      std::snprintf(f.shots_dir, sizeof f.shots_dir, "%s", dir.c_str());
-      f.shot_every_frame = true;
-      PlayFoundryWinEnding();
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EXIT(
+        {
+          pc::FrontendState& f = pc::M().frontend;
+          std::snprintf(f.shots_dir, sizeof f.shots_dir, "%s", dir.c_str());
+          f.shot_every_frame = true;
+          PlayFoundryWinEnding();
+        },
+        testing::ExitedWithCode(0), "");
   }
 };
 
