@@ -330,7 +330,7 @@ TEST(PlayTest, AScriptThatIsNoRegularFileOrTooLargeIsRefused) {
   fs::create_directory(dir / "folder");
   // Far more than the 8192 events a script holds could take, with comments.
   std::string huge;
-  while (huge.size() < (4u << 20)) huge += "# " + std::string(126, 'x') + "\n";
+  while (huge.size() < (4u << 20)) huge.append("# ").append(126, 'x').append("\n");
   dir.Write("huge.txt", huge);
   const std::string run = "--headless --program picture --until 0.1 --drive A=" + dir.path() + " --script ";
   const struct {
@@ -345,8 +345,7 @@ TEST(PlayTest, AScriptThatIsNoRegularFileOrTooLargeIsRefused) {
   // A script of the most events there can be, each with a comment, is taken.
   std::string full;
   // (after the run's end: the picture program ends on a key)
-  for (int i = 0; i < 8192; i++) full += "f" + std::to_string(100 + i % 2) + (i % 2 ? " up a" : " down a") +
-                                        "  # " + std::string(80, 'k') + "\n";
+  for (int i = 0; i < 8192; i++) full.append(i % 2 ? "f101 up a  # " : "f100 down a  # ").append(80, 'k').append("\n");
   dir.Write("full.txt", full);
   const Outcome taken = RunPlay(run + dir / "full.txt");
   EXPECT_EQ(taken.code, 124) << taken.output;
@@ -406,7 +405,7 @@ TEST(PlayTest, ADrivePathMustLeaveRoomForTheLongestFileName) {
     std::string path = root;
     while (path.size() < length) {
       const size_t left = length - path.size();
-      path += "/" + std::string(left <= 201 ? left - 1 : std::min<size_t>(200, left - 3), 'd');
+      path.append("/").append(left <= 201 ? left - 1 : std::min<size_t>(200, left - 3), 'd');
     }
     fs::create_directories(path);
     return path;
