@@ -102,11 +102,12 @@ std::string ReadScript(const std::string& path) {
   if (fd < 0) Fail("script " + path + ": cannot read it: " + std::strerror(errno));
   struct stat st;
   std::string text;
+  const std::string too_large = "too large (at most " + std::to_string(MAX_SCRIPT_BYTES) + " bytes)";
   const char* refused = nullptr;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     refused = "not a regular file";
   } else if (st.st_size > MAX_SCRIPT_BYTES) {
-    refused = "too large for a script";
+    refused = too_large.c_str();
   } else {
     // Read one byte past the limit: a file that grows meanwhile is refused too.
     text.resize(static_cast<size_t>(MAX_SCRIPT_BYTES) + 1);
@@ -123,12 +124,10 @@ std::string ReadScript(const std::string& path) {
       got += static_cast<size_t>(n);
     }
     text.resize(got);
-    if (got > static_cast<size_t>(MAX_SCRIPT_BYTES)) refused = "too large for a script";
+    if (got > static_cast<size_t>(MAX_SCRIPT_BYTES)) refused = too_large.c_str();
   }
   close(fd);
-  if (refused) {
-    Fail("script " + path + ": " + refused + " (at most " + std::to_string(MAX_SCRIPT_BYTES) + " bytes)");
-  }
+  if (refused) Fail("script " + path + ": " + refused);
   return text;
 }
 
