@@ -118,8 +118,9 @@ TEST_F(PictureFileTest, PictureLargerThanItsBufferIsRefusedAndTheWalkGoesOn) {
 
 TEST_F(PictureFileTest, RawFileSkipsItsHeader) {
   Bytes body = test::Pattern(32, 9);
-  Bytes file = {1, 2, 3, 4, 5, 6, 7, 8};
-  file.insert(file.end(), body.begin(), body.end());
+  Bytes file(8 + body.size());
+  for (int i = 0; i < 8; i++) file[i] = static_cast<uint8_t>(i + 1);  // the header
+  std::copy(body.begin(), body.end(), file.begin() + 8);
   drive.Write("tiles.til", file);
   struct Case {
     uint16_t header;

@@ -60,6 +60,16 @@ inline void PutLe16(Bytes& out, uint16_t v) {
   out.push_back(static_cast<uint8_t>(v >> 8));
 }
 
+// `first` then `second`, sized once and copied only where there are
+// bytes: g++ 12 misreads a vector grown by insert, and an empty copy to
+// a vector's end, as out of bounds.
+inline Bytes Joined(const Bytes& first, const Bytes& second) {
+  Bytes out(first.size() + second.size());
+  if (!first.empty()) std::memcpy(out.data(), first.data(), first.size());
+  if (!second.empty()) std::memcpy(out.data() + first.size(), second.data(), second.size());
+  return out;
+}
+
 // Run-length packing shared by both formats: literals, runs of up to
 // `longest` as E, n, v (n = 0 standing for 256 where longest is 256), a
 // literal E as E, 1, E.
@@ -107,9 +117,8 @@ inline Bytes CmpHeader(uint8_t escape, uint16_t stride, uint16_t total, uint16_t
 }
 
 inline Bytes CmpFromPacked(uint8_t escape, uint16_t stride, uint16_t total, const Bytes& packed) {
-  Bytes out = CmpHeader(escape, stride, total, static_cast<uint16_t>(packed.size()));
-  out.insert(out.end(), packed.begin(), packed.end());
-  return out;
+  const Bytes header = CmpHeader(escape, stride, total, static_cast<uint16_t>(packed.size()));
+  return Joined(header, packed);
 }
 
 // The image listed column by column, as the decoder visits it.
@@ -128,11 +137,10 @@ inline Bytes CmpFileBytes(const Bytes& image, uint16_t stride, uint8_t escape) {
 
 // A PictureFile: w, h, then the planes as given (4 or 5 of w x h bytes).
 inline Bytes PictureFileBytes(uint16_t w, uint16_t h, const Bytes& planes) {
-  Bytes out;
-  PutLe16(out, w);
-  PutLe16(out, h);
-  out.insert(out.end(), planes.begin(), planes.end());
-  return out;
+  Bytes header;
+  PutLe16(header, w);
+  PutLe16(header, h);
+  return Joined(header, planes);
 }
 
 // Deterministic filler.

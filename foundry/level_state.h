@@ -74,7 +74,7 @@ constexpr RoomCreatureRecord NO_ROOM_CREATURE{NO_CREATURE, -1, -1, -1, -1, 0xFFF
 constexpr int MARCH_BLINKS = 16;
 
 struct LevelState {
-  // ---- Hero and room (5.101) ----
+  // ---- Hero and room ----
   SpriteRecord hero_sprite{LOWER_FLOOR_Y, 151, 4, 24, hero_pictures[0], HERO_MASK_OFFSET};
   uint16_t current_room = 0;
   int8_t walk_state = 0;  // -2 walking left .. 2 walking right
@@ -119,7 +119,7 @@ struct LevelState {
   uint8_t lounge_result = 0;
   uint8_t race_bonus = 0;
 
-  // ---- Walk map and room picture (5.102) ----
+  // ---- Walk map and room picture ----
   WalkMapCells WalkMap = InitialWalkMap();
   uint16_t WalkRowTable[WALK_ROW_ENTRIES] = {};
   uint16_t rendered_room = NO_ROOM_RENDERED;
@@ -131,12 +131,12 @@ struct LevelState {
       {0, 0, 4, 8, floor_item_pictures[SLOW_ITEM_PICTURE], 128},
   };
 
-  // ---- Elevators and falls (5.104) ----
+  // ---- Elevators and falls ----
   SpriteRecord elevator_upper_sprite{32, 0, 2, 24, elevator_pictures[0], 0};
   SpriteRecord elevator_lower_sprite{88, 0, 2, 40, elevator_pictures[0], 0};
   SpriteRecord holeblock_sprite{76, 0, 4, 12, holeblock_picture, 192};
 
-  // ---- Gag system (5.121) ----
+  // ---- Gag system ----
   uint16_t LastGagByRoom[ROOMS] = {};
   SpriteRecord thrown_sprite{0, 0, 2, 8, blank_item_picture.data(), 64};
   int16_t throw_origin_x = 0;
@@ -149,7 +149,7 @@ struct LevelState {
   SpriteRecord extra_sprite{};
   SpriteRecord icon_sprite{176, 8, 2, 16, gag_icons[0], 0};
 
-  // ---- Timed gags, slide and slow walk (5.122) ----
+  // ---- Timed gags, slide and slow walk ----
   uint16_t blast_step = 0;
   uint16_t blast_repeat = 0;
   uint16_t hide_time = 0;
@@ -161,31 +161,31 @@ struct LevelState {
   uint16_t slide_frame = 0;
   Tick slow_start = 0;
 
-  // ---- Reach and hang (5.123) ----
+  // ---- Reach and hang ----
   int16_t reach_length = 0;
   int16_t reach_growth = 0;
   SpriteRecord arm_sprite{0, 0, 2, 8, gag_pictures[ARM_PICTURE], 64};
   SpriteRecord fist_sprite{0, 0, 2, 16, gag_pictures[FIST_RIGHT_PICTURE], 128};
 
-  // ---- Boomerang (5.124) ----
+  // ---- Boomerang ----
   int16_t boomerang_speed = 0;
   int8_t boomerang_dir = 0;
   uint16_t boomerang_room = 0;
 
-  // ---- Bounce (5.125) ----
+  // ---- Bounce ----
   int16_t bounce_height = 5;
   int16_t bounce_vspeed = -5;
   int16_t bounce_step = 0;
   int8_t bounce_steer = 0;
 
-  // ---- Vehicle (5.126) ----
+  // ---- Vehicle ----
   SpriteRecord vehicle_sprite{0, 0, 4, 24, hero_pictures[43], HERO_MASK_OFFSET};
   int16_t vehicle_speed = 0;
   int16_t vehicle_dir = 1;
   uint8_t vehicle_crash = 0;  // 2 stuck in a pillar
   int16_t vehicle_drop = 0;
 
-  // ---- Room creatures (5.141) ----
+  // ---- Room creatures ----
   RoomCreatureRecord RoomCreature[ROOMS] = {
       NO_ROOM_CREATURE,
       NO_ROOM_CREATURE,
@@ -205,7 +205,7 @@ struct LevelState {
   uint16_t wobble_index = 0;
   SpriteRecord creature_sprite{0, 0, 4, 24, creature_pictures[0], HERO_MASK_OFFSET};
 
-  // ---- Bombs, hook and pillars (5.142) ----
+  // ---- Bombs, hook and pillars ----
   int16_t BombXTable[ROOMS] = {-1, -1, -1, 152, -1, -1, -1, 152, 88, 136, -1};
   SpriteRecord bomb_sprite{10, 0, 4, 40, gag_pictures[BOMB_PICTURE], 0x280};
   uint8_t bomb_state = 0;  // 1 falling, 2 blasting
@@ -221,7 +221,7 @@ struct LevelState {
   uint16_t hook_step = 0;
   SpriteRecord pillar_sprite{32, 0, 4, 48, pillar_picture, 0};
 
-  // ---- March, dip, strike screens (5.143) ----
+  // ---- March, dip, strike screens ----
   SpriteRecord march_sprite{167, 0, 8, 32, march_pictures[MARCH_GROUP_PICTURE], 0x400};
   uint8_t march_halted = 0;
   uint8_t march_figures_off = 0;

@@ -174,8 +174,10 @@ TEST_F(LoadingTest, BalloonPlanesStartAtTheBuffer) {
 // A song file claiming more packed bytes than the pack buffer holds is
 // refused with the bell; the level's song is then only its end word.
 TEST_F(LoadingTest, AnOversizedSongIsRefused) {
-  Bytes song = {0x10, 0x90, 0xF1};  // 36880 packed bytes
-  song.resize(song.size() + 40000, 0x22);
+  Bytes song(3 + 40000, 0x22);
+  song[0] = 0x10;  // 36880 packed bytes
+  song[1] = 0x90;
+  song[2] = 0xF1;
   dir_.Write("ink.sng", song);
   LoadLoungeSong();
   EXPECT_EQ(pack_length, 0);

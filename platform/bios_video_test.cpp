@@ -187,7 +187,8 @@ TEST(FontTest, PrintableGlyphsAreDistinctAndKeepAGap) {
     EXPECT_TRUE(seen.insert(glyph).second) << "glyph " << char(c) << " repeats another";
     for (int y = 0; y < 8; ++y) EXPECT_EQ(FONT_8X8[c][y] & 1, 0) << char(c) << " touches its neighbour";
   }
-  for (int y = 0; y < 8; ++y) EXPECT_EQ(FONT_8X8[' '][y], 0);
+  const int space = ' ';
+  for (int y = 0; y < 8; ++y) EXPECT_EQ(FONT_8X8[space][y], 0);
 }
 
 }  // namespace

@@ -48,6 +48,13 @@ struct FrontendState {
   uint64_t wav_samples;     // samples written so far
   SquareWave wav_wave;      // the tone generator of the WAV
   int trace_fd;             // -1: none
+  // A start line waits here until its program runs (empty: none), so a
+  // failed start writes none; depth is the exec depth of the starter.
+  char trace_held[64];
+  uint32_t trace_held_depth;
+  // The errno of each capture's first failed write (0: none); the capture
+  // then writes nothing more and the launcher reports it.
+  int trace_error, shots_error, wav_error;
   uint64_t until;           // stop at this time (NEVER: no limit)
   bool stopped;             // the until limit or the window's close: every program ends
   bool until_passed;        // stopped because of the until limit

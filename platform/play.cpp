@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,8 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -69,6 +68,17 @@ void SetPath(char (&dest)[PATH_BYTES], const std::string& path, const char* what
   std::memcpy(dest, path.c_str(), path.size() + 1);
 }
 
+// A drive's path leaves room for "/" and the longest 8.3 name.
+constexpr size_t LONGEST_DRIVE_PATH = PATH_BYTES - 1 - 1 - 12;
+
+void SetDrivePath(char (&dest)[PATH_BYTES], const std::string& path, const char* what) {
+  if (path.size() > LONGEST_DRIVE_PATH) {
+    Fail(std::string(what) + ": path too long (" + std::to_string(path.size()) + " characters, at most " +
+         std::to_string(LONGEST_DRIVE_PATH) + "): " + path);
+  }
+  SetPath(dest, path, what);
+}
+
 void SetDrives(const PlayOptions& o, Config* c) {
   std::string a = o.drive[0], b = o.drive[1];
   if (a.empty()) {
@@ -77,17 +87,48 @@ void SetDrives(const PlayOptions& o, Config* c) {
   }
   // Without a disk2/ there is no drive B, as on a one-drive machine.
   if (b.empty() && IsDirectory(BuildDisk("disk2"))) b = BuildDisk("disk2");
-  SetPath(c->drive_path[0], AbsolutePath(a), "drive A");
-  if (!b.empty()) SetPath(c->drive_path[1], AbsolutePath(b), "drive B");
+  SetDrivePath(c->drive_path[0], AbsolutePath(a), "drive A");
+  if (!b.empty()) SetDrivePath(c->drive_path[1], AbsolutePath(b), "drive B");
   c->start_drive = 0;
 }
 
-std::string ReadFile(const std::string& path, const char* what) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in || IsDirectory(path)) Fail(std::string(what) + " " + path + ": cannot read it");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+// Room for every event a script can hold, each with a long comment.
+constexpr off_t MAX_SCRIPT_BYTES = off_t{MAX_SCRIPT_EVENTS} * 128;
+
+// A script is a regular file of at most MAX_SCRIPT_BYTES: a device or a
+// pipe could be read without end.
+std::string ReadScript(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) Fail("script " + path + ": cannot read it: " + std::strerror(errno));
+  struct stat st;
+  std::string text;
+  const std::string too_large = "too large (at most " + std::to_string(MAX_SCRIPT_BYTES) + " bytes)";
+  const char* refused = nullptr;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    refused = "not a regular file";
+  } else if (st.st_size > MAX_SCRIPT_BYTES) {
+    refused = too_large.c_str();
+  } else {
+    // Read one byte past the limit: a file that grows meanwhile is refused too.
+    text.resize(static_cast<size_t>(MAX_SCRIPT_BYTES) + 1);
+    size_t got = 0;
+    while (got < text.size()) {
+      const ssize_t n = read(fd, &text[got], text.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        const std::string error = std::strerror(errno);
+        close(fd);
+        Fail("script " + path + ": cannot read it: " + error);
+      }
+      if (n == 0) break;
+      got += static_cast<size_t>(n);
+    }
+    text.resize(got);
+    if (got > static_cast<size_t>(MAX_SCRIPT_BYTES)) refused = too_large.c_str();
+  }
+  close(fd);
+  if (refused) Fail("script " + path + ": " + refused);
+  return text;
 }
 
 int OpenOutput(const std::string& path, int extra_flags, const char* what) {
@@ -107,7 +148,7 @@ void SetScript(const PlayOptions& o, FrontendState& f) {
   if (o.script.empty()) return;
   std::vector<ScriptEvent> events;
   std::string error;
-  if (!ParseScript(ReadFile(o.script, "script"), FramePeriod(), &events, &error)) {
+  if (!ParseScript(ReadScript(o.script), FramePeriod(), &events, &error)) {
     Fail("script " + o.script + ": " + error);
   }
   std::copy(events.begin(), events.end(), f.script);
@@ -160,6 +201,26 @@ Config MakeConfig(const PlayOptions& o) {
   return c;
 }
 
+constexpr int CAPTURE_FAILED_EXIT_CODE = 2;
+
+// One line for each capture that could not be written; false when any.
+bool ReportCaptures(const PlayOptions& o, const FrontendState& f) {
+  const struct {
+    int error;
+    const char* what;
+    const std::string& path;
+  } captures[] = {{f.trace_error, "the trace", o.trace},
+                  {f.shots_error, "the shots into", o.shots},
+                  {f.wav_error, "the WAV file", o.wav}};
+  bool all = true;
+  for (const auto& c : captures) {
+    if (c.error == 0) continue;
+    std::fprintf(stderr, "play: cannot write %s %s: %s\n", c.what, c.path.c_str(), std::strerror(c.error));
+    all = false;
+  }
+  return all;
+}
+
 // Ctrl-C or a kill of the launcher ends the run as closing the window does.
 volatile sig_atomic_t g_signal = 0;
 
@@ -208,7 +269,9 @@ int Play(const PlayOptions& o) {
 #endif
   }
   FrontendFinish();
+  const bool captured = ReportCaptures(o, m.frontend);
   if (code < 0) Fail("program " + file + ": cannot be started");
+  if (!captured) return CAPTURE_FAILED_EXIT_CODE;
   if (m.frontend.until_passed) return STOPPED_EXIT_CODE;
   if (g_signal != 0) return 128 + g_signal;
   if (m.frontend.stopped) return 0;  // the window was closed

@@ -310,6 +310,123 @@ TEST(PlayTest, HandOffIsInDisplayMemoryBeforeTheFirstProgram) {
       << ReadText(dir / "trace.txt");
 }
 
+void AddProgramAt(const std::string& drive, const char* built, const std::string& name) {
+  const std::string to = drive + "/" + name + ".exe";
+  fs::copy_file(built, to);
+  fs::permissions(to, fs::perms::owner_all);
+}
+
+// A run that failed as a whole: exit 2 and one line that says why.
+void ExpectRefused(const Outcome& run, const std::string& says, const std::string& what) {
+  EXPECT_EQ(run.code, 2) << what << " gave: " << run.output;
+  EXPECT_EQ(run.output.rfind("play: ", 0), 0u) << what << " gave: " << run.output;
+  EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << what << " gave: " << run.output;
+  EXPECT_NE(run.output.find(says), std::string::npos) << what << " gave: " << run.output;
+}
+
+TEST(PlayTest, AScriptThatIsNoRegularFileOrTooLargeIsRefused) {
+  TempDir dir;
+  AddProgram(dir, TESTPROG_PICTURE, "picture");
+  fs::create_directory(dir / "folder");
+  // Far more than the 8192 events a script holds could take, with comments.
+  std::string huge;
+  while (huge.size() < (4u << 20)) huge.append("# ").append(126, 'x').append("\n");
+  dir.Write("huge.txt", huge);
+  const std::string run = "--headless --program picture --until 0.1 --drive A=" + dir.path() + " --script ";
+  const struct {
+    std::string script;
+    const char* says;
+  } cases[] = {
+      {"/dev/zero", "not a regular file"},
+      {dir / "folder", "not a regular file"},
+      {dir / "huge.txt", "too large"},
+  };
+  for (const auto& c : cases) ExpectRefused(RunPlay(run + c.script), c.says, c.script);
+  // A script of the most events there can be, each with a comment, is taken.
+  std::string full;
+  // (after the run's end: the picture program ends on a key)
+  for (int i = 0; i < 8192; i++) full.append(i % 2 ? "f101 up a  # " : "f100 down a  # ").append(80, 'k').append("\n");
+  dir.Write("full.txt", full);
+  const Outcome taken = RunPlay(run + dir / "full.txt");
+  EXPECT_EQ(taken.code, 124) << taken.output;
+}
+
+TEST(PlayTest, ACaptureThatCannotBeWrittenIsReportedOnceWithExitTwo) {
+  TempDir dir;
+  AddProgram(dir, TESTPROG_PICTURE, "picture");
+  const std::string run = "--headless --program picture --until 0.5 --drive A=" + dir.path();
+  ExpectRefused(RunPlay(run + " --trace /dev/full"), "cannot write the trace /dev/full", "trace");
+  ExpectRefused(RunPlay(run + " --wav /dev/full"), "wav /dev/full", "wav");
+
+  // Every shot's file name is taken by a directory: many shots fail, one line.
+  fs::create_directory(dir / "shots");
+  for (int frame = 0; frame <= 100; frame++) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06d.png", frame);
+    fs::create_directory(dir / ("shots/" + std::string(name)));
+  }
+  ExpectRefused(RunPlay(run + " --shot-every-frame --shots " + dir / "shots"), "cannot write the shots into",
+                "shots");
+}
+
+TEST(PlayTest, AWavCutShortByAFullDiskKeepsAHeaderThatMatchesItsSamples) {
+  TempDir dir;
+  AddProgram(dir, TESTPROG_HANG, "hang");
+  // A file size limit stands in for a full disk (the machine's mapping
+  // needs less): 60 seconds of WAV, 5292044 bytes, do not fit in 3000001.
+  const Outcome run = RunShell("trap '' XFSZ; exec prlimit --fsize=3000001 " + Quote(PlayPath()) +
+                               " --headless --program hang --until 60 --drive A=" + dir.path() + " --wav " +
+                               dir / "out.wav");
+  ExpectRefused(run, "cannot write the WAV file", "a full disk");
+  const std::string wav = ReadText(dir / "out.wav");
+  ASSERT_GT(wav.size(), 44u);
+  EXPECT_LE(wav.size(), 3000001u);
+  EXPECT_EQ(wav.size() % 2, 0u) << "a sample cut in half";
+  EXPECT_EQ(U32(wav, 4), wav.size() - 8);
+  EXPECT_EQ(U32(wav, 40), wav.size() - 44);
+}
+
+TEST(PlayTest, AProgramThatCannotStartLeavesNoStartLine) {
+  TempDir dir;
+  const char junk[] = "\x13\x97\xfe\x01 random bytes, no program \x80\x00\x42";
+  dir.Write("junk.exe", std::string(junk, sizeof junk - 1));
+  fs::permissions(dir / "junk.exe", fs::perms::owner_all);
+  ExpectRefused(RunPlay("--headless --program junk --drive A=" + dir.path() + " --trace " + dir / "trace.txt"),
+                "junk.exe: cannot be started", "junk");
+  EXPECT_EQ(ReadText(dir / "trace.txt"), "");
+}
+
+TEST(PlayTest, ADrivePathMustLeaveRoomForTheLongestFileName) {
+  // A drive's files are found by "PATH/NAME.EXT", in 512 bytes with its
+  // end: the path may be at most 512 - 1 - 1 - 12 = 498 characters.
+  TempDir base;
+  const std::string root = fs::canonical(base.path());
+  auto PathOfLength = [&](size_t length) {
+    std::string path = root;
+    while (path.size() < length) {
+      const size_t left = length - path.size();
+      path.append("/").append(left <= 201 ? left - 1 : std::min<size_t>(200, left - 3), 'd');
+    }
+    fs::create_directories(path);
+    return path;
+  };
+  const std::string longest = PathOfLength(498);
+  ASSERT_EQ(longest.size(), 498u);
+  AddProgramAt(longest, TESTPROG_PICTURE, "pictures");
+  const Outcome taken = RunPlay("--headless --program pictures --until 0.1 --drive A=" + longest);
+  EXPECT_EQ(taken.code, 124) << taken.output;
+
+  for (size_t length : {499u, 505u, 511u}) {
+    const std::string path = PathOfLength(length);
+    ASSERT_EQ(path.size(), length);
+    AddProgramAt(path, TESTPROG_PICTURE, "pictures");
+    ExpectRefused(RunPlay("--headless --program pictures --until 0.1 --drive A=" + path), "path too long",
+                  std::to_string(length));
+    ExpectRefused(RunPlay("--headless --program pictures --until 0.1 --drive A=" + longest + " --drive B=" + path),
+                  "drive B: path too long", "B " + std::to_string(length));
+  }
+}
+
 bool HasCommand(const char* name) {
   return RunShell(std::string("command -v ") + name + " >/dev/null").code == 0;
 }

@@ -47,10 +47,30 @@ void TraceName(const char* file, char* out) {
   out[n] = '\0';
 }
 
-void TraceStart(const char* name) {
-  char line[64];
-  std::snprintf(line, sizeof line, "%llu start %s", static_cast<unsigned long long>(M().clock.frame), name);
-  TraceLine(line);
+// The start line is held until the program runs: the started program
+// writes it first thing, so a start that failed leaves no line and the
+// program's own lines come after it.
+void HoldTraceStart(const char* name) {
+  FrontendState& f = M().frontend;
+  std::snprintf(f.trace_held, sizeof f.trace_held, "%llu start %s",
+                static_cast<unsigned long long>(M().clock.frame), name);
+  f.trace_held_depth = M().dos.exec_depth;
+}
+
+void WriteHeldTraceStart() {
+  FrontendState& f = M().frontend;
+  if (f.trace_held[0] == '\0') return;
+  TraceLine(f.trace_held);
+  f.trace_held[0] = '\0';
+}
+
+// After the child ended: a child that ended before it wrote its line
+// (it was no program of ours, or it died first) still started. A line
+// held for a grandchild that died with it is dropped.
+void SettleTraceStart(bool started) {
+  FrontendState& f = M().frontend;
+  if (started && f.trace_held_depth == M().dos.exec_depth) WriteHeldTraceStart();
+  f.trace_held[0] = '\0';
 }
 
 void TraceEnd(const char* name, uint16_t code) {
@@ -93,7 +113,7 @@ bool StartAndWait(const char* host_path, const char* trace_name, uint16_t* code)
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0) return false;
 
-  TraceStart(trace_name);
+  HoldTraceStart(trace_name);
   std::fflush(nullptr);
   M().dos.exec_depth++;
   const pid_t parent = getpid();
@@ -122,6 +142,7 @@ bool StartAndWait(const char* host_path, const char* trace_name, uint16_t* code)
     }
   }
   M().dos.exec_depth--;
+  SettleTraceStart(pid > 0 && reported == 0);
   if (pid < 0 || reported > 0) return false;
 
   if (WIFEXITED(status)) {
@@ -205,6 +226,7 @@ int RunProgram(const char* name, int argc, char** argv, void (*entry)()) {
     }
     // The launcher stops the machine on Ctrl-C, and every program then ends.
     signal(SIGINT, SIG_IGN);
+    WriteHeldTraceStart();
   } else {
     Config config;
     if (!ConfigFromEnvironment(&config)) return 2;

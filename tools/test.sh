@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets up this machine, builds both configurations and runs every test.
+# Sets up this machine, builds every configuration and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh

@@ -68,11 +68,18 @@ void TakeInput(FrontendState& f) {
   __atomic_store_n(&f.input_tail, tail, __ATOMIC_RELEASE);
 }
 
-void WriteShot(const FrontendState& f, uint64_t frame) {
+// The first failure of a capture is kept for the launcher to report once.
+void Failed(int* error) {
+  if (*error == 0) *error = errno != 0 ? errno : EIO;
+}
+
+void WriteShot(FrontendState& f, uint64_t frame) {
+  if (f.shots_error != 0) return;
   char path[PATH_BYTES + 32];
   std::snprintf(path, sizeof path, "%s/frame-%06llu.png", f.shots_dir,
                 static_cast<unsigned long long>(frame));
-  if (!WriteShownPng(path)) std::fprintf(stderr, "play: cannot write %s\n", path);
+  errno = 0;
+  if (!WriteShownPng(path)) Failed(&f.shots_error);
 }
 
 // Samples [0, n) end at or before `time`.
@@ -82,7 +89,7 @@ uint64_t SamplesBy(uint64_t time) {
 }
 
 void RenderWav(FrontendState& f, uint64_t time) {
-  if (f.wav_fd < 0) return;
+  if (f.wav_fd < 0 || f.wav_error != 0) return;
   const double step = static_cast<double>(SUBCLOCKS_PER_SECOND) / WAV_RATE;
   const uint64_t end = SamplesBy(time);
   while (f.wav_samples < end) {
@@ -95,8 +102,7 @@ void RenderWav(FrontendState& f, uint64_t time) {
       bytes[2 * i + 1] = static_cast<uint8_t>(static_cast<uint16_t>(g_samples[i]) >> 8);
     }
     if (!WriteAll(f.wav_fd, bytes, 2 * static_cast<size_t>(count))) {
-      std::fprintf(stderr, "play: cannot write the WAV file: %s\n", std::strerror(errno));
-      f.wav_fd = -1;
+      Failed(&f.wav_error);
       return;
     }
     f.wav_samples += static_cast<uint64_t>(count);
@@ -200,29 +206,35 @@ void FrontendService() {
 }
 
 void TraceLine(const char* text) {
-  const int fd = M().frontend.trace_fd;
-  if (fd < 0) return;
+  FrontendState& f = M().frontend;
+  const int fd = f.trace_fd;
+  if (fd < 0 || f.trace_error != 0) return;
   char line[512];
   const size_t length = std::strlen(text);
+  bool written;
   if (length + 1 <= sizeof line) {
     // One write a line: the programs share the file (opened to append).
     std::memcpy(line, text, length);
     line[length] = '\n';
-    WriteAll(fd, line, length + 1);
+    written = WriteAll(fd, line, length + 1);
   } else {
-    WriteAll(fd, text, length);
-    WriteAll(fd, "\n", 1);
+    written = WriteAll(fd, text, length) && WriteAll(fd, "\n", 1);
   }
+  if (!written) Failed(&f.trace_error);
 }
 
 void FrontendFinish() {
   FrontendState& f = M().frontend;
   RenderWav(f, Now());
   if (f.wav_fd >= 0) {
+    // After a failed write the file ends with the samples written whole,
+    // and the header says how many (or the failure is reported).
     uint8_t header[WAV_HEADER_BYTES];
     WavHeader(WAV_RATE, f.wav_samples, header);
+    const off_t whole = WAV_HEADER_BYTES + 2 * static_cast<off_t>(f.wav_samples);
+    if (f.wav_error != 0 && ftruncate(f.wav_fd, whole) != 0) Failed(&f.wav_error);
     if (pwrite(f.wav_fd, header, sizeof header, 0) != static_cast<ssize_t>(sizeof header)) {
-      std::fprintf(stderr, "play: cannot finish the WAV file: %s\n", std::strerror(errno));
+      Failed(&f.wav_error);
     }
     close(f.wav_fd);
     f.wav_fd = -1;

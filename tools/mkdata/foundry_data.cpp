@@ -415,9 +415,11 @@ struct RoomTiles {
 
 RoomTiles BuildRoomTiles() {
   RoomTiles out;
-  std::map<Bytes, uint16_t> index;
+  // Keyed by the bytes as a string: g++ 12 at -O3 misreads a vector key's compare.
+  std::map<std::string, uint16_t> index;
   auto add = [&](const Picture& tile) {
-    auto [it, fresh] = index.emplace(tile.data, uint16_t(out.tiles.size()));
+    auto [it, fresh] = index.emplace(std::string(tile.data.begin(), tile.data.end()),
+                                     uint16_t(out.tiles.size()));
     if (fresh) out.tiles.push_back(tile);
     return it->second;
   };

@@ -307,11 +307,13 @@ struct TiledLap {
 
 TiledLap TileLap(const Canvas& lap) {
   TiledLap out;
-  std::map<Bytes, uint8_t> known;
+  // Keyed by the bytes as a string: g++ 12 at -O3 misreads a vector key's compare.
+  std::map<std::string, uint8_t> known;
   for (int column = 0; column < LAP_COLUMNS; column++) {
     for (int row = 0; row < COLUMN_TILES; row++) {
       Picture tile = OpaquePicture(lap.Crop(column * 16, row * 8, 16, 8));
-      auto [at, added] = known.try_emplace(tile.data, static_cast<uint8_t>(out.tiles.size()));
+      auto [at, added] = known.try_emplace(std::string(tile.data.begin(), tile.data.end()),
+                                           static_cast<uint8_t>(out.tiles.size()));
       if (added) {
         if (out.tiles.size() >= static_cast<size_t>(TILE_COUNT)) {
           Fail("the lap needs more than " + std::to_string(TILE_COUNT) + " tiles");
