@@ -48,6 +48,9 @@ struct FrontendState {
   uint64_t wav_samples;     // samples written so far
   SquareWave wav_wave;      // the tone generator of the WAV
   int trace_fd;             // -1: none
+  int digest_fd;            // -1: none (frame digests, opened to append)
+  bool digest_written;      // a digest line has been written: last_digest holds it
+  uint64_t last_digest;
   uint64_t until;           // stop at this time (NEVER: no limit)
   bool stopped;             // the until limit or the window's close: every program ends
   bool until_passed;        // stopped because of the until limit
