@@ -17,15 +17,9 @@ uint16_t ShownPage() { return back_page == PAGE0 ? PAGE1 : PAGE0; }
 
 void SwapBackPage() { back_page = ShownPage(); }
 
-void WaitRetraceStart() {
-  while (!InVerticalRetrace()) {
-  }
-}
+void WaitRetraceStart() { PollUntilRetrace(true); }
 
-void WaitRetraceEnd() {
-  while (InVerticalRetrace()) {
-  }
-}
+void WaitRetraceEnd() { PollUntilRetrace(false); }
 
 }  // namespace
 

@@ -25,8 +25,7 @@ void ClearVideoMemory() {
 void ShowWorkBuffer() {
   CopyWorkBufferToPage();
   // Unlike FlipPage, the retrace is waited out with interrupts enabled.
-  while (InVerticalRetrace()) {
-  }
+  PollUntilRetrace(false);
   pc::DisableInterrupts();
   SetStartAddress(back_page);
   pc::EnableInterrupts();

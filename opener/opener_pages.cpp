@@ -9,15 +9,9 @@
 
 namespace {
 
-void WaitRetraceStart() {
-  while (!InVerticalRetrace()) {
-  }
-}
+void WaitRetraceStart() { PollUntilRetrace(true); }
 
-void WaitRetraceEnd() {
-  while (InVerticalRetrace()) {
-  }
-}
+void WaitRetraceEnd() { PollUntilRetrace(false); }
 
 void ScrollIn(bool blocked) {
   uint16_t start = back_page == PAGE1 ? PAGE0 : PAGE1;
