@@ -18,11 +18,11 @@ inline void ChargeAccess(uint32_t cost) {
 inline uint32_t ReadCost() { return g_machine->config.video_cost; }
 inline uint32_t WriteCost() { return g_machine->config.video_cost; }
 
-// How many of `wanted` steps, each `cost` long, can be charged before
-// `before` (at most the next event): the steps that one access at a time
-// would take without serving anything. The time is charged here; the step that
-// reaches the event is left to the caller, to go through the access path.
-uint32_t ChargeStepsBeforeEvent(uint64_t cost, uint64_t before, uint32_t wanted) {
+// Charges as many of `wanted` steps, each `cost` long, as end before
+// `before` (at most the next event: steps that single accesses would take
+// without serving anything) and returns how many. The step that reaches
+// the event is left to the caller, to go through the access path.
+uint32_t ChargeStepsBefore(uint64_t before, uint64_t cost, uint32_t wanted) {
   ClockState& c = g_machine->clock;
   if (c.now >= before) return 0;
   const uint64_t room = before - c.now - 1;
@@ -62,10 +62,10 @@ uint8_t In8Until(uint16_t port, uint8_t mask, uint8_t want) {
   for (;;) {
     const uint8_t value = In8(port);
     if ((value & mask) == want) return value;
-    // The polls that would read the same again and serve nothing, at once:
-    // all they do is take their time (and what the read just done did).
+    // The polls that would read the same again and serve nothing take
+    // their time at once: nothing can see them otherwise.
     const uint64_t until = std::min(EgaPortSteadyUntil(port, mask), g_machine->clock.next_event);
-    ChargeStepsBeforeEvent(M().config.port_cost, until, ~uint32_t{0});
+    ChargeStepsBefore(until, M().config.port_cost, ~uint32_t{0});
   }
 }
 
@@ -95,7 +95,7 @@ void VideoWrite16(uint16_t offset, uint16_t value) {
 // at the point a loop of single accesses would reach it.
 void VideoWriteBlock(uint16_t offset, const uint8_t* source, uint16_t count) {
   while (count > 0) {
-    const uint32_t n = ChargeStepsBeforeEvent(WriteCost(), g_machine->clock.next_event, count);
+    const uint32_t n = ChargeStepsBefore(g_machine->clock.next_event, WriteCost(), count);
     EgaWriteBlock(offset, source, n);
     offset = static_cast<uint16_t>(offset + n);
     source += n;
@@ -108,7 +108,7 @@ void VideoWriteBlock(uint16_t offset, const uint8_t* source, uint16_t count) {
 
 void VideoFillBlock(uint16_t offset, uint8_t value, uint16_t count) {
   while (count > 0) {
-    const uint32_t n = ChargeStepsBeforeEvent(WriteCost(), g_machine->clock.next_event, count);
+    const uint32_t n = ChargeStepsBefore(g_machine->clock.next_event, WriteCost(), count);
     EgaFillBlock(offset, value, n);
     offset = static_cast<uint16_t>(offset + n);
     count = static_cast<uint16_t>(count - n);
@@ -120,7 +120,8 @@ void VideoFillBlock(uint16_t offset, uint8_t value, uint16_t count) {
 
 void VideoMoveBlock(uint16_t to, uint16_t from, uint16_t count) {
   while (count > 0) {
-    const uint32_t n = ChargeStepsBeforeEvent(uint64_t{ReadCost()} + WriteCost(), g_machine->clock.next_event, count);
+    const uint64_t pair = uint64_t{ReadCost()} + WriteCost();
+    const uint32_t n = ChargeStepsBefore(g_machine->clock.next_event, pair, count);
     EgaMoveBlock(to, from, n);
     to = static_cast<uint16_t>(to + n);
     from = static_cast<uint16_t>(from + n);

@@ -63,16 +63,17 @@ void BM_Program(benchmark::State& state, const char* program, const char* drive,
   std::remove(script_path.c_str());
   std::remove(trace_path.c_str());
   if (wall > 0) {
-    state.counters["virtual_s"] = static_cast<double>(frames) / 60.0 / static_cast<double>(state.iterations());
-    state.counters["times_real_time"] = static_cast<double>(frames) / 60.0 / wall;
+    const double virtual_seconds = static_cast<double>(frames) / 60.0;  // the default 60 Hz
+    state.counters["virtual_s"] = virtual_seconds / static_cast<double>(state.iterations());
+    state.counters["times_real_time"] = virtual_seconds / wall;
     state.counters["us_per_frame"] = wall * 1e6 / static_cast<double>(frames);
   }
 }
 
-BENCHMARK_CAPTURE(BM_Program, opener, "opener", DISK1_DIR, "1.5 tap 1\n")
-    ->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Program, streets, "streets", DISK1_DIR, "")->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Program, lounge, "lounge", DISK2_DIR, "")->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Program, foundry, "foundry", DISK2_DIR, "")->UseManualTime()->Unit(benchmark::kMillisecond);
+constexpr auto MS = benchmark::kMillisecond;
+BENCHMARK_CAPTURE(BM_Program, opener, "opener", DISK1_DIR, "1.5 tap 1\n")->UseManualTime()->Unit(MS);
+BENCHMARK_CAPTURE(BM_Program, streets, "streets", DISK1_DIR, "")->UseManualTime()->Unit(MS);
+BENCHMARK_CAPTURE(BM_Program, lounge, "lounge", DISK2_DIR, "")->UseManualTime()->Unit(MS);
+BENCHMARK_CAPTURE(BM_Program, foundry, "foundry", DISK2_DIR, "")->UseManualTime()->Unit(MS);
 
 }  // namespace

@@ -104,7 +104,8 @@ void WriteDigest(FrontendState& f, uint64_t frame) {
   f.digest_written = true;
   f.last_digest = digest;
   char line[48];
-  const int length = std::snprintf(line, sizeof line, "%llu %016llx\n", static_cast<unsigned long long>(frame),
+  const int length = std::snprintf(line, sizeof line, "%llu %016llx\n",
+                                   static_cast<unsigned long long>(frame),
                                    static_cast<unsigned long long>(digest));
   WriteAll(f.digest_fd, line, static_cast<size_t>(length));
 }
