@@ -40,3 +40,7 @@ inline void SetStartAddress(uint16_t start) {
 }
 
 inline bool InVerticalRetrace() { return (pc::In8(INPUT_STATUS_PORT) & VERTICAL_RETRACE) != 0; }
+// Reads input status 1 until a vertical retrace is (true) or is not (false) in progress.
+inline void PollUntilRetrace(bool in_retrace) {
+  pc::In8Until(INPUT_STATUS_PORT, VERTICAL_RETRACE, in_retrace ? VERTICAL_RETRACE : 0);
+}

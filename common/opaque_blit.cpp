@@ -1,5 +1,7 @@
 #include "common/opaque_blit.h"
 
+#include <cstring>
+
 #include "common/pages.h"
 
 namespace {
@@ -14,7 +16,7 @@ void CopyOpaque(const SpriteRecord& sprite, uint32_t copied, uint16_t gap) {
   for (int k = 0; k < 4; k++) {
     for (uint32_t row = 0; row < rows; row++) {
       uint8_t* out = WorkBuffer + k * PLANE_BYTES + dest + row * ROW_BYTES;
-      for (uint32_t j = 0; j < copied; j++) out[j] = source[j];
+      std::memmove(out, source, copied);
       source += sprite.w;
     }
     source += gap;

@@ -18,15 +18,9 @@ uint16_t ShownPage() { return back_page == PAGE0 ? PAGE1 : PAGE0; }
 
 void SwapBackPage() { back_page = ShownPage(); }
 
-void WaitRetraceStart() {
-  while (!InVerticalRetrace()) {
-  }
-}
+void WaitRetraceStart() { PollUntilRetrace(true); }
 
-void WaitRetraceEnd() {
-  while (InVerticalRetrace()) {
-  }
-}
+void WaitRetraceEnd() { PollUntilRetrace(false); }
 
 }  // namespace
 
@@ -45,9 +39,8 @@ void BlitOpaqueToPage(const SpriteRecord& sprite) {
     uint16_t source = static_cast<uint16_t>(k * plane_bytes);
     for (uint16_t row = 0; row < sprite.h; row++) {
       const uint16_t line = static_cast<uint16_t>(dest + row * ROW_BYTES);
-      for (uint16_t column = 0; column < sprite.w; column++) {
-        pc::VideoWrite(static_cast<uint16_t>(line + column), sprite.seg[source++]);
-      }
+      pc::VideoWriteBlock(line, sprite.seg + source, sprite.w);
+      source = static_cast<uint16_t>(source + sprite.w);
     }
   }
 }
@@ -57,10 +50,8 @@ void CopyShownToBack() {
   SetGraphics(GC_FUNCTION, GC_FUNCTION_REPLACE);
   SetGraphics(GC_MODE, WRITE_MODE_1);
   SetMapMask(0x0F);
-  for (uint16_t i = 0; i < PLANE_BYTES; i++) {
-    pc::VideoRead(static_cast<uint16_t>(shown + i));        // loads the latches
-    pc::VideoWrite(static_cast<uint16_t>(back_page + i), 0);  // stores them; the data is unused
-  }
+  // Each read loads the latches and each write stores them; the data is unused.
+  pc::VideoMoveBlock(back_page, shown, PLANE_BYTES);
   SetGraphics(GC_MODE, WRITE_MODE_0);
 }
 

@@ -19,20 +19,13 @@ void FillBackPageWith(uint8_t colour) {
   SetGraphics(GC_ENABLE_SET_RESET, 0x0F);
   SetGraphics(GC_SET_RESET, colour);
   // The data does not matter: set/reset supplies all four planes.
-  for (uint16_t i = 0; i < PLANE_BYTES; i += 2) {
-    pc::VideoWrite16(static_cast<uint16_t>(back_page + i), 0);
-  }
+  pc::VideoFillBlock(back_page, 0, PLANE_BYTES);
   SetGraphics(GC_ENABLE_SET_RESET, 0x00);
 }
 
 }  // namespace
 
-void CopyPlaneToPage(const uint8_t* plane) {
-  for (uint16_t i = 0; i < PLANE_BYTES; i += 2) {
-    pc::VideoWrite16(static_cast<uint16_t>(back_page + i),
-                     static_cast<uint16_t>(plane[i] | plane[i + 1] << 8));
-  }
-}
+void CopyPlaneToPage(const uint8_t* plane) { pc::VideoWriteBlock(back_page, plane, PLANE_BYTES); }
 
 void CopyWorkBufferToPage() {
   SetGraphics(GC_FUNCTION, GC_FUNCTION_REPLACE);
@@ -44,8 +37,7 @@ void CopyWorkBufferToPage() {
 
 void FlipPage() {
   pc::DisableInterrupts();
-  while (InVerticalRetrace()) {
-  }
+  PollUntilRetrace(false);
   SetStartAddress(back_page);
   pc::EnableInterrupts();
   back_page = back_page == PAGE0 ? PAGE1 : PAGE0;
@@ -60,12 +52,10 @@ void ScrollToBackPage() {
   int16_t step = back_page == PAGE1 ? SCROLL_STEP_BYTES : -SCROLL_STEP_BYTES;
   for (int i = 0; i < SCROLL_STEPS; i++) {
     start = static_cast<uint16_t>(start + step);
-    while (InVerticalRetrace()) {
-    }
+    PollUntilRetrace(false);
     // Off from here to the next retrace: ticks that fall meanwhile collapse.
     pc::DisableInterrupts();
-    while (!InVerticalRetrace()) {
-    }
+    PollUntilRetrace(true);
     SetStartAddress(start);
     pc::EnableInterrupts();
   }

@@ -18,15 +18,14 @@ void ClearVideoMemory() {
   SetGraphics(GC_FUNCTION, GC_FUNCTION_REPLACE);
   SetGraphics(GC_ENABLE_SET_RESET, 0x0F);
   SetGraphics(GC_SET_RESET, 0);
-  for (uint16_t i = 0; i < VIDEO_CLEAR_WORDS; i++) pc::VideoWrite16(static_cast<uint16_t>(2 * i), 0);
+  pc::VideoFillBlock(0, 0, 2 * VIDEO_CLEAR_WORDS);
   SetGraphics(GC_ENABLE_SET_RESET, 0x00);
 }
 
 void ShowWorkBuffer() {
   CopyWorkBufferToPage();
   // Unlike FlipPage, the retrace is waited out with interrupts enabled.
-  while (InVerticalRetrace()) {
-  }
+  PollUntilRetrace(false);
   pc::DisableInterrupts();
   SetStartAddress(back_page);
   pc::EnableInterrupts();

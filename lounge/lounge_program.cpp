@@ -31,10 +31,7 @@ constexpr uint16_t GUARD_WRAPPED_TICKS = 20000;
 
 bool Held(uint8_t key) { return KeyTable[key] != 0; }
 
-void WaitRetraceStart() {
-  while (!InVerticalRetrace()) {
-  }
-}
+void WaitRetraceStart() { PollUntilRetrace(true); }
 
 // Acts at most once per KEY_GUARD_TICKS while the key is held. The guard
 // is dropped when tick_count has wrapped below it.

@@ -9,15 +9,9 @@
 
 namespace {
 
-void WaitRetraceStart() {
-  while (!InVerticalRetrace()) {
-  }
-}
+void WaitRetraceStart() { PollUntilRetrace(true); }
 
-void WaitRetraceEnd() {
-  while (InVerticalRetrace()) {
-  }
-}
+void WaitRetraceEnd() { PollUntilRetrace(false); }
 
 void ScrollIn(bool blocked) {
   uint16_t start = back_page == PAGE1 ? PAGE0 : PAGE1;
@@ -66,7 +60,7 @@ void ClearBothPages() {
   pc::DisableInterrupts();
   WaitRetraceStart();
   // Set/reset supplies all four planes; the data does not matter.
-  for (uint16_t i = 0; i < 2 * PLANE_BYTES; i += 2) pc::VideoWrite16(i, 0);
+  pc::VideoFillBlock(0, 0, 2 * PLANE_BYTES);
   pc::EnableInterrupts();
   SetGraphics(GC_ENABLE_SET_RESET, 0x00);
 }

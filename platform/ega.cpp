@@ -2,6 +2,7 @@
 // write paths and the frame timing. The scan-out is in scanout.cpp.
 #include "platform/ega.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -118,6 +119,40 @@ inline void StorePlanes(EgaState& e, uint16_t offset, uint32_t word) {
   if (planes & 8) e.plane[3][offset] = static_cast<uint8_t>(word >> 24);
 }
 
+// The four planes' bytes that a write of `value` stores (plane k in byte
+// k; only the enabled planes take theirs).
+inline uint32_t WrittenPlanes(const EgaState& e, uint8_t value) {
+  switch (e.write_path) {
+    case EgaWritePath::StoreOne:
+    case EgaWritePath::Store: return EachPlane(value);
+    case EgaWritePath::Fill: return PLANE_BITS[e.gc[GC_SET_RESET] & 0x0F];
+    case EgaWritePath::Latches: return Load4(e.latch);
+    case EgaWritePath::And: return Load4(e.latch) & EachPlane(value);
+    case EgaWritePath::Or: return Load4(e.latch) | EachPlane(value);
+    case EgaWritePath::Xor: return Load4(e.latch) ^ EachPlane(value);
+    case EgaWritePath::General: break;
+  }
+  return WriteResult(e, value);
+}
+
+// count bytes into one plane from offset on, wrapping at 64 KB.
+void CopyIntoPlane(uint8_t* plane, uint16_t offset, const uint8_t* source, uint32_t count) {
+  const uint32_t first = std::min(count, PLANE_SIZE - offset);
+  std::memcpy(plane + offset, source, first);
+  std::memcpy(plane, source + first, count - first);
+}
+
+// The same planes' bytes into count addresses from offset on.
+void FillPlanes(EgaState& e, uint16_t offset, uint32_t planes, uint32_t count) {
+  const uint32_t first = std::min(count, PLANE_SIZE - offset);
+  for (int k = 0; k < 4; k++) {
+    if (!(e.write_planes >> k & 1)) continue;
+    const uint8_t byte = static_cast<uint8_t>(planes >> (8 * k));
+    std::memset(e.plane[k] + offset, byte, first);
+    std::memset(e.plane[k], byte, count - first);
+  }
+}
+
 uint8_t InputStatus1() {
   const uint64_t period = FramePeriod();
   // Position in the frame in units of 1/262 of a sub-clock: line and the
@@ -182,6 +217,16 @@ bool EgaPortWrite(uint16_t port, uint8_t value) {
   }
 }
 
+uint64_t EgaPortSteadyUntil(uint16_t port, uint8_t mask) {
+  const uint64_t now = Now();
+  if (port != 0x3DA || mask != 0x08) return now;
+  // The retrace bit changes only where a retrace begins or ends.
+  const uint64_t period = FramePeriod();
+  const uint64_t in_frame = now % period;
+  const uint64_t frame_start = now - in_frame;
+  return in_frame < RetraceLength() ? frame_start + RetraceLength() : frame_start + period;
+}
+
 bool EgaPortRead(uint16_t port, uint8_t* value) {
   if (port != 0x3DA) return false;
   *value = InputStatus1();
@@ -212,30 +257,61 @@ void EgaWrite(uint16_t offset, uint8_t value) {
     e.plane[e.write_plane][offset] = value;
     return;
   }
+  StorePlanes(e, offset, WrittenPlanes(e, value));
+}
+
+void EgaWriteBlock(uint16_t offset, const uint8_t* source, uint32_t count) {
+  EgaState& e = M().ega;
   switch (e.write_path) {
     case EgaWritePath::StoreOne:
+      CopyIntoPlane(e.plane[e.write_plane], offset, source, count);
+      return;
     case EgaWritePath::Store:
-      StorePlanes(e, offset, EachPlane(value));
+      for (int k = 0; k < 4; k++) {
+        if (e.write_planes >> k & 1) CopyIntoPlane(e.plane[k], offset, source, count);
+      }
       return;
     case EgaWritePath::Fill:
-      StorePlanes(e, offset, PLANE_BITS[e.gc[GC_SET_RESET] & 0x0F]);
-      return;
     case EgaWritePath::Latches:
-      StorePlanes(e, offset, Load4(e.latch));
+      FillPlanes(e, offset, WrittenPlanes(e, 0), count);  // the data does not matter
       return;
-    case EgaWritePath::And:
-      StorePlanes(e, offset, Load4(e.latch) & EachPlane(value));
-      return;
-    case EgaWritePath::Or:
-      StorePlanes(e, offset, Load4(e.latch) | EachPlane(value));
-      return;
-    case EgaWritePath::Xor:
-      StorePlanes(e, offset, Load4(e.latch) ^ EachPlane(value));
-      return;
-    case EgaWritePath::General:
-      StorePlanes(e, offset, WriteResult(e, value));
+    default:
+      for (uint32_t i = 0; i < count; i++) {
+        StorePlanes(e, static_cast<uint16_t>(offset + i), WrittenPlanes(e, source[i]));
+      }
       return;
   }
+}
+
+void EgaFillBlock(uint16_t offset, uint8_t value, uint32_t count) {
+  // Writes change no latch, so every byte stores the same.
+  EgaState& e = M().ega;
+  FillPlanes(e, offset, WrittenPlanes(e, value), count);
+}
+
+void EgaMoveBlock(uint16_t to, uint16_t from, uint32_t count) {
+  EgaState& e = M().ega;
+  const bool overlap = static_cast<uint16_t>(to - from) < count || static_cast<uint16_t>(from - to) < count;
+  if (e.write_path != EgaWritePath::Latches || overlap || count == 0) {
+    for (uint32_t i = 0; i < count; i++) {
+      const uint8_t value = EgaRead(static_cast<uint16_t>(from + i));
+      EgaWrite(static_cast<uint16_t>(to + i), value);
+    }
+    return;
+  }
+  // Write mode 1: each enabled plane gets the byte its latch took at `from`.
+  for (int k = 0; k < 4; k++) {
+    if (!(e.write_planes >> k & 1)) continue;
+    uint8_t* plane = e.plane[k];
+    for (uint32_t done = 0; done < count;) {
+      const uint16_t a = static_cast<uint16_t>(from + done);
+      const uint16_t b = static_cast<uint16_t>(to + done);
+      const uint32_t run = std::min({count - done, PLANE_SIZE - a, PLANE_SIZE - b});
+      std::memcpy(plane + b, plane + a, run);
+      done += run;
+    }
+  }
+  EgaRead(static_cast<uint16_t>(from + count - 1));  // the latches hold the last byte read
 }
 
 void EgaSetMode(uint8_t mode) {

@@ -78,10 +78,19 @@ struct EgaState {
 // only, as on the EGA: only 3DAh is read.
 bool EgaPortWrite(uint16_t port, uint8_t value);  // false: not an EGA port
 bool EgaPortRead(uint16_t port, uint8_t* value);
+// The time before which reads of `port` keep giving the bits in `mask`
+// they give now (now itself when that is not known).
+uint64_t EgaPortSteadyUntil(uint16_t port, uint8_t mask);
 
 // The CPU's accesses to A000:offset.
 uint8_t EgaRead(uint16_t offset);
 void EgaWrite(uint16_t offset, uint8_t value);
+// The same as count EgaWrite calls at offset, offset + 1, ... (wrapping at
+// 64 KB) with source[i], with value, or with the byte EgaRead returns at
+// from + i (read first, then written to to + i), in one go.
+void EgaWriteBlock(uint16_t offset, const uint8_t* source, uint32_t count);
+void EgaFillBlock(uint16_t offset, uint8_t value, uint32_t count);
+void EgaMoveBlock(uint16_t to, uint16_t from, uint32_t count);
 
 // Mode set as the BIOS does it: 0Dh clears memory and latches and sets
 // the registers to the mode's defaults; 03h records text mode (the picture

@@ -71,6 +71,14 @@ void BM_LatchedAndOr(benchmark::State& state) {
 BENCHMARK(BM_LatchedAndOr<false>)->Name("EgaWrite/latched_and_or");
 BENCHMARK(BM_LatchedAndOr<true>)->Name("VideoWrite/latched_and_or");
 
+// The status read a retrace wait polls (the clock's charge included).
+void BM_StatusRead(benchmark::State& state) {
+  MachineScope scope;
+  EgaSetMode(0x0D);
+  for (auto _ : state) benchmark::DoNotOptimize(In8(0x3DA));
+}
+BENCHMARK(BM_StatusRead);
+
 void BM_ScanOut(benchmark::State& state) {
   MachineScope scope;
   EgaSetMode(0x0D);

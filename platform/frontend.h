@@ -55,6 +55,9 @@ struct FrontendState {
   // The errno of each capture's first failed write (0: none); the capture
   // then writes nothing more and the launcher reports it.
   int trace_error, shots_error, wav_error;
+  int digest_fd;            // -1: none (frame digests, opened to append)
+  bool digest_written;      // a digest line has been written: last_digest holds it
+  uint64_t last_digest;
   uint64_t until;           // stop at this time (NEVER: no limit)
   bool stopped;             // the until limit or the window's close: every program ends
   bool until_passed;        // stopped because of the until limit

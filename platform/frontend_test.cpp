@@ -6,6 +6,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -311,6 +314,47 @@ TEST_F(FrontendTest, WavCaptureHoldsTheToneWithAFinishedHeader) {
   EXPECT_EQ(SignChanges(v, 0, WAV_RATE / 2), 0);
   EXPECT_NEAR(SignChanges(v, WAV_RATE / 2, WAV_RATE), 1000, 2);
   EXPECT_EQ(SignChanges(v, WAV_RATE + WAV_RATE / 100, samples), 0);
+}
+
+TEST_F(FrontendTest, FrameDigestsMarkEachFrameWhosePictureChanged) {
+  char path[] = "/tmp/frontend_test_XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  f.digest_fd = fd;
+  EgaSetMode(0x0D);
+  EgaState& e = M().ega;
+  // What happens before the display end of each frame.
+  const std::function<void()> frames[] = {
+      [] {},                                     // 0: black, the first frame: a line
+      [] {},                                     // 1: the same: none
+      [&e] { e.plane[0][0] = 0x80; },            // 2: the top left pixel blue
+      [&e] { e.plane[1][0x8000] = 0xFF; },       // 3: memory nobody sees: none
+      [&e] { e.attr[1] = 0x04; },                // 4: its colour now red
+      [&e] { e.shown_start = 0xFFD8; },          // 5: shown a row lower
+      [&e] { e.plane[0][0] = 0; e.attr[1] = 0x01; e.shown_start = 0; },  // 6: as at first
+  };
+  for (uint64_t frame = 0; frame < std::size(frames); frame++) {
+    frames[frame]();
+    M().clock.frame = frame;
+    FrontendOnDisplayEnd();
+  }
+  FrontendFinish();
+  EXPECT_EQ(f.digest_fd, -1);
+
+  std::ifstream in(path);
+  std::vector<uint64_t> listed;
+  std::vector<std::string> digests;
+  for (std::string frame, digest; in >> frame >> digest;) {
+    listed.push_back(std::stoull(frame));
+    digests.push_back(digest);
+  }
+  unlink(path);
+  ASSERT_EQ(listed, (std::vector<uint64_t>{0, 2, 4, 5, 6}));
+  for (const std::string& d : digests) EXPECT_EQ(d.size(), 16u) << d;
+  for (size_t i = 0; i < 4; i++) {
+    for (size_t j = i + 1; j < 4; j++) EXPECT_NE(digests[i], digests[j]) << i << " " << j;
+  }
+  EXPECT_EQ(digests[4], digests[0]);
 }
 
 // ---- Picture placement -----------------------------------------------------

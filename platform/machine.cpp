@@ -42,6 +42,7 @@ void PowerOn(Machine& m, const Config& config) {
   m.dos.current_drive = config.start_drive;
   m.frontend.wav_fd = -1;
   m.frontend.trace_fd = -1;
+  m.frontend.digest_fd = -1;
   m.frontend.until = NEVER;
 }
 

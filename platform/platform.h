@@ -21,6 +21,10 @@ void Out8(uint16_t port, uint8_t value);
 // A 16-bit OUT: the low byte goes to `port`, then the high byte to port + 1
 // (the index/data form used for the EGA register pairs).
 void Out16(uint16_t port, uint16_t value);
+// A polling loop: reads `port` until (value & mask) == want and returns
+// the last value read, with the same reads, time and interrupt points as
+// the loop of In8 calls it stands for, only faster.
+uint8_t In8Until(uint16_t port, uint8_t mask, uint8_t want);
 // The short I/O delay placed between two writes to one port.
 void IoDelay();
 
@@ -47,6 +51,16 @@ void VideoWrite(uint16_t offset, uint8_t value);
 // Word accesses are two byte accesses, low address first (the 8-bit bus).
 uint16_t VideoRead16(uint16_t offset);
 void VideoWrite16(uint16_t offset, uint16_t value);
+// String moves: each is the loop of single accesses it stands for, byte
+// after byte from the lowest address up (wrapping at 64 KB), with the same
+// time, the same results and the same points at which interrupts are
+// taken, only faster. REP MOVSB from `source` to A000:offset:
+void VideoWriteBlock(uint16_t offset, const uint8_t* source, uint16_t count);
+// REP STOSB of `value` (the words of a fill are their bytes in order):
+void VideoFillBlock(uint16_t offset, uint8_t value, uint16_t count);
+// REP MOVSB within display memory: each byte read at `from` (loading the
+// latches) and written at `to`; in write mode 1 that copies all planes.
+void VideoMoveBlock(uint16_t to, uint16_t from, uint16_t count);
 
 // ---- DOS (int 21h) -------------------------------------------------------
 

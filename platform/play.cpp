@@ -182,6 +182,7 @@ void SetCaptures(const PlayOptions& o, Machine& m) {
     f.wav_wave = StartSquareWave(m.speaker);
   }
   if (!o.trace.empty()) f.trace_fd = OpenOutput(o.trace, O_APPEND, "trace");
+  if (!o.frame_digests.empty()) f.digest_fd = OpenOutput(o.frame_digests, O_APPEND, "frame-digests");
   if (!o.until.empty()) f.until = When(o.until);
 }
 

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -284,6 +285,34 @@ TEST(PlayTest, HeadlessRunTakesScriptedKeysAndCapturesPicturesSoundAndTrace) {
   EXPECT_NEAR((wav.size() - 44) / 2 / 44100.0, end_frame / 60.0, 0.02);
   EXPECT_NEAR(SignChanges(wav, 0.01, 0.49), 960, 4);
   EXPECT_EQ(SignChanges(wav, 0.52, 0.99), 0);
+}
+
+TEST(PlayTest, FrameDigestsListTheFramesWhosePictureChangedTheSameOnEveryRun) {
+  TempDir dir;
+  AddProgram(dir, TESTPROG_PICTURE, "picture");
+  std::string files[2];
+  for (int run = 0; run < 2; run++) {
+    const std::string file = dir / ("digests" + std::to_string(run) + ".txt");
+    const Outcome outcome = RunPlay("--headless --program picture --drive A=" + dir.path() +
+                                    " --until 2 --frame-digests " + file);
+    EXPECT_EQ(outcome.code, 124) << outcome.output;
+    files[run] = ReadText(file);
+  }
+  EXPECT_EQ(files[0], files[1]);
+  // The picture is drawn at once and then stays: no frame of the second second is listed.
+  std::istringstream lines(files[0]);
+  long last = -1;
+  int count = 0;
+  for (std::string frame, digest; lines >> frame >> digest; count++) {
+    if (count == 0) {
+      EXPECT_EQ(frame, "0");
+    }
+    EXPECT_GT(std::stol(frame), last);
+    EXPECT_EQ(digest.size(), 16u) << digest;
+    last = std::stol(frame);
+  }
+  EXPECT_GE(count, 1);
+  EXPECT_LT(last, 60);
 }
 
 TEST(PlayTest, UntilStopsTheRunWithANonzeroExitAndStillCaptures) {

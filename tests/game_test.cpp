@@ -29,6 +29,7 @@ struct TraceLine {
 struct PlayRun {
   int exit_code;
   std::vector<TraceLine> trace;
+  std::string trace_text;
 };
 
 // A run of play: the script, when it stops (seconds or fN), the drives,
@@ -69,9 +70,10 @@ PlayRun PlayGame(const PlaySetup& setup) {
                               (dir.path() / "trace.txt").string() + " --until " + setup.until +
                               " " + setup.shots + " >/dev/null 2>&1";
   const int status = std::system(command.c_str());
-  PlayRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}};
+  PlayRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}, {}};
   std::ifstream trace(dir.path() / "trace.txt");
   for (std::string line; std::getline(trace, line);) {
+    run.trace_text += line + "\n";
     std::istringstream in(line);
     TraceLine t;
     in >> t.frame >> t.kind >> t.name;
@@ -225,7 +227,8 @@ struct WholeGame {
   PlayRun replay;
 };
 
-void PlayWholeGame(PlaySetup recording, const fs::path& keys, WholeGame* game) {
+void PlayWholeGame(PlaySetup recording, const fs::path& keys, WholeGame* game,
+                   const std::string& replay_captures = "") {
   const std::string opener = "1.5 tap 1\n4 tap space\n";
   recording.script = opener;
   recording.until = "1200";
@@ -240,7 +243,8 @@ void PlayWholeGame(PlaySetup recording, const fs::path& keys, WholeGame* game) {
 
   game->replay = PlayGame(
       {.script = opener + FileText(keys) + "f" + std::to_string(foundry_end + 120) + " tap n\n",
-       .until = "1200"});
+       .until = "1200",
+       .shots = replay_captures});
   ASSERT_EQ(Sequence(game->replay), WHOLE_GAME);
   for (size_t i = 0; i + 1 < game->replay.trace.size(); ++i) {
     EXPECT_EQ(game->replay.trace[i].frame, game->recording.trace[i].frame) << i;
@@ -299,6 +303,66 @@ TEST(GameTest, AWholeGameWithTheLoungeWon) {
   EXPECT_EQ(run.trace[10].code, 0);  // the foundry's lose ending
   EXPECT_EQ(run.trace[11].code, 0);  // N
   EXPECT_EQ(run.exit_code, 0);
+}
+
+// 64-bit FNV-1a over `text`, continuing from `digest`.
+uint64_t Fold(uint64_t digest, const std::string& text) {
+  for (unsigned char c : text) digest = (digest ^ c) * 0x100000001B3u;
+  return digest;
+}
+
+// The last line of the expected-captures file that is not a comment.
+std::string ExpectedCaptures() {
+  std::ifstream in(CAPTURES_FILE);
+  std::string expected;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line[0] != '#') expected = line;
+  }
+  return expected;
+}
+
+// The file again, its comment kept, with `digest` as the expected value.
+void WriteExpectedCaptures(const std::string& digest) {
+  std::string text;
+  {
+    std::ifstream in(CAPTURES_FILE);
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line[0] == '#') text += line + "\n";
+    }
+  }
+  std::ofstream(CAPTURES_FILE) << text << digest << "\n";
+}
+
+// A recorded whole game (the one with the lounge won) replayed must give
+// the same captures as ever: every frame's picture, the sound and the
+// trace, as one digest kept in CAPTURES_FILE. A change meant to alter them
+// writes the new digest there (the file says how).
+TEST(GameTest, AWholeGameGivesTheCapturesOnRecord) {
+  const ScratchDir scratch("game");
+  const fs::path keys = scratch.path() / "keys.txt";
+  const fs::path digests = scratch.path() / "digests.txt";
+  const fs::path wav = scratch.path() / "game.wav";
+  WholeGame game;
+  PlayWholeGame({.drive_a = RecorderDisk(scratch.path()),
+                 .drive_b = LoungeRecorderDisk(scratch.path()),
+                 .environment = "STREET_RECORDING=" + keys.string() + " LOUNGE_RECORDING=" + keys.string()},
+                keys, &game, "--frame-digests " + digests.string() + " --wav " + wav.string());
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(game.replay.exit_code, 0);
+  const std::string frames = FileText(digests);
+  ASSERT_FALSE(frames.empty());
+  ASSERT_GT(fs::file_size(wav), 44u);
+  uint64_t digest = 0xCBF29CE484222325u;
+  for (const std::string& capture : {frames, FileText(wav), game.replay.trace_text}) {
+    digest = Fold(Fold(digest, std::to_string(capture.size()) + ":"), capture);
+  }
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(digest));
+  if (const char* update = std::getenv("UPDATE_CAPTURES"); update && *update == '1') {
+    WriteExpectedCaptures(hex);
+  }
+  EXPECT_EQ(hex, ExpectedCaptures()) << "the captures' digest is now " << hex << " (see " << CAPTURES_FILE
+                                     << " to accept it)";
 }
 
 }  // namespace

@@ -82,6 +82,41 @@ void WriteShot(FrontendState& f, uint64_t frame) {
   if (!WriteShownPng(path)) Failed(&f.shots_error);
 }
 
+// The shown picture, colour numbers and the palette they are shown in,
+// folded word by word into 64 bits.
+uint64_t PictureDigest() {
+  static uint8_t pixels[200][320];  // scratch: no allocation while a program runs
+  uint8_t palette[16][3];
+  ScanOut(pixels);
+  ShownPaletteRgb(palette);
+  uint64_t digest = 0xCBF29CE484222325u;
+  auto fold = [&digest](const uint8_t* bytes, size_t size) {
+    for (size_t at = 0; at < size; at += 8) {
+      uint64_t word = 0;
+      std::memcpy(&word, bytes + at, std::min<size_t>(8, size - at));
+      digest = (digest ^ word) * 0x100000001B3u;
+      digest ^= digest >> 32;
+    }
+  };
+  fold(&pixels[0][0], sizeof pixels);
+  fold(&palette[0][0], sizeof palette);
+  return digest;
+}
+
+// A line for the first frame and each frame whose colours or palette differ
+// from the frame before.
+void WriteDigest(FrontendState& f, uint64_t frame) {
+  const uint64_t digest = PictureDigest();
+  if (f.digest_written && digest == f.last_digest) return;
+  f.digest_written = true;
+  f.last_digest = digest;
+  char line[48];
+  const int length = std::snprintf(line, sizeof line, "%llu %016llx\n",
+                                   static_cast<unsigned long long>(frame),
+                                   static_cast<unsigned long long>(digest));
+  WriteAll(f.digest_fd, line, static_cast<size_t>(length));
+}
+
 // Samples [0, n) end at or before `time`.
 uint64_t SamplesBy(uint64_t time) {
   return static_cast<uint64_t>(static_cast<unsigned __int128>(time) * WAV_RATE /
@@ -174,6 +209,7 @@ void FrontendOnDisplayEnd() {
     if (f.shot_frames[f.shot_next] == frame) shoot = true;
   }
   if (shoot && f.shots_dir[0]) WriteShot(f, frame);
+  if (f.digest_fd >= 0) WriteDigest(f, frame);
   RenderWav(f, m.clock.now);
   if (m.config.frontend == FrontendKind::Window) Publish(f);
   if (m.config.paced) Pace(f);
@@ -242,6 +278,8 @@ void FrontendFinish() {
   if (f.shot_at_exit && f.shots_dir[0]) WriteShot(f, M().clock.frame);
   if (f.trace_fd >= 0) close(f.trace_fd);
   f.trace_fd = -1;
+  if (f.digest_fd >= 0) close(f.digest_fd);
+  f.digest_fd = -1;
 }
 
 bool PacedNow(uint64_t* time) {

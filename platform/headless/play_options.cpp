@@ -47,7 +47,7 @@ int HexDigit(char c) {
 
 constexpr const char* VALUE_OPTIONS[] = {"program", "drive", "refresh", "script", "shots",
                                          "shot-at", "wav", "trace", "handoff", "until",
-                                         "scale", "speed"};
+                                         "scale", "speed", "frame-digests"};
 
 bool TakesValue(const std::string& name) {
   for (const char* known : VALUE_OPTIONS) {
@@ -135,6 +135,8 @@ bool Set(const std::string& name, const std::string& value, PlayOptions* o, std:
     o->wav = value;
   } else if (name == "trace") {
     o->trace = value;
+  } else if (name == "frame-digests") {
+    o->frame_digests = value;
   } else {
     *why = "unknown option '--" + name + "'";
     return false;
@@ -218,6 +220,7 @@ const char* PlayUsage() {
          "  --shot-every-frame     a screenshot of every frame\n"
          "  --wav FILE             the speaker as 16-bit mono WAV, 44100 Hz\n"
          "  --trace FILE           a trace of program starts, ends and DOS calls\n"
+         "  --frame-digests FILE   a line per frame whose picture changed: the frame, its digest\n"
          "  --handoff HEX          36 hex digits written to the hand-off block first\n"
          "  --until T              stop after T of virtual time (exit code 124)\n"
          "  --scale N              window size in multiples of 320 x 240 (PLAY_SCALE, default 3)\n"

@@ -23,6 +23,7 @@ struct PlayOptions {
   bool shot_every_frame = false;
   std::string wav;
   std::string trace;
+  std::string frame_digests;
   bool handoff_set = false;
   uint8_t handoff[HANDOFF_BYTES] = {};
   std::string until;                   // empty: no limit
