@@ -63,15 +63,17 @@ int ShiftBetween(const Picture& a, const Picture& b) {
 // A run of the street program with a shot of every frame up to `until`.
 class ShotRun {
  public:
-  ShotRun(int refresh_hz, const std::string& script, int until) {
-    // frame_clocks as the opener measures it for the display.
-    const char* block = refresh_hz == 70 ? "000000000000000000000000000000009442"
-                                         : "00000000000000000000000000000000AD4D";
+  // frame_clocks 0 stands for the one the opener measures on the display.
+  ShotRun(int refresh_hz, const std::string& script, int until, int frame_clocks = 0) {
+    if (frame_clocks == 0) frame_clocks = refresh_hz == 70 ? 17044 : 19885;
+    char block[40];
+    std::snprintf(block, sizeof block, "00000000000000000000000000000000%02X%02X",
+                  frame_clocks & 0xFF, frame_clocks >> 8);
     const std::string script_path = dir_.path() + "/script.txt";
     std::ofstream(script_path) << script;
     const std::string command = std::string(PLAY_PATH) + " --headless --program streets --drive A=" +
                                 DISK1_PATH + " --refresh " + std::to_string(refresh_hz) +
-                                " --handoff " + block + " --script " + script_path + " --shots " +
+                                " --handoff " + std::string(block) + " --script " + script_path + " --shots " +
                                 dir_.path() + " --shot-every-frame --until f" +
                                 std::to_string(until) + " > /dev/null 2>&1";
     std::system(command.c_str());
@@ -94,12 +96,17 @@ class ShotRun {
 };
 
 // Right held from the start: once the ride has begun, the street moves in
-// every display frame, up to the top speed of 13 pixels a frame.
+// every display frame, up to the top speed of 13 pixels a frame; also with
+// the frame period of a 70 Hz display on a 60 Hz one.
 TEST(StreetShown, WithRightHeldTheStreetMovesInEveryFrame) {
-  for (const int hz : {60, 70}) {
-    SCOPED_TRACE(testing::Message() << hz << " Hz");
+  const struct {
+    int hz;
+    int frame_clocks;
+  } cases[] = {{60, 19885}, {70, 17044}, {60, 17044}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.hz << " Hz, frame_clocks " << c.frame_clocks);
     constexpr int LAST = 760;
-    const ShotRun run(hz, "0 down right\n", LAST);
+    const ShotRun run(c.hz, "0 down right\n", LAST, c.frame_clocks);
     Picture before;
     Picture after;
     ASSERT_TRUE(run.Shot(300, &before));
