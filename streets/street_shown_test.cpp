@@ -1,6 +1,6 @@
-// The street program run whole by the launcher at the default machine
-// speed, judged by the picture the display shows in every frame: the
-// street's pace, and what a fall and Esc put on the screen.
+// The street program at the default machine speed: its machine-speed
+// test, and, run whole by the launcher, the picture the display shows in
+// every frame: the street's pace, and what a fall and Esc put on screen.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -12,6 +12,10 @@
 #include <vector>
 
 #include "common/test_support.h"
+#include "platform/platform.h"
+#include "platform/machine.h"
+#include "streets/street_program.h"
+#include "streets/street_state.h"
 
 namespace {
 
@@ -94,6 +98,21 @@ class ShotRun {
  private:
   ::test::TempDir dir_;
 };
+
+// The default machine is not a slow one: the retrace test counts more
+// than 3400 reads at 60 and at 70 Hz.
+TEST(StreetShown, TheDefaultMachineIsNotASlowOne) {
+  for (const uint8_t hz : {uint8_t{60}, uint8_t{70}}) {
+    SCOPED_TRACE(testing::Message() << int{hz} << " Hz");
+    pc::Config config;
+    config.refresh_hz = hz;
+    pc::MachineScope scope(config);
+    pc::BiosSetMode(0x0D);
+    streets::street.slow_machine = 0;
+    streets::TestMachineSpeed();
+    EXPECT_EQ(streets::street.slow_machine, 0);
+  }
+}
 
 // Right held from the start: once the ride has begun, the street moves in
 // every display frame, up to the top speed of 13 pixels a frame; also with
