@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "common/test_support.h"
-#include "platform/platform.h"
 #include "platform/machine.h"
+#include "platform/platform.h"
 #include "streets/street_program.h"
 #include "streets/street_state.h"
 
