@@ -70,6 +70,7 @@ void StartStickClock(StickClock* clock) {
   clock->step = 0;
   clock->elapsed = 0;
   clock->still = 0;
+  clock->odd_seen = (clock->last & 1) != 0;
 }
 
 bool StickTimeUp(StickClock* clock, uint16_t polls) {
@@ -81,9 +82,14 @@ bool StickTimeUp(StickClock* clock, uint16_t polls) {
   // the last one, as the count it reloaded from is not known here.
   if (now <= clock->last) clock->step = static_cast<uint16_t>(clock->last - now);
   clock->last = now;
+  // In mode 3, the system's, the count steps by two a clock and stays
+  // even; until an odd count shows mode 2 the limit is taken as mode 3's,
+  // which in mode 2 is twice as long, never shorter.
+  if (now & 1) clock->odd_seen = true;
+  const uint32_t limit = clock->odd_seen ? JOY_TIME_LIMIT : 2u * JOY_TIME_LIMIT;
   const uint32_t elapsed = uint32_t{clock->elapsed} + clock->step;
-  clock->elapsed = static_cast<uint16_t>(elapsed < JOY_TIME_LIMIT ? elapsed : JOY_TIME_LIMIT);
-  return clock->elapsed >= JOY_TIME_LIMIT;
+  clock->elapsed = static_cast<uint16_t>(elapsed < limit ? elapsed : limit);
+  return clock->elapsed >= limit;
 }
 
 void ReadJoystick() {

@@ -6,12 +6,10 @@
 
 enum JoyFlag { JOY_LEFT = 0, JOY_RIGHT = 1, JOY_UP = 2, JOY_DOWN = 3 };
 
-// A reading ends when an axis has not timed out within this many counts of
-// timer channel 0 after a trigger (an unplugged stick). The longest
-// one-shot of a stick is about 1.12 ms (1341 clocks); the channel counts
-// one a clock in mode 2 and two in the system's mode 3, so the bound is
-// 2.5 or 1.26 ms a trigger.
-constexpr uint16_t JOY_TIME_LIMIT = 3000;
+// A reading ends when an axis has not timed out within this many timer
+// clocks after a trigger (an unplugged stick): a little more than the
+// longest one-shot of a stick, about 1.12 ms (1341 clocks).
+constexpr uint16_t JOY_TIME_LIMIT = 1500;
 // Polls between two looks at the timer.
 constexpr uint16_t JOY_CLOCK_POLLS = 16;
 // Looks that find the count unchanged before the reading gives up: a
@@ -25,6 +23,7 @@ struct StickClock {
   uint16_t step;     // counts between the last two looks
   uint16_t elapsed;  // counts since the start
   uint16_t still;    // looks in a row that found the count unchanged
+  bool odd_seen;     // an odd count: mode 2, one count a clock
 };
 void StartStickClock(StickClock* clock);
 // Looks at the timer every JOY_CLOCK_POLLS polls; true once the reading

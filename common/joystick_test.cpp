@@ -103,7 +103,7 @@ TEST_F(JoystickTest, AStickThatNeverAnswersReadsAsCentred) {
 // The bound is time, whatever the machine's speed and the timer's mode: a
 // stick at its far corner (the longest one-shot, 24 us + 100 kilohm x
 // 11 us = 1124 us) still reads, and an unplugged one costs a little more
-// than that, well under the 3.9 ms between two ticks, so no tick is lost.
+// than that, less than a stick at that corner (two one-shots).
 TEST(JoystickTimeTest, TheBoundIsALittleMoreThanTheLongestOneShotAtAnySpeed) {
   constexpr double LONGEST_ONE_SHOT = 1124e-6;
   for (const double speed : {0.5, 1.0, 4.0, 10.0, 50.0}) {
@@ -136,7 +136,7 @@ TEST(JoystickTimeTest, TheBoundIsALittleMoreThanTheLongestOneShotAtAnySpeed) {
       ReadJoystick();
       const double took = static_cast<double>(pc::Now() - t0) / pc::SUBCLOCKS_PER_SECOND;
       EXPECT_GT(took, LONGEST_ONE_SHOT);
-      EXPECT_LT(took, 2.6e-3);
+      EXPECT_LT(took, 1.25 * LONGEST_ONE_SHOT);
       EXPECT_TRUE(pc::InterruptsEnabled());
     }
   }

@@ -68,11 +68,13 @@ int ShiftBetween(const Picture& a, const Picture& b) {
 class ShotRun {
  public:
   // frame_clocks 0 stands for the one the opener measures on the display.
-  ShotRun(int refresh_hz, const std::string& script, int until, int frame_clocks = 0) {
+  // With `stick`, the joystick was chosen (centres 1154 and 577).
+  ShotRun(int refresh_hz, const std::string& script, int until, int frame_clocks = 0,
+          bool stick = false) {
     if (frame_clocks == 0) frame_clocks = refresh_hz == 70 ? 17044 : 19885;
-    char block[40];
-    std::snprintf(block, sizeof block, "00000000000000000000000000000000%02X%02X",
-                  frame_clocks & 0xFF, frame_clocks >> 8);
+    char block[48];
+    std::snprintf(block, sizeof block, "0000%s00000000000000000000%02X%02X",
+                  stick ? "82044102" : "00000000", frame_clocks & 0xFF, frame_clocks >> 8);
     const std::string script_path = dir_.path() + "/script.txt";
     std::ofstream(script_path) << script;
     const std::string command = std::string(PLAY_PATH) + " --headless --program streets --drive A=" +
@@ -116,16 +118,22 @@ TEST(StreetShown, TheDefaultMachineIsNotASlowOne) {
 
 // Right held from the start: once the ride has begun, the street moves in
 // every display frame, up to the top speed of 13 pixels a frame; also with
-// the frame period of a 70 Hz display on a 60 Hz one.
+// the frame period of a 70 Hz display on a 60 Hz one, and with the
+// joystick chosen and pulled out as the ride begins.
 TEST(StreetShown, WithRightHeldTheStreetMovesInEveryFrame) {
   const struct {
     int hz;
     int frame_clocks;
-  } cases[] = {{60, 19885}, {70, 17044}, {60, 17044}};
+    bool stick;
+  } cases[] = {{60, 19885, false}, {70, 17044, false}, {60, 17044, false},
+               {60, 19885, true},  {70, 17044, true}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.hz << " Hz, frame_clocks " << c.frame_clocks);
+    SCOPED_TRACE(testing::Message() << c.hz << " Hz, frame_clocks " << c.frame_clocks
+                                    << (c.stick ? ", stick pulled out" : ""));
     constexpr int LAST = 760;
-    const ShotRun run(c.hz, "0 down right\n", LAST, c.frame_clocks);
+    const std::string script =
+        c.stick ? "0 stick 0 0\n0 down right\nf590 unplug\n" : "0 down right\n";
+    const ShotRun run(c.hz, script, LAST, c.frame_clocks, c.stick);
     Picture before;
     Picture after;
     ASSERT_TRUE(run.Shot(300, &before));
