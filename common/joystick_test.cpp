@@ -72,8 +72,8 @@ TEST_F(JoystickTest, CountsFollowThePositionAndTheSecondAxisEndsLater) {
     pc::SetStick(true, c.x, c.y);
     pc::Charge(pc::SecondsToSub(1.0 / 60));
     ReadJoystick();
-    EXPECT_LT(joy_x, JOY_POLL_LIMIT);
-    EXPECT_LT(joy_y, JOY_POLL_LIMIT);
+    EXPECT_LT(joy_x, 0x8000);
+    EXPECT_LT(joy_y, 0x8000);
     if (c.x == c.y) {
       // Both end in one poll: vertical counts as first, horizontal gets more.
       EXPECT_GE(joy_x, joy_y + 1);
@@ -98,6 +98,48 @@ TEST_F(JoystickTest, AStickThatNeverAnswersReadsAsCentred) {
   for (uint8_t flag : joy_flags) EXPECT_EQ(flag, 0);
   EXPECT_TRUE(pc::InterruptsEnabled());
   EXPECT_LT(pc::Now() - t0, pc::SecondsToSub(0.25));
+}
+
+// The bound is time, whatever the machine's speed and the timer's mode: a
+// stick at its far corner (the longest one-shot, 24 us + 100 kilohm x
+// 11 us = 1124 us) still reads, and an unplugged one costs a little more
+// than that, less than a stick at that corner (two one-shots).
+TEST(JoystickTimeTest, TheBoundIsALittleMoreThanTheLongestOneShotAtAnySpeed) {
+  constexpr double LONGEST_ONE_SHOT = 1124e-6;
+  for (const double speed : {0.5, 1.0, 4.0, 10.0, 50.0}) {
+    for (const uint8_t control : {uint8_t{0x34}, uint8_t{0x36}}) {  // modes 2 and 3
+      SCOPED_TRACE(testing::Message() << "speed " << speed << ", control " << int{control});
+      pc::Config config;
+      config.port_cost = static_cast<uint32_t>(config.port_cost / speed);
+      config.video_cost = static_cast<uint32_t>(config.video_cost / speed);
+      pc::MachineScope scope(config);
+      test::ResetLibrary();
+      pc::Out8(0x43, control);
+      pc::Out8(0x40, 0x35);
+      pc::Out8(0x40, 0x12);
+      if (speed <= 10) {  // beyond, the counts no longer fit 16 bits
+        pc::SetStick(true, 0, 0);
+        ReadJoystick();
+        joy_centre_x = joy_x;
+        joy_centre_y = joy_y;
+        joy_threshold_x = static_cast<int16_t>(joy_x / 4);
+        joy_threshold_y = static_cast<int16_t>(joy_y / 4);
+        pc::SetStick(true, 1, 1);
+        pc::Charge(pc::SecondsToSub(1.0 / 60));
+        ReadJoystick();
+        EXPECT_EQ(joy_flags[JOY_RIGHT], 1);
+        EXPECT_EQ(joy_flags[JOY_DOWN], 1);
+      }
+      pc::SetStick(false, 0, 0);
+      pc::Charge(pc::SecondsToSub(1.0 / 60));
+      const uint64_t t0 = pc::Now();
+      ReadJoystick();
+      const double took = static_cast<double>(pc::Now() - t0) / pc::SUBCLOCKS_PER_SECOND;
+      EXPECT_GT(took, LONGEST_ONE_SHOT);
+      EXPECT_LT(took, 1.25 * LONGEST_ONE_SHOT);
+      EXPECT_TRUE(pc::InterruptsEnabled());
+    }
+  }
 }
 
 }  // namespace

@@ -26,19 +26,22 @@ constexpr const char* FIRE_PROMPT = "then Press the Fire Button\r\n$";
 enum class Measure { DONE, NO_STICK };
 
 // Both axes timed by the polling loops of ReadJoystick, with interrupts
-// left on. Axes still running after JOY_POLL_LIMIT polls in all: no stick.
+// left on. Axes still running after JOY_TIME_LIMIT: no stick.
 Measure MeasureStick() {
   uint16_t a = 0;
   uint16_t b = 0;
   pc::Out8(GAME_PORT, 0xFF);
   pc::IoDelay();
   pc::IoDelay();
+  StickClock clock;
+  StartStickClock(&clock);
   for (;;) {
     const uint8_t bits = pc::In8(GAME_PORT);
     if (!(bits & AXIS_Y)) {
       pc::Out8(GAME_PORT, 0xFF);
+      StartStickClock(&clock);
       do {
-        if (a + ++b >= JOY_POLL_LIMIT) return Measure::NO_STICK;
+        if (StickTimeUp(&clock, ++b)) return Measure::NO_STICK;
       } while (pc::In8(GAME_PORT) & AXIS_X);
       opener.joy_y = a;
       opener.joy_x = static_cast<uint16_t>(a + b);
@@ -46,14 +49,15 @@ Measure MeasureStick() {
     }
     if (!(bits & AXIS_X)) {
       pc::Out8(GAME_PORT, 0xFF);
+      StartStickClock(&clock);
       do {
-        if (a + ++b >= JOY_POLL_LIMIT) return Measure::NO_STICK;
+        if (StickTimeUp(&clock, ++b)) return Measure::NO_STICK;
       } while (pc::In8(GAME_PORT) & AXIS_Y);
       opener.joy_x = a;
       opener.joy_y = static_cast<uint16_t>(a + b);
       return Measure::DONE;
     }
-    if (++a >= JOY_POLL_LIMIT) return Measure::NO_STICK;
+    if (StickTimeUp(&clock, ++a)) return Measure::NO_STICK;
   }
 }
 

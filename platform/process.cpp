@@ -19,7 +19,9 @@
 
 #include "platform/cpu.h"
 #include "platform/dos.h"
+#include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "platform/pit.h"
 #include "platform/platform.h"
 
 extern char** environ;
@@ -34,6 +36,11 @@ constexpr int HANDOFF_BYTES = 18;
 constexpr int MAX_ENVIRONMENT = 1024;
 constexpr int TRACE_NAME_BYTES = 16;
 constexpr int HOST_PATH_BYTES = PATH_BYTES + 16;
+constexpr uint16_t SPEAKER_GATE_PORT = 0x61;
+constexpr uint8_t SPEAKER_GATE_BITS = 0x03;
+constexpr uint16_t PIT_CHANNEL0_PORT = 0x40;
+constexpr uint16_t PIT_CONTROL_PORT = 0x43;
+constexpr uint8_t PIT_CHANNEL0_MODE2 = 0x34;  // channel 0, low then high, rate generator
 
 // The name a trace line shows: the file name without drive prefix or
 // extension, in lower case.
@@ -101,6 +108,19 @@ void BuildEnvironment(int machine_fd) {
   g_environment[n] = nullptr;
 }
 
+// What a program puts back before it ends, put back for one that died: the
+// speaker gate off, timer channel 0 at the rate the programs leave (mode 2,
+// count FFFFh), and the interrupt controller with nothing pending or in
+// service.
+void RestoreAfterAbnormalEnd() {
+  KeyboardPortWrite(SPEAKER_GATE_PORT, M().keyboard.port61 & ~SPEAKER_GATE_BITS);
+  PitPortWrite(PIT_CONTROL_PORT, PIT_CHANNEL0_MODE2);
+  PitPortWrite(PIT_CHANNEL0_PORT, 0xFF);
+  PitPortWrite(PIT_CHANNEL0_PORT, 0xFF);
+  M().pic.pending = 0;
+  M().pic.in_service = 0;
+}
+
 // Runs the program file at `host_path` to its end. false when it could not
 // be started; else `code` is AH x 256 + AL as DOS reports it: AH 1 when the
 // child crashed or was killed (AL the signal), else AL its exit code.
@@ -149,6 +169,7 @@ bool StartAndWait(const char* host_path, const char* trace_name, uint16_t* code)
     *code = static_cast<uint16_t>(WEXITSTATUS(status) & 0xFF);
   } else {
     *code = static_cast<uint16_t>(0x100 | (WTERMSIG(status) & 0xFF));
+    RestoreAfterAbnormalEnd();
   }
   // A child that ended inside a handler never sent its EOI.
   M().pic.in_service = 0;

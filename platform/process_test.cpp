@@ -127,6 +127,13 @@ TEST_F(ProcessTest, ACrashingChildGivesANonzeroCodeAndTheMachineGoesOn) {
   EXPECT_EQ(Result(CHILD_CODE_HIGH), 1);
   EXPECT_EQ(Result(CHILD_CODE_LOW), SIGABRT);
   EXPECT_EQ(M().pic.in_service, 0);
+  // It died with a tone on, its own timer rate and a tick pending: the
+  // speaker is off, the timer at the rate the programs leave, no tick waits.
+  EXPECT_EQ(Result(AFTER_CRASH_SPEAKER), 0);
+  EXPECT_EQ(M().keyboard.port61 & 0x03, 0);
+  EXPECT_EQ(M().pit.channel[0].mode, 2);
+  EXPECT_EQ(M().pit.channel[0].count, 0xFFFFu);
+  EXPECT_EQ(M().pic.pending & 0x01, 0);
   EXPECT_EQ(Result(AFTER_CRASH_STARTED), 1);
   EXPECT_EQ(Result(AFTER_CRASH_CODE), CHILD_EXIT_CODE);
   EXPECT_NE(ReadText(root_ / "trace.txt").find("end crash code=262 "), std::string::npos);

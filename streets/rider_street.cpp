@@ -37,6 +37,9 @@ void EndFall() {
   street.fall_timer = 0;
   street.rider_speed = 0;
   street.song_silenced = 1;
+  // The frame just posted may not be on screen yet: until it is, the back
+  // page is still the shown one.
+  WaitForHandOver();
   CopyMapScreenToPage();
   DrawDamageMeter();
   SlideToBackPage();

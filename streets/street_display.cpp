@@ -130,8 +130,12 @@ void CopyStreetToPage() {
   CopyBufferRows(STREET_TOP_ROW, STREET_ROWS, 0, BUFFER_ROW_BYTES);
 }
 
-void PostDisplay(uint16_t start, uint16_t pan) {
+void WaitForHandOver() {
   while (street.display_state != 0) pc::Idle();
+}
+
+void PostDisplay(uint16_t start, uint16_t pan) {
+  WaitForHandOver();
   street.display_start = start;
   street.display_pan = pan;
   street.display_state = 1;
@@ -140,7 +144,7 @@ void PostDisplay(uint16_t start, uint16_t pan) {
 uint16_t ShownPage() { return street.display_start >= PAGE_OFFSET ? PAGE_OFFSET : 0; }
 
 void PresentStreet() {
-  while (street.display_state != 0) pc::Idle();
+  WaitForHandOver();
   CopyStreetToPage();
   if (street.rider_sprite.y <= JUMP_WINDOW_RIDER_Y) {
     CopyBufferRows(0, JUMP_WINDOW_ROWS, JUMP_WINDOW_FIRST_BYTE, JUMP_WINDOW_BYTES);

@@ -41,6 +41,9 @@ void BlitRiderToStreet(const SpriteRecord& sprite);
 // Posts a start byte and panning for the tick handler once it has applied
 // the last ones.
 void PostDisplay(uint16_t start, uint16_t pan);
+// Returns once the last posted start and pan are applied, so that
+// back_page is no longer the page on screen.
+void WaitForHandOver();
 
 // The page whose street or picture the display shows (by the last start posted).
 uint16_t ShownPage();

@@ -110,6 +110,10 @@ void InstallStreetHandlers() {
 
 void StreetTickIsr() {
   pc::DisableInterrupts();
+  // A tick raised while the last one waited for the retrace comes just
+  // after the re-lock; counted, it would take the place of the quarter
+  // frame that writes the start, so the hand-over would slip a frame.
+  if (street.short_tick_armed == 1 && InVerticalRetrace()) return;
   if (street.short_tick_armed == 1) {
     StartTimer(street.tick_period);
     street.short_tick_armed = 0;

@@ -243,6 +243,8 @@ void RunStreetFrame() {
 }
 
 void EndStreetLevel() {
+  // Nothing is drawn on the back page while it may still be shown.
+  WaitForHandOver();
   if (street.strike_total == STRIKE_LIMIT) PlayLoseEnding();
   street.song_silenced = 1;
   ClearBackPage();
@@ -298,6 +300,7 @@ void ExitStreetLevel() {
 }
 
 void ExitRouteFinished() {
+  WaitForHandOver();
   ClearBackPage();
   street.song_silenced = 1;
   WaitTickBlocks(3);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "common/handoff.h"
+#include "platform/ega.h"
 #include "platform/keyboard.h"
 #include "streets/race_player.h"
 #include "streets/street_test_support.h"
@@ -62,6 +63,27 @@ void RaceToTheEnd(Ride& ride, int16_t top_speed) {
   _exit(NOT_FINISHED);
 }
 
+constexpr int FLASHED = 98;
+constexpr uint8_t SKY_COLOUR = 11;
+
+// Street columns shown in the last frame (looked at a quarter frame past
+// the retrace, when its start and panning are both in place), watched from
+// the last segment on: once the street gives way it may only slide off.
+int g_street_columns = 320;
+
+void WatchingTick() {
+  StreetTickIsr();
+  if (street.tick_phase != 1 || street.rider_segments < ROUTE_SEGMENTS - 1) return;
+  static uint8_t pixels[200][320];
+  pc::ScanOut(pixels);
+  int now = 0;
+  for (int x = 0; x < 320; x++) {
+    now += pixels[2][x] == SKY_COLOUR && pixels[4][x] == SKY_COLOUR && pixels[6][x] == SKY_COLOUR;
+  }
+  if (now > g_street_columns || g_street_columns - now > 4) _exit(FLASHED);
+  g_street_columns = now;
+}
+
 uint8_t Block(Ride& ride, int offset) { return ride.machine().ega.plane[0][HANDOFF_OFFSET + offset]; }
 
 TEST(Race, FlatOutTheRiderFinishesAheadOfTheRival) {
@@ -78,6 +100,13 @@ TEST(Race, HoldingBackTheRivalGetsThereFirst) {
   EXPECT_EXIT(RaceToTheEnd(ride, 7), ::testing::ExitedWithCode(0), "");
   EXPECT_EQ(Block(ride, 14), 0);
   EXPECT_LT(Block(ride, 0), STRIKE_LIMIT);
+}
+
+// At the finish the shown street stays until the slide to the black page.
+TEST(Race, TheFinishSlidesFromTheStreetToBlack) {
+  Ride ride;
+  pc::SetVector(0x1C, WatchingTick);
+  EXPECT_EXIT(RaceToTheEnd(ride, SPEED_CAP), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

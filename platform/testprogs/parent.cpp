@@ -26,6 +26,7 @@ void Entry() {
   Record(CHILD_CODE_LOW, code & 0xFF);
   Record(CHILD_CODE_HIGH, code >> 8);
   if (scenario == EXEC_CRASH) {
+    Record(AFTER_CRASH_SPEAKER, pc::In8(0x61) & 0x03);
     // The machine must still serve a child after one crashed.
     Record(AFTER_CRASH_STARTED, pc::DosExec("child.exe"));
     Record(AFTER_CRASH_CODE, pc::DosChildReturnCode());

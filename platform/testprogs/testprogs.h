@@ -24,6 +24,7 @@ enum Result : uint8_t {
   CHILD_CODE_HIGH,
   AFTER_CRASH_STARTED,
   AFTER_CRASH_CODE,
+  AFTER_CRASH_SPEAKER,  // port 61h bits 0 and 1 just after the crash
 };
 
 }  // namespace testprogs
