@@ -14,6 +14,7 @@
 #include "platform/sdl/host_stick.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/picture_rect.h"
+#include "platform/sdl/picture_scaler.h"
 #include "platform/sdl/speaker_audio.h"
 
 namespace pc {
@@ -57,6 +58,19 @@ class FrameWatcher {
   std::thread thread_;
 };
 
+// A GL that rasterises on the processor (no GPU driver: a virtual
+// machine, a remote desktop) costs many times what a plain copy does.
+bool DrawsOnTheProcessor(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = get_string ? get_string(0x1F01) : nullptr;  // GL_RENDERER
+  if (!name) return false;
+  const char* text = reinterpret_cast<const char*>(name);
+  return std::strstr(text, "llvmpipe") || std::strstr(text, "softpipe") || std::strstr(text, "Software");
+}
+
 class Window {
  public:
   explicit Window(const WindowSettings& s) : settings_(s) {}
@@ -76,9 +90,10 @@ class Window {
   WindowSettings settings_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* frame_ = nullptr;      // 320 x 200, drawn with nearest pixels
-  SDL_Texture* sharp_ = nullptr;      // the frame at whole multiples, then smoothed to fit
-  int sharp_w_ = 0, sharp_h_ = 0;
+  SDL_Texture* frame_ = nullptr;      // the picture at the size it is shown
+  int frame_w_ = 0, frame_h_ = 0;
+  Uint32 format_ = SDL_PIXELFORMAT_ARGB8888;
+  PictureScaler scaler_;
   SpeakerAudio audio_;
   HostStick stick_;
   uint8_t pixels_[200][320] = {};     // the frame shown
@@ -93,7 +108,6 @@ Window::~Window() {
   ReleaseAllKeys();
   audio_.Close();
   stick_.Close();
-  if (sharp_) SDL_DestroyTexture(sharp_);
   if (frame_) SDL_DestroyTexture(frame_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -127,16 +141,25 @@ bool Window::Open(std::string* error) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 320, 240);
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_) {
-    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 320, 200);
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (renderer_ && DrawsOnTheProcessor(renderer_)) {
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
   }
-  if (!frame_) {
+  if (!renderer_) {
+    // The picture is scaled already: the window's own framebuffer (shared
+    // memory on X11) is the cheapest way to show it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!renderer_) {
     *error = std::string("cannot draw in the window: ") + SDL_GetError();
     return false;
   }
-  SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
+  // The window's own layout, when it has 8 bits a channel, spares the
+  // renderer a conversion.
+  const Uint32 native = SDL_GetWindowPixelFormat(window_);
+  if (native == SDL_PIXELFORMAT_RGB888 || native == SDL_PIXELFORMAT_BGR888) format_ = native;
   return true;
 }
 
@@ -232,46 +255,32 @@ bool Window::TakeFrame() {
 
 void Window::Present() {
   redraw_ = false;
-  void* texels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(frame_, nullptr, &texels, &pitch) == 0) {
-    uint32_t colours[16];
-    for (int i = 0; i < 16; i++) {
-      colours[i] = 0xFF000000u | uint32_t{palette_[i][0]} << 16 | uint32_t{palette_[i][1]} << 8 |
-                   palette_[i][2];
-    }
-    for (int y = 0; y < 200; y++) {
-      uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(texels) + y * pitch);
-      for (int x = 0; x < 320; x++) row[x] = colours[pixels_[y][x] & 15];
-    }
-    SDL_UnlockTexture(frame_);
-  }
   int out_w = 0, out_h = 0;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
   const PictureRect r = FitPicture(out_w, out_h, settings_.integer_scale);
+  if (!frame_ || frame_w_ != r.w || frame_h_ != r.h) {
+    if (frame_) SDL_DestroyTexture(frame_);
+    frame_ = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING, r.w, r.h);
+    if (!frame_) return;
+    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    frame_w_ = r.w;
+    frame_h_ = r.h;
+    scaler_.Resize(r.w, r.h);
+  }
+  void* texels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(frame_, nullptr, &texels, &pitch) == 0) {
+    SDL_PixelFormat* layout = SDL_AllocFormat(format_);
+    uint32_t colours[16];
+    for (int i = 0; i < 16; i++) colours[i] = SDL_MapRGB(layout, palette_[i][0], palette_[i][1], palette_[i][2]);
+    SDL_FreeFormat(layout);
+    scaler_.Scale(pixels_, colours, texels, pitch);
+    SDL_UnlockTexture(frame_);
+  }
   const SDL_Rect dest{r.x, r.y, r.w, r.h};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  const bool whole = r.w % 320 == 0 && r.h % 200 == 0;
-  if (!whole) {
-    // Scaled by a fraction: first to whole multiples with sharp pixels,
-    // then smoothly to fit, so pixel edges are soft but sizes even.
-    const int w = 320 * ((r.w + 319) / 320), h = 200 * ((r.h + 199) / 200);
-    if (!sharp_ || sharp_w_ != w || sharp_h_ != h) {
-      if (sharp_) SDL_DestroyTexture(sharp_);
-      sharp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-      if (sharp_) SDL_SetTextureScaleMode(sharp_, SDL_ScaleModeLinear);
-      sharp_w_ = w;
-      sharp_h_ = h;
-    }
-  }
-  if (!whole && sharp_ && SDL_SetRenderTarget(renderer_, sharp_) == 0) {
-    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, sharp_, nullptr, &dest);
-  } else {
-    SDL_RenderCopy(renderer_, frame_, nullptr, &dest);
-  }
+  SDL_RenderCopy(renderer_, frame_, nullptr, &dest);
   SDL_RenderPresent(renderer_);
 }
 
