@@ -1,6 +1,10 @@
 #include "platform/sdl/window.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#ifdef SDL_VIDEO_DRIVER_X11
+#include <X11/Xlib.h>
+#endif
 #include <linux/futex.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -16,6 +20,7 @@
 #include "platform/sdl/picture_rect.h"
 #include "platform/sdl/picture_scaler.h"
 #include "platform/sdl/speaker_audio.h"
+#include "platform/sdl/test_pad.h"
 
 namespace pc {
 
@@ -58,6 +63,52 @@ class FrameWatcher {
   std::thread thread_;
 };
 
+#ifdef SDL_VIDEO_DRIVER_X11
+// A window destroyed by another client makes every later request on it
+// fail; Xlib's default handler would end the process there, before the
+// captures are finished. Those errors end the run as a close does.
+// Installed before SDL starts, so SDL passes errors on to it and gives
+// it back when it quits (its last requests may fail too).
+std::atomic<bool> g_window_gone{false};
+XErrorHandler g_next_x_handler = nullptr;
+
+int OnXError(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow || error->error_code == BadDrawable) {
+    g_window_gone = true;
+    M().frontend.stopped = true;
+    return 0;
+  }
+  return g_next_x_handler ? g_next_x_handler(display, error) : 0;
+}
+
+void CatchLostWindow() {
+  if (!g_next_x_handler) g_next_x_handler = XSetErrorHandler(OnXError);
+}
+#else
+constexpr bool g_window_gone = false;
+void CatchLostWindow() {}
+#endif
+
+// Sends what the process writes to stderr nowhere while it lives.
+class QuietErrors {
+ public:
+  QuietErrors() : saved_(dup(STDERR_FILENO)) {
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null >= 0) {
+      dup2(null, STDERR_FILENO);
+      close(null);
+    }
+  }
+  ~QuietErrors() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+
+ private:
+  const int saved_;
+};
+
 // A GL that rasterises on the processor (no GPU driver: a virtual
 // machine, a remote desktop) costs many times what a plain copy does.
 bool DrawsOnTheProcessor(SDL_Renderer* renderer) {
@@ -82,6 +133,7 @@ class Window {
 
  private:
   void Handle(const SDL_Event& e);
+  void Close();
   void Key(const SDL_KeyboardEvent& k);
   void ReleaseAllKeys();
   bool TakeFrame();
@@ -96,6 +148,7 @@ class Window {
   PictureScaler scaler_;
   SpeakerAudio audio_;
   HostStick stick_;
+  TestPad test_pad_;
   uint8_t pixels_[200][320] = {};     // the frame shown
   uint8_t palette_[16][3] = {};
   uint64_t shown_ = 0;                // its number
@@ -115,6 +168,7 @@ Window::~Window() {
 }
 
 bool Window::Open(std::string* error) {
+  CatchLostWindow();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     *error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
@@ -128,10 +182,16 @@ bool Window::Open(std::string* error) {
     return false;
   }
   // Sound and sticks are extras: without them the game still plays.
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !audio_.Open()) {
-    std::fprintf(stderr, "play: no sound: %s\n", SDL_GetError());
+  bool sound = false;
+  {
+    // With no sound card ALSA prints its own screenful first; our line
+    // says all of it.
+    QuietErrors quiet;
+    sound = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && audio_.Open();
   }
+  if (!sound) std::fprintf(stderr, "play: no sound: %s\n", SDL_GetError());
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK);
+  test_pad_.Start();
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow("townride", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -169,21 +229,17 @@ void Window::Step() {
     Handle(e);
     while (SDL_PollEvent(&e)) Handle(e);
   }
+  if (g_window_gone && !closed_) Close();
   if (closed_) return;
   stick_.Flush();
   if (TakeFrame() || redraw_) Present();
 }
 
 void Window::Handle(const SDL_Event& e) {
-  if (stick_.Handle(e)) return;
+  if (test_pad_.Handle(e) || stick_.Handle(e)) return;
   switch (e.type) {
     case SDL_QUIT:
-      // Every program ends at its next event; the window goes at once.
-      M().frontend.stopped = true;
-      closed_ = true;
-      ReleaseAllKeys();
-      audio_.Close();
-      SDL_HideWindow(window_);
+      Close();
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -196,6 +252,15 @@ void Window::Handle(const SDL_Event& e) {
     default:
       break;
   }
+}
+
+// Every program ends at its next event; the window goes at once.
+void Window::Close() {
+  M().frontend.stopped = true;
+  closed_ = true;
+  ReleaseAllKeys();
+  audio_.Close();
+  SDL_HideWindow(window_);
 }
 
 void Window::Key(const SDL_KeyboardEvent& k) {
