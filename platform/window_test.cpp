@@ -1,5 +1,5 @@
 // The window under a virtual X server, as a player meets it: the
-// picture's shape and the speaker, a machine without sound, held keys when the focus goes, a close
+// picture's shape (windowed, whole multiples, fullscreen) and the speaker, a machine without sound, held keys when the focus goes, a close
 // or an outside destroy mid-level, and a gamepad (a virtual one, driven
 // from the test) in the opener. Skipped without xvfb-run, import and
 // xdotool.
@@ -150,7 +150,7 @@ TEST(WindowTest, PictureKeepsFourByThreeAndTheSpeakerPlaysWithoutAGap) {
   NEEDS_X();
   struct Case {
     const char* args;
-    int window_w, window_h;  // the window's inside
+    int picture_w, picture_h;
   };
   const Case cases[] = {
       {"--scale 2", 640, 480},
@@ -158,6 +158,8 @@ TEST(WindowTest, PictureKeepsFourByThreeAndTheSpeakerPlaysWithoutAGap) {
       {"--integer-scale", 960, 720},
       // A large window keeps the renderer busy; the sound must not wait for it.
       {"--scale 6", 1920, 1440},
+      // No window manager here: the window itself takes the whole screen.
+      {"--fullscreen", 2048, 1536},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
@@ -188,11 +190,11 @@ TEST(WindowTest, PictureKeepsFourByThreeAndTheSpeakerPlaysWithoutAGap) {
       }
     }
     ASSERT_GT(best, 0u) << "no screenshot shows the picture: " << run.output;
-    // The picture fills the window at 4:3 (within 3%); the square's 96 x 96
+    // The picture fills the window at 4:3; the square's 96 x 96
     // pixels are 0.3 of its width and 0.48 of its height.
     const Box picture = Bounds(screen, [](const uint8_t* p) { return IsGreen(p) || IsRed(p); });
-    EXPECT_NEAR(picture.w(), c.window_w, 2);
-    EXPECT_NEAR(picture.h(), c.window_h, 2);
+    EXPECT_NEAR(picture.w(), c.picture_w, 2);
+    EXPECT_NEAR(picture.h(), c.picture_h, 2);
     EXPECT_NEAR(static_cast<double>(picture.w()) / picture.h(), 4.0 / 3.0, 0.04);
     const Box square = Bounds(screen, IsRed);
     EXPECT_NEAR(square.w(), 0.3 * picture.w(), 2);

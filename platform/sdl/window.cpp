@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <SDL_syswm.h>
 #ifdef SDL_VIDEO_DRIVER_X11
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #endif
 #include <linux/futex.h>
@@ -84,9 +86,39 @@ int OnXError(Display* display, XErrorEvent* error) {
 void CatchLostWindow() {
   if (!g_next_x_handler) g_next_x_handler = XSetErrorHandler(OnXError);
 }
+
+// An EWMH window manager says so on the root window.
+bool HasWindowManager(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+  Display* display = info.info.x11.display;
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, left = 0;
+  unsigned char* data = nullptr;
+  XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format,
+                     &count, &left, &data);
+  if (data) XFree(data);
+  return type == XA_WINDOW && count == 1;
+}
+
+// SDL's own moves do not reach the X server without a window manager.
+void PlaceWindow(SDL_Window* window, const SDL_Rect& r) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  XMoveResizeWindow(info.info.x11.display, info.info.x11.window, r.x, r.y, static_cast<unsigned>(r.w),
+                    static_cast<unsigned>(r.h));
+  XFlush(info.info.x11.display);
+}
 #else
 constexpr bool g_window_gone = false;
 void CatchLostWindow() {}
+bool HasWindowManager(SDL_Window*) { return true; }
+void PlaceWindow(SDL_Window*, const SDL_Rect&) {}
 #endif
 
 // Sends what the process writes to stderr nowhere while it lives.
@@ -134,6 +166,7 @@ class Window {
  private:
   void Handle(const SDL_Event& e);
   void Close();
+  void SetFullscreen(bool on);
   void Key(const SDL_KeyboardEvent& k);
   void ReleaseAllKeys();
   bool TakeFrame();
@@ -154,6 +187,7 @@ class Window {
   uint64_t shown_ = 0;                // its number
   bool redraw_ = true;
   bool closed_ = false;
+  bool desktop_sized_ = false;        // fullscreen by hand, with no window manager
   uint8_t held_[128] = {};           // keys sent down: 1 base, 2 grey
 };
 
@@ -193,7 +227,6 @@ bool Window::Open(std::string* error) {
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK);
   test_pad_.Start();
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow("townride", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              320 * settings_.scale, 240 * settings_.scale, flags);
   if (!window_) {
@@ -220,6 +253,8 @@ bool Window::Open(std::string* error) {
   // renderer a conversion.
   const Uint32 native = SDL_GetWindowPixelFormat(window_);
   if (native == SDL_PIXELFORMAT_RGB888 || native == SDL_PIXELFORMAT_BGR888) format_ = native;
+  // After the renderer, which may make the window anew.
+  if (settings_.fullscreen) SetFullscreen(true);
   return true;
 }
 
@@ -254,6 +289,28 @@ void Window::Handle(const SDL_Event& e) {
   }
 }
 
+// Without a window manager nobody makes the window fullscreen, yet SDL
+// would take it for the desktop's size and draw a picture cropped into
+// it; there the window itself is made borderless and the desktop's size.
+void Window::SetFullscreen(bool on) {
+  if (HasWindowManager(window_)) {
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  } else if (on) {
+    SDL_Rect desktop{};
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &desktop) != 0) return;
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    PlaceWindow(window_, desktop);
+  } else {
+    SDL_Rect desktop{};
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &desktop) != 0) return;
+    const int w = 320 * settings_.scale, h = 240 * settings_.scale;
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    PlaceWindow(window_, {desktop.x + (desktop.w - w) / 2, desktop.y + (desktop.h - h) / 2, w, h});
+  }
+  desktop_sized_ = on && !HasWindowManager(window_);
+  redraw_ = true;
+}
+
 // Every program ends at its next event; the window goes at once.
 void Window::Close() {
   M().frontend.stopped = true;
@@ -266,8 +323,7 @@ void Window::Close() {
 void Window::Key(const SDL_KeyboardEvent& k) {
   if (k.repeat) return;  // the keyboard makes its own repeats
   if (k.type == SDL_KEYDOWN && k.keysym.scancode == SDL_SCANCODE_RETURN && (k.keysym.mod & KMOD_ALT)) {
-    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SetFullscreen(!(desktop_sized_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP)));
     redraw_ = true;
     return;
   }
