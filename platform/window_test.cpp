@@ -1,8 +1,8 @@
 // The window under a virtual X server, as a player meets it: the
 // picture's shape (windowed, whole multiples, fullscreen) and the speaker, a machine without sound, held keys when the focus goes, a close
 // or an outside destroy mid-level, and a gamepad (a virtual one, driven
-// from the test) in the opener. Skipped without xvfb-run, import and
-// xdotool.
+// from the test) in the opener and in the street level. Skipped without
+// xvfb-run, import and xdotool.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/wait.h>
@@ -86,8 +86,9 @@ Outcome UnderX(const std::string& script, const char* screen = "1024x768") {
   const std::string helpers =
       "WIN() { for i in $(seq 100); do w=$(xdotool search --name '^townride$' 2>/dev/null | head -1); "
       "[ -n \"$w\" ] && { echo $w; return; }; sleep 0.1; done; }; "
-      // Waits at most 30 s for play ($1) to end, then reports its exit.
-      "ENDED() { for i in $(seq 300); do kill -0 $1 2>/dev/null || break; sleep 0.1; done; wait $1; }; ";
+      // Waits at most 30 s for play ($1) to end (then ends it), and reports its exit.
+      "ENDED() { for i in $(seq 300); do kill -0 $1 2>/dev/null || break; sleep 0.1; done; "
+      "kill $1 2>/dev/null; wait $1; }; ";
   return RunShell("xvfb-run -a -s " + Quote(std::string("-screen 0 ") + screen + "x24") + " sh -c " +
                   Quote(helpers + script));
 }
@@ -328,6 +329,79 @@ TEST(WindowTest, GamepadChoosesTheJoystickAndCentresItInTheOpener) {
   // Each axis times 24 us + 11 us per kilohm: half left is 25 of 100
   // kilohm against the vertical's 50 at rest, so x counts 299/574 of y.
   EXPECT_NEAR(static_cast<double>(centre_x) / centre_y, 299.0 / 574.0, 0.05) << trace;
+}
+
+// The top row of the rider's face (EGA light red, FF5555) in the street
+// level's picture, or -1.
+int RiderFaceTop(const Image& shot) {
+  for (int y = 100; y < 170; y++) {
+    for (int x = 120; x < 150; x++) {
+      const uint8_t* p = shot.At(x, y);
+      if (p[0] == 0xFF && p[1] == 0x55 && p[2] == 0x55) return y;
+    }
+  }
+  return -1;
+}
+
+TEST(WindowTest, GamepadSteersTheStreetLevelAndWorksAgainAfterBeingPluggedBackIn) {
+  NEEDS_X();
+  TempDir dir;
+  // The centres of a pad at rest, from the opener (headless) with the joystick chosen.
+  const std::string opener_script = dir / "opener.txt";
+  std::ofstream(opener_script) << "0.5 stick 0 0\n1.0 tap 2\n1.2 button 0 down\n1.21 button 0 up\n"
+                                  "3 button 0 down\n3.3 button 0 up\n";
+  const Outcome opener = RunShell(Play("--headless --program opener --drive A=" DISK1_DIR " --until 60 --script " +
+                                       opener_script + " --trace " + dir / "opener-trace.txt"));
+  ASSERT_EQ(opener.code, 0) << opener.output;
+  const std::string opener_trace = ReadText(dir / "opener-trace.txt");
+  const size_t at = opener_trace.find(" end opener code=0 handoff=");
+  ASSERT_NE(at, std::string::npos) << opener_trace;
+  const std::string block = opener_trace.substr(at + 27, 36);
+
+  // The street level in the window, steered by the pad: up to the far
+  // lane, then the pad out and in again, then down to the near lane; Esc.
+  const std::string pad = dir / "pad";
+  ASSERT_EQ(mkfifo(pad.c_str(), 0600), 0);
+  const Outcome run = UnderX(
+      "SDL_AUDIODRIVER=dummy PLAY_TEST_PAD=" + Quote(pad) + " " +
+      Play("--program streets --drive A=" DISK1_DIR " --handoff " + block + " --shot-every-frame --shots " +
+           dir / "shots" + " --trace " + dir / "trace.txt") +
+      " & p=$!; exec 3>" + Quote(pad) + "; echo plug >&3; w=$(WIN); xdotool windowfocus --sync $w; sleep 12; "
+      "echo 'axis 1 -32768' >&3; sleep 0.5; echo 'axis 1 0' >&3; sleep 1; "
+      "echo unplug >&3; sleep 1; echo plug >&3; sleep 1; "
+      "echo 'axis 1 32767' >&3; sleep 0.5; echo 'axis 1 0' >&3; sleep 1; "
+      "xdotool keydown Escape; sleep 0.3; xdotool keyup Escape; ENDED $p");
+  // Esc ends the level: the pad's absence held nothing up.
+  EXPECT_EQ(run.code, 1) << run.output;
+  EXPECT_NE(ReadText(dir / "trace.txt").find(" end streets code=1 "), std::string::npos);
+
+  // The lanes are at rider y 156 (near) and 139 (far): the face moves 17 rows.
+  std::vector<std::string> shots;
+  for (const auto& entry : fs::directory_iterator(dir / "shots")) shots.push_back(entry.path());
+  std::sort(shots.begin(), shots.end());
+  std::vector<int> tops;
+  for (const std::string& path : shots) {
+    Image shot;
+    if (!ReadPng(path, &shot) || shot.w != 320 || shot.h != 200) continue;
+    const int top = RiderFaceTop(shot);
+    if (top >= 0 && (tops.empty() || tops.back() != top)) tops.push_back(top);
+  }
+  // Near, far, near again: the steps of a lane change lie between.
+  auto find = [&](size_t from, auto test) {
+    for (size_t i = from; i < tops.size(); i++) {
+      if (test(tops[i])) return i;
+    }
+    return tops.size();
+  };
+  std::string seen;
+  for (int t : tops) seen += std::to_string(t) + " ";
+  const size_t near = find(0, [](int) { return true; });
+  ASSERT_LT(near, tops.size()) << "no rider seen";
+  const int near_top = tops[near];
+  const size_t far = find(near, [&](int t) { return t == near_top - 17; });
+  ASSERT_LT(far, tops.size()) << "never in the far lane: " << seen;
+  const size_t back = find(far, [&](int t) { return t == near_top; });
+  EXPECT_LT(back, tops.size()) << "never back in the near lane: " << seen;
 }
 
 }  // namespace
