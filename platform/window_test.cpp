@@ -312,9 +312,11 @@ TEST(WindowTest, GamepadChoosesTheJoystickAndCentresItInTheOpener) {
   const Outcome run = UnderX(
       "SDL_AUDIODRIVER=dummy PLAY_TEST_PAD=" + Quote(pad) + " " +
       Play("--program opener --drive A=" DISK1_DIR " --trace " + dir / "trace.txt") + " & p=$!; " + send +
-      "w=$(WIN); xdotool windowfocus --sync $w; sleep 1.5; xdotool key 2; sleep 0.5; "
-      "echo 'button 0 1' >&3; sleep 0.3; echo 'button 0 0' >&3; sleep 2; "
-      "echo 'button 0 1' >&3; sleep 0.3; echo 'button 0 0' >&3; ENDED $p");
+      // The stick stays put while it is measured; the button, held for a
+      // while, ends the centring even when the opener comes to it late.
+      "w=$(WIN); xdotool windowfocus --sync $w; sleep 1.5; xdotool key 2; sleep 1; echo 'button 0 1' >&3; "
+      "sleep 1.5; echo 'button 0 0' >&3; sleep 1; echo 'button 0 1' >&3; sleep 0.3; echo 'button 0 0' >&3; "
+      "ENDED $p");
   EXPECT_EQ(run.code, 0) << run.output;
   const std::string trace = ReadText(dir / "trace.txt");
   const size_t at = trace.find(" end opener code=0 handoff=");
@@ -366,11 +368,15 @@ TEST(WindowTest, GamepadSteersTheStreetLevelAndWorksAgainAfterBeingPluggedBackIn
       "SDL_AUDIODRIVER=dummy PLAY_TEST_PAD=" + Quote(pad) + " " +
       Play("--program streets --drive A=" DISK1_DIR " --handoff " + block + " --shot-every-frame --shots " +
            dir / "shots" + " --trace " + dir / "trace.txt") +
-      " & p=$!; exec 3>" + Quote(pad) + "; echo plug >&3; w=$(WIN); xdotool windowfocus --sync $w; sleep 12; "
-      "echo 'axis 1 -32768' >&3; sleep 0.5; echo 'axis 1 0' >&3; sleep 1; "
-      "echo unplug >&3; sleep 1; echo plug >&3; sleep 1; "
-      "echo 'axis 1 32767' >&3; sleep 0.5; echo 'axis 1 0' >&3; sleep 1; "
-      "xdotool keydown Escape; sleep 0.3; xdotool keyup Escape; ENDED $p");
+      " & p=$!; exec 3>" + Quote(pad) + "; echo plug >&3; w=$(WIN); xdotool windowfocus --sync $w; "
+      // Steps at the program's frames (its shots), not the wall clock: the
+      // street shows from about frame 600.
+      "F() { for i in $(seq 600); do [ -e " + Quote(dir / "shots") + "/frame-$(printf %06d $1).png ] && return; "
+      "sleep 0.05; done; }; "
+      "F 700; echo 'axis 1 -32768' >&3; F 730; echo 'axis 1 0' >&3; "
+      "F 790; echo unplug >&3; F 850; echo plug >&3; "
+      "F 910; echo 'axis 1 32767' >&3; F 940; echo 'axis 1 0' >&3; "
+      "F 1000; xdotool keydown Escape; sleep 0.3; xdotool keyup Escape; ENDED $p");
   // Esc ends the level: the pad's absence held nothing up.
   EXPECT_EQ(run.code, 1) << run.output;
   EXPECT_NE(ReadText(dir / "trace.txt").find(" end streets code=1 "), std::string::npos);
