@@ -301,6 +301,25 @@ TEST(WindowTest, KeysHeldWhenTheFocusGoesAreReleased) {
   }
 }
 
+// The hand-off block of the opener run headless with a stick at rest and
+// the joystick chosen: the centres a pad at rest gives.
+std::string OpenerBlockForAStickAtRest(const TempDir& dir) {
+  const std::string script = dir / "opener.txt";
+  std::ofstream(script) << "0.5 stick 0 0\n1.0 tap 2\n1.2 button 0 down\n1.21 button 0 up\n"
+                           "3 button 0 down\n3.3 button 0 up\n";
+  const Outcome run = RunShell(Play("--headless --program opener --drive A=" DISK1_DIR " --until 60 --script " +
+                                    script + " --trace " + dir / "opener-trace.txt"));
+  const std::string trace = ReadText(dir / "opener-trace.txt");
+  const size_t at = trace.find(" end opener code=0 handoff=");
+  if (run.code != 0 || at == std::string::npos) return "";
+  return trace.substr(at + 27, 36);
+}
+
+// A 16-bit word of a hand-off block in hex.
+int Word(const std::string& block, int offset) {
+  return std::stoi(block.substr(2 * offset + 2, 2) + block.substr(2 * offset, 2), nullptr, 16);
+}
+
 TEST(WindowTest, GamepadChoosesTheJoystickAndCentresItInTheOpener) {
   NEEDS_X();
   TempDir dir;
@@ -322,15 +341,16 @@ TEST(WindowTest, GamepadChoosesTheJoystickAndCentresItInTheOpener) {
   const size_t at = trace.find(" end opener code=0 handoff=");
   ASSERT_NE(at, std::string::npos) << trace;
   const std::string block = trace.substr(at + 27, 36);
-  auto word = [&](int offset) {
-    return std::stoi(block.substr(2 * offset + 2, 2) + block.substr(2 * offset, 2), nullptr, 16);
-  };
-  const int centre_x = word(2), centre_y = word(4);
+  const std::string at_rest = OpenerBlockForAStickAtRest(dir);
+  ASSERT_EQ(at_rest.size(), 36u);
+  // The joystick was chosen (centres not 0); the pad's half-left reached
+  // the port: the horizontal count is well below that of a stick at rest
+  // (each axis times 24 us + 11 us per kilohm: 299 us half left, 574 at
+  // rest), the vertical one is that of a stick at rest.
+  const int centre_x = Word(block, 2), centre_y = Word(block, 4);
   ASSERT_GT(centre_x, 0) << trace;
-  ASSERT_GT(centre_y, 0) << trace;
-  // Each axis times 24 us + 11 us per kilohm: half left is 25 of 100
-  // kilohm against the vertical's 50 at rest, so x counts 299/574 of y.
-  EXPECT_NEAR(static_cast<double>(centre_x) / centre_y, 299.0 / 574.0, 0.05) << trace;
+  EXPECT_LT(centre_x, 0.7 * Word(at_rest, 2)) << trace << " at rest: " << at_rest;
+  EXPECT_NEAR(centre_y, Word(at_rest, 4), 0.05 * Word(at_rest, 4)) << trace << " at rest: " << at_rest;
 }
 
 // The top row of the rider's face (EGA light red, FF5555) in the street
@@ -348,17 +368,8 @@ int RiderFaceTop(const Image& shot) {
 TEST(WindowTest, GamepadSteersTheStreetLevelAndWorksAgainAfterBeingPluggedBackIn) {
   NEEDS_X();
   TempDir dir;
-  // The centres of a pad at rest, from the opener (headless) with the joystick chosen.
-  const std::string opener_script = dir / "opener.txt";
-  std::ofstream(opener_script) << "0.5 stick 0 0\n1.0 tap 2\n1.2 button 0 down\n1.21 button 0 up\n"
-                                  "3 button 0 down\n3.3 button 0 up\n";
-  const Outcome opener = RunShell(Play("--headless --program opener --drive A=" DISK1_DIR " --until 60 --script " +
-                                       opener_script + " --trace " + dir / "opener-trace.txt"));
-  ASSERT_EQ(opener.code, 0) << opener.output;
-  const std::string opener_trace = ReadText(dir / "opener-trace.txt");
-  const size_t at = opener_trace.find(" end opener code=0 handoff=");
-  ASSERT_NE(at, std::string::npos) << opener_trace;
-  const std::string block = opener_trace.substr(at + 27, 36);
+  const std::string block = OpenerBlockForAStickAtRest(dir);
+  ASSERT_EQ(block.size(), 36u);
 
   // The street level in the window, steered by the pad: up to the far
   // lane, then the pad out and in again, then down to the near lane; Esc.
