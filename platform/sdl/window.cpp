@@ -1,12 +1,12 @@
 #include "platform/sdl/window.h"
 
 #include <SDL.h>
-#include <fcntl.h>
 #include <SDL_syswm.h>
 #ifdef SDL_VIDEO_DRIVER_X11
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #endif
+#include <fcntl.h>
 #include <linux/futex.h>
 #include <sys/syscall.h>
 #include <unistd.h>
