@@ -2,7 +2,8 @@
 // picture's shape (windowed, whole multiples, fullscreen) and the speaker, a machine without sound, held keys when the focus goes, a close
 // or an outside destroy mid-level, and a gamepad (a virtual one, driven
 // from the test) in the opener and in the street level. Skipped without
-// xvfb-run, import and xdotool.
+// xvfb-run and import; those that press keys or find the window also
+// without xdotool.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/wait.h>
@@ -93,10 +94,13 @@ Outcome UnderX(const std::string& script, const char* screen = "1024x768") {
                   Quote(helpers + script));
 }
 
-#define NEEDS_X()                                                                         \
-  if (!HasCommand("xvfb-run") || !HasCommand("import") || !HasCommand("xdotool")) {       \
-    GTEST_SKIP() << "needs xvfb-run (xvfb), import (imagemagick) and xdotool";             \
+#define NEEDS_X()                                                             \
+  if (!HasCommand("xvfb-run") || !HasCommand("import")) {                     \
+    GTEST_SKIP() << "needs xvfb-run (xvfb) and import (imagemagick)";          \
   }
+#define NEEDS_X_AND_XDOTOOL()                                                 \
+  NEEDS_X();                                                                  \
+  if (!HasCommand("xdotool")) GTEST_SKIP() << "needs xdotool";
 
 struct Image {
   int w = 0, h = 0;
@@ -256,7 +260,7 @@ std::string StreetLevel(const TempDir& dir) {
 }
 
 TEST(WindowTest, CloseOrOutsideDestroyMidLevelEndsPlayWithItsCapturesFinished) {
-  NEEDS_X();
+  NEEDS_X_AND_XDOTOOL();
   for (const char* how : {"close", "destroy"}) {
     SCOPED_TRACE(how);
     TempDir dir;
@@ -275,7 +279,7 @@ TEST(WindowTest, CloseOrOutsideDestroyMidLevelEndsPlayWithItsCapturesFinished) {
 }
 
 TEST(WindowTest, KeysHeldWhenTheFocusGoesAreReleased) {
-  NEEDS_X();
+  NEEDS_X_AND_XDOTOOL();
   // The program ends on Esc with the scan code of a key still down (A is 1Eh).
   struct Case {
     const char* name;
@@ -321,7 +325,7 @@ int Word(const std::string& block, int offset) {
 }
 
 TEST(WindowTest, GamepadChoosesTheJoystickAndCentresItInTheOpener) {
-  NEEDS_X();
+  NEEDS_X_AND_XDOTOOL();
   TempDir dir;
   const std::string pad = dir / "pad";
   ASSERT_EQ(mkfifo(pad.c_str(), 0600), 0);
@@ -366,7 +370,7 @@ int RiderFaceTop(const Image& shot) {
 }
 
 TEST(WindowTest, GamepadSteersTheStreetLevelAndWorksAgainAfterBeingPluggedBackIn) {
-  NEEDS_X();
+  NEEDS_X_AND_XDOTOOL();
   TempDir dir;
   const std::string block = OpenerBlockForAStickAtRest(dir);
   ASSERT_EQ(block.size(), 36u);
