@@ -1,6 +1,6 @@
 // The launcher as a user runs it: its option errors, its options from
-// arguments and the environment, a headless run with every capture, and
-// (under a virtual X server) the window.
+// arguments and the environment, and a headless run with every capture.
+// The window's tests are in window_test.cpp.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/wait.h>
@@ -193,27 +193,6 @@ std::string ReadText(const std::string& path) {
 // (135, 145); EGA green and red are 00AA00 and AA0000.
 bool IsGreen(const uint8_t* p) { return p[0] < 60 && p[1] > 120 && p[2] < 60; }
 bool IsRed(const uint8_t* p) { return p[0] > 120 && p[1] < 60 && p[2] < 60; }
-
-struct Box {
-  int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;  // inclusive
-  int w() const { return x1 - x0 + 1; }
-  int h() const { return y1 - y0 + 1; }
-};
-
-template <typename Test>
-Box Bounds(const Image& image, Test test) {
-  Box b;
-  for (int y = 0; y < image.h; y++) {
-    for (int x = 0; x < image.w; x++) {
-      if (!test(image.At(x, y))) continue;
-      b.x0 = std::min(b.x0, x);
-      b.y0 = std::min(b.y0, y);
-      b.x1 = std::max(b.x1, x);
-      b.y1 = std::max(b.y1, y);
-    }
-  }
-  return b;
-}
 
 void ExpectPicture(const std::string& path) {
   Image image;
@@ -455,81 +434,5 @@ TEST(PlayTest, ADrivePathMustLeaveRoomForTheLongestFileName) {
                   "drive B: path too long", "B " + std::to_string(length));
   }
 }
-
-bool HasCommand(const char* name) {
-  return RunShell(std::string("command -v ") + name + " >/dev/null").code == 0;
-}
-
-TEST(PlayWindowTest, WindowShowsThePictureAtFourByThreeAndPlaysTheSpeaker) {
-  if (!HasCommand("xvfb-run") || !HasCommand("import")) {
-    GTEST_SKIP() << "needs xvfb-run (xvfb) and import (imagemagick)";
-  }
-  TempDir dir;
-  AddProgram(dir, TESTPROG_PICTURE, "picture");
-  // The program draws at once and runs three seconds (paced to the wall
-  // clock in a window); screenshots are taken meanwhile, and the fullest is
-  // checked (a loaded machine may show the window late). SDL's disk driver
-  // stands in for a sound card and records what the window plays. Leak
-  // checks are off for play here: the X and GL libraries leak at exit.
-  const std::string play = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
-                           dir / "audio.raw" + " " + Quote(PlayPath()) + " --program picture --drive A=" +
-                           dir.path() + " --scale 2";
-  const std::string shots = "i=0; while kill -0 $p 2>/dev/null; do sleep 0.25; i=$((i+1)); import -window root " +
-                            dir.path() + "/screen-$i.png; done";
-  const Outcome run = RunShell("xvfb-run -a -s '-screen 0 1024x768x24' sh -c " +
-                               Quote(play + " & p=$!; " + shots + "; wait $p"));
-  EXPECT_EQ(run.code, 0) << run.output;
-  Image screen;
-  size_t best = 0;
-  for (const auto& entry : fs::directory_iterator(dir.path())) {
-    Image shot;
-    if (entry.path().filename().string().rfind("screen-", 0) != 0 || !ReadPng(entry.path(), &shot)) continue;
-    size_t shown = 0;
-    for (int y = 0; y < shot.h; y++) {
-      for (int x = 0; x < shot.w; x++) shown += IsGreen(shot.At(x, y)) || IsRed(shot.At(x, y));
-    }
-    if (shown > best) {
-      best = shown;
-      screen = shot;
-    }
-  }
-  ASSERT_GT(best, 0u) << "no screenshot shows the picture: " << run.output;
-  // The window is 640 x 480 and the picture fills it; the square's 96 x 96
-  // pixels are 192 wide and 230.4 tall there.
-  const Box picture = Bounds(screen, [](const uint8_t* p) { return IsGreen(p) || IsRed(p); });
-  EXPECT_EQ(picture.w(), 640);
-  EXPECT_EQ(picture.h(), 480);
-  const Box square = Bounds(screen, IsRed);
-  EXPECT_NEAR(square.w(), 192, 2);
-  EXPECT_NEAR(square.h(), 230, 3);
-  EXPECT_NEAR(square.x0 - picture.x0, 80, 2);
-  EXPECT_NEAR(square.y0 - picture.y0, 120, 3);
-
-  // Half a second of 1000 Hz, clean, then silence. (The disk driver keeps
-  // time loosely, so the length is only roughly that.)
-  const std::string raw = ReadText(dir / "audio.raw");
-  std::vector<int16_t> samples(raw.size() / 2);
-  std::memcpy(samples.data(), raw.data(), 2 * samples.size());
-  size_t first = samples.size(), last = 0;
-  int peak = 0;
-  for (size_t i = 0; i < samples.size(); i++) {
-    if (samples[i] == 0) continue;
-    first = std::min(first, i);
-    last = i;
-    peak = std::max(peak, std::abs(int{samples[i]}));
-  }
-  ASSERT_LT(first, last) << "no sound recorded";
-  EXPECT_NEAR((last - first) / 44100.0, 0.5, 0.1);
-  EXPECT_LE(peak, 8192);
-  EXPECT_LT(std::abs(int{samples[first]}), 8192 / 8) << "the tone starts with a click";
-  int changes = 0, last_sign = 0;
-  for (size_t i = first; i <= last; i++) {
-    const int sign = samples[i] > 0 ? 1 : samples[i] < 0 ? -1 : 0;
-    if (sign != 0 && last_sign != 0 && sign != last_sign) changes++;
-    if (sign != 0) last_sign = sign;
-  }
-  EXPECT_NEAR(changes / 2.0 / ((last - first) / 44100.0), 1000, 10);
-}
-
 }  // namespace
 }  // namespace pc

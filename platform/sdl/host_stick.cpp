@@ -33,6 +33,14 @@ void HostStick::Open(int device_index) {
   }
   x_ = y_ = sent_x_ = sent_y_ = 0;
   Send(ScriptAction::Stick, 0, 0, 0);
+  // A stick already off centre sends no motion until it moves again.
+  if (controller_) {
+    x_ = Position(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX));
+    y_ = Position(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTY));
+  } else {
+    x_ = Position(SDL_JoystickGetAxis(joystick_, 0));
+    y_ = Position(SDL_JoystickGetAxis(joystick_, 1));
+  }
 }
 
 void HostStick::Close() {

@@ -12,11 +12,16 @@ namespace pc {
 namespace {
 
 constexpr int RATE = 44100;
-constexpr int BUFFER_SAMPLES = 256;           // 5.8 ms a buffer
+// 11.6 ms a buffer: on a loaded desktop the audio thread may wait that
+// long for the processor without the device running dry (a 5.8 ms
+// buffer did, with an audible click). With the device's second buffer
+// and the margin, the sound is about 35 ms behind the picture.
+constexpr int BUFFER_SAMPLES = 512;
 constexpr double SUB_PER_MS = SUBCLOCKS_PER_SECOND / 1000.0;
 // The end of a buffer lags the due virtual time by this much, so that the
-// running program has logged what the buffer covers.
-constexpr double MARGIN = 3 * SUB_PER_MS;
+// running program has logged what the buffer covers even when it runs a
+// little late.
+constexpr double MARGIN = 12 * SUB_PER_MS;
 // Past this the audio jumps to where it should be (a program start, a
 // stall); below it the rate is nudged by at most RATE_NUDGE.
 constexpr double RESYNC = 20 * SUB_PER_MS;

@@ -1,6 +1,12 @@
 #include "platform/sdl/window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#ifdef SDL_VIDEO_DRIVER_X11
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
+#include <fcntl.h>
 #include <linux/futex.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -14,7 +20,9 @@
 #include "platform/sdl/host_stick.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/picture_rect.h"
+#include "platform/sdl/picture_scaler.h"
 #include "platform/sdl/speaker_audio.h"
+#include "platform/sdl/test_pad.h"
 
 namespace pc {
 
@@ -57,6 +65,95 @@ class FrameWatcher {
   std::thread thread_;
 };
 
+#ifdef SDL_VIDEO_DRIVER_X11
+// A window destroyed by another client makes every later request on it
+// fail; Xlib's default handler would end the process there, before the
+// captures are finished. Those errors end the run as a close does.
+// Installed before SDL starts, so SDL passes errors on to it and gives
+// it back when it quits (its last requests may fail too).
+std::atomic<bool> g_window_gone{false};
+XErrorHandler g_next_x_handler = nullptr;
+
+int OnXError(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow || error->error_code == BadDrawable) {
+    g_window_gone = true;
+    M().frontend.stopped = true;
+    return 0;
+  }
+  return g_next_x_handler ? g_next_x_handler(display, error) : 0;
+}
+
+void CatchLostWindow() {
+  if (!g_next_x_handler) g_next_x_handler = XSetErrorHandler(OnXError);
+}
+
+// An EWMH window manager says so on the root window.
+bool HasWindowManager(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+  Display* display = info.info.x11.display;
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, left = 0;
+  unsigned char* data = nullptr;
+  XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format,
+                     &count, &left, &data);
+  if (data) XFree(data);
+  return type == XA_WINDOW && count == 1;
+}
+
+// SDL's own moves do not reach the X server without a window manager.
+void PlaceWindow(SDL_Window* window, const SDL_Rect& r) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  XMoveResizeWindow(info.info.x11.display, info.info.x11.window, r.x, r.y, static_cast<unsigned>(r.w),
+                    static_cast<unsigned>(r.h));
+  XFlush(info.info.x11.display);
+}
+#else
+constexpr bool g_window_gone = false;
+void CatchLostWindow() {}
+bool HasWindowManager(SDL_Window*) { return true; }
+void PlaceWindow(SDL_Window*, const SDL_Rect&) {}
+#endif
+
+// Sends what the process writes to stderr nowhere while it lives.
+class QuietErrors {
+ public:
+  QuietErrors() : saved_(dup(STDERR_FILENO)) {
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null >= 0) {
+      dup2(null, STDERR_FILENO);
+      close(null);
+    }
+  }
+  ~QuietErrors() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+
+ private:
+  const int saved_;
+};
+
+// A GL that rasterises on the processor (no GPU driver: a virtual
+// machine, a remote desktop) costs many times what a plain copy does.
+bool DrawsOnTheProcessor(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = get_string ? get_string(0x1F01) : nullptr;  // GL_RENDERER
+  if (!name) return false;
+  const char* text = reinterpret_cast<const char*>(name);
+  return std::strstr(text, "llvmpipe") || std::strstr(text, "softpipe") || std::strstr(text, "Software");
+}
+
 class Window {
  public:
   explicit Window(const WindowSettings& s) : settings_(s) {}
@@ -68,6 +165,8 @@ class Window {
 
  private:
   void Handle(const SDL_Event& e);
+  void Close();
+  void SetFullscreen(bool on);
   void Key(const SDL_KeyboardEvent& k);
   void ReleaseAllKeys();
   bool TakeFrame();
@@ -76,16 +175,19 @@ class Window {
   WindowSettings settings_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* frame_ = nullptr;      // 320 x 200, drawn with nearest pixels
-  SDL_Texture* sharp_ = nullptr;      // the frame at whole multiples, then smoothed to fit
-  int sharp_w_ = 0, sharp_h_ = 0;
+  SDL_Texture* frame_ = nullptr;      // the picture at the size it is shown
+  int frame_w_ = 0, frame_h_ = 0;
+  Uint32 format_ = SDL_PIXELFORMAT_ARGB8888;
+  PictureScaler scaler_;
   SpeakerAudio audio_;
   HostStick stick_;
+  TestPad test_pad_;
   uint8_t pixels_[200][320] = {};     // the frame shown
   uint8_t palette_[16][3] = {};
   uint64_t shown_ = 0;                // its number
   bool redraw_ = true;
   bool closed_ = false;
+  bool desktop_sized_ = false;        // fullscreen by hand, with no window manager
   uint8_t held_[128] = {};           // keys sent down: 1 base, 2 grey
 };
 
@@ -93,7 +195,6 @@ Window::~Window() {
   ReleaseAllKeys();
   audio_.Close();
   stick_.Close();
-  if (sharp_) SDL_DestroyTexture(sharp_);
   if (frame_) SDL_DestroyTexture(frame_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -101,6 +202,7 @@ Window::~Window() {
 }
 
 bool Window::Open(std::string* error) {
+  CatchLostWindow();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     *error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
@@ -114,12 +216,17 @@ bool Window::Open(std::string* error) {
     return false;
   }
   // Sound and sticks are extras: without them the game still plays.
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !audio_.Open()) {
-    std::fprintf(stderr, "play: no sound: %s\n", SDL_GetError());
+  bool sound = false;
+  {
+    // With no sound card ALSA prints its own screenful first; our line
+    // says all of it.
+    QuietErrors quiet;
+    sound = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && audio_.Open();
   }
+  if (!sound) std::fprintf(stderr, "play: no sound: %s\n", SDL_GetError());
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK);
+  test_pad_.Start();
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow("townride", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              320 * settings_.scale, 240 * settings_.scale, flags);
   if (!window_) {
@@ -127,16 +234,27 @@ bool Window::Open(std::string* error) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 320, 240);
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_) {
-    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 320, 200);
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (renderer_ && DrawsOnTheProcessor(renderer_)) {
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
   }
-  if (!frame_) {
+  if (!renderer_) {
+    // The picture is scaled already: the window's own framebuffer (shared
+    // memory on X11) is the cheapest way to show it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!renderer_) {
     *error = std::string("cannot draw in the window: ") + SDL_GetError();
     return false;
   }
-  SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
+  // The window's own layout, when it has 8 bits a channel, spares the
+  // renderer a conversion.
+  const Uint32 native = SDL_GetWindowPixelFormat(window_);
+  if (native == SDL_PIXELFORMAT_RGB888 || native == SDL_PIXELFORMAT_BGR888) format_ = native;
+  // After the renderer, which may make the window anew.
+  if (settings_.fullscreen) SetFullscreen(true);
   return true;
 }
 
@@ -146,21 +264,17 @@ void Window::Step() {
     Handle(e);
     while (SDL_PollEvent(&e)) Handle(e);
   }
+  if (g_window_gone && !closed_) Close();
   if (closed_) return;
   stick_.Flush();
   if (TakeFrame() || redraw_) Present();
 }
 
 void Window::Handle(const SDL_Event& e) {
-  if (stick_.Handle(e)) return;
+  if (test_pad_.Handle(e) || stick_.Handle(e)) return;
   switch (e.type) {
     case SDL_QUIT:
-      // Every program ends at its next event; the window goes at once.
-      M().frontend.stopped = true;
-      closed_ = true;
-      ReleaseAllKeys();
-      audio_.Close();
-      SDL_HideWindow(window_);
+      Close();
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -175,11 +289,41 @@ void Window::Handle(const SDL_Event& e) {
   }
 }
 
+// Without a window manager nobody makes the window fullscreen, yet SDL
+// would take it for the desktop's size and draw a picture cropped into
+// it; there the window itself is made borderless and the desktop's size.
+void Window::SetFullscreen(bool on) {
+  if (HasWindowManager(window_)) {
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  } else if (on) {
+    SDL_Rect desktop{};
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &desktop) != 0) return;
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    PlaceWindow(window_, desktop);
+  } else {
+    SDL_Rect desktop{};
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &desktop) != 0) return;
+    const int w = 320 * settings_.scale, h = 240 * settings_.scale;
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    PlaceWindow(window_, {desktop.x + (desktop.w - w) / 2, desktop.y + (desktop.h - h) / 2, w, h});
+  }
+  desktop_sized_ = on && !HasWindowManager(window_);
+  redraw_ = true;
+}
+
+// Every program ends at its next event; the window goes at once.
+void Window::Close() {
+  M().frontend.stopped = true;
+  closed_ = true;
+  ReleaseAllKeys();
+  audio_.Close();
+  SDL_HideWindow(window_);
+}
+
 void Window::Key(const SDL_KeyboardEvent& k) {
   if (k.repeat) return;  // the keyboard makes its own repeats
   if (k.type == SDL_KEYDOWN && k.keysym.scancode == SDL_SCANCODE_RETURN && (k.keysym.mod & KMOD_ALT)) {
-    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SetFullscreen(!(desktop_sized_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP)));
     redraw_ = true;
     return;
   }
@@ -232,46 +376,32 @@ bool Window::TakeFrame() {
 
 void Window::Present() {
   redraw_ = false;
-  void* texels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(frame_, nullptr, &texels, &pitch) == 0) {
-    uint32_t colours[16];
-    for (int i = 0; i < 16; i++) {
-      colours[i] = 0xFF000000u | uint32_t{palette_[i][0]} << 16 | uint32_t{palette_[i][1]} << 8 |
-                   palette_[i][2];
-    }
-    for (int y = 0; y < 200; y++) {
-      uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(texels) + y * pitch);
-      for (int x = 0; x < 320; x++) row[x] = colours[pixels_[y][x] & 15];
-    }
-    SDL_UnlockTexture(frame_);
-  }
   int out_w = 0, out_h = 0;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
   const PictureRect r = FitPicture(out_w, out_h, settings_.integer_scale);
+  if (!frame_ || frame_w_ != r.w || frame_h_ != r.h) {
+    if (frame_) SDL_DestroyTexture(frame_);
+    frame_ = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING, r.w, r.h);
+    if (!frame_) return;
+    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    frame_w_ = r.w;
+    frame_h_ = r.h;
+    scaler_.Resize(r.w, r.h);
+  }
+  void* texels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(frame_, nullptr, &texels, &pitch) == 0) {
+    SDL_PixelFormat* layout = SDL_AllocFormat(format_);
+    uint32_t colours[16];
+    for (int i = 0; i < 16; i++) colours[i] = SDL_MapRGB(layout, palette_[i][0], palette_[i][1], palette_[i][2]);
+    SDL_FreeFormat(layout);
+    scaler_.Scale(pixels_, colours, texels, pitch);
+    SDL_UnlockTexture(frame_);
+  }
   const SDL_Rect dest{r.x, r.y, r.w, r.h};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  const bool whole = r.w % 320 == 0 && r.h % 200 == 0;
-  if (!whole) {
-    // Scaled by a fraction: first to whole multiples with sharp pixels,
-    // then smoothly to fit, so pixel edges are soft but sizes even.
-    const int w = 320 * ((r.w + 319) / 320), h = 200 * ((r.h + 199) / 200);
-    if (!sharp_ || sharp_w_ != w || sharp_h_ != h) {
-      if (sharp_) SDL_DestroyTexture(sharp_);
-      sharp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-      if (sharp_) SDL_SetTextureScaleMode(sharp_, SDL_ScaleModeLinear);
-      sharp_w_ = w;
-      sharp_h_ = h;
-    }
-  }
-  if (!whole && sharp_ && SDL_SetRenderTarget(renderer_, sharp_) == 0) {
-    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, sharp_, nullptr, &dest);
-  } else {
-    SDL_RenderCopy(renderer_, frame_, nullptr, &dest);
-  }
+  SDL_RenderCopy(renderer_, frame_, nullptr, &dest);
   SDL_RenderPresent(renderer_);
 }
 

@@ -1,0 +1,429 @@
+// The window under a virtual X server, as a player meets it: the
+// picture's shape (windowed, whole multiples, fullscreen) and the speaker, a machine without sound, held keys when the focus goes, a close
+// or an outside destroy mid-level, and a gamepad (a virtual one, driven
+// from the test) in the opener and in the street level. Skipped without
+// xvfb-run and import; those that press keys or find the window also
+// without xdotool.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace pc {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+struct Outcome {
+  int code;
+  std::string output;  // stdout and stderr
+};
+
+Outcome RunShell(const std::string& command_line) {
+  const std::string command = command_line + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  Outcome run{-1, ""};
+  if (!pipe) return run;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
+  const int status = pclose(pipe);
+  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return run;
+}
+
+bool HasCommand(const char* name) {
+  return RunShell(std::string("command -v ") + name + " >/dev/null").code == 0;
+}
+
+class TempDir {
+ public:
+  TempDir() {
+    char name[] = "/tmp/window_test_XXXXXX";
+    path_ = mkdtemp(name);
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+void AddProgram(const TempDir& drive, const char* built, const std::string& name) {
+  const std::string to = drive / (name + ".exe");
+  fs::copy_file(built, to);
+  fs::permissions(to, fs::perms::owner_all);
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Leak checks are off for play: the X and GL libraries leak at exit.
+std::string Play(const std::string& args) {
+  return "ASAN_OPTIONS=detect_leaks=0 " + Quote(PLAY_EXE) + " " + args;
+}
+
+// Runs `script` (sh) under a virtual X server of the given size. In it
+// $WIN waits for the window and prints its id, and $P is what runs play.
+Outcome UnderX(const std::string& script, const char* screen = "1024x768") {
+  const std::string helpers =
+      "WIN() { for i in $(seq 100); do w=$(xdotool search --name '^townride$' 2>/dev/null | head -1); "
+      "[ -n \"$w\" ] && { echo $w; return; }; sleep 0.1; done; }; "
+      // Waits at most 30 s for play ($1) to end (then ends it), and reports its exit.
+      "ENDED() { for i in $(seq 300); do kill -0 $1 2>/dev/null || break; sleep 0.1; done; "
+      "kill $1 2>/dev/null; wait $1; }; ";
+  return RunShell("xvfb-run -a -s " + Quote(std::string("-screen 0 ") + screen + "x24") + " sh -c " +
+                  Quote(helpers + script));
+}
+
+#define NEEDS_X()                                                             \
+  if (!HasCommand("xvfb-run") || !HasCommand("import")) {                     \
+    GTEST_SKIP() << "needs xvfb-run (xvfb) and import (imagemagick)";          \
+  }
+#define NEEDS_X_AND_XDOTOOL()                                                 \
+  NEEDS_X();                                                                  \
+  if (!HasCommand("xdotool")) GTEST_SKIP() << "needs xdotool";
+
+struct Image {
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgb;
+  const uint8_t* At(int x, int y) const { return &rgb[3 * (static_cast<size_t>(y) * w + x)]; }
+};
+
+bool ReadPng(const std::string& path, Image* image) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
+  png.format = PNG_FORMAT_RGB;
+  image->w = static_cast<int>(png.width);
+  image->h = static_cast<int>(png.height);
+  image->rgb.resize(PNG_IMAGE_SIZE(png));
+  return png_image_finish_read(&png, nullptr, image->rgb.data(), 0, nullptr) != 0;
+}
+
+// The picture program draws green with a red square at (40, 50) to
+// (135, 145); EGA green and red are 00AA00 and AA0000.
+bool IsGreen(const uint8_t* p) { return p[0] < 60 && p[1] > 120 && p[2] < 60; }
+bool IsRed(const uint8_t* p) { return p[0] > 120 && p[1] < 60 && p[2] < 60; }
+
+struct Box {
+  int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;  // inclusive
+  int w() const { return x1 - x0 + 1; }
+  int h() const { return y1 - y0 + 1; }
+};
+
+template <typename Test>
+Box Bounds(const Image& image, Test test) {
+  Box b;
+  for (int y = 0; y < image.h; y++) {
+    for (int x = 0; x < image.w; x++) {
+      if (!test(image.At(x, y))) continue;
+      b.x0 = std::min(b.x0, x);
+      b.y0 = std::min(b.y0, y);
+      b.x1 = std::max(b.x1, x);
+      b.y1 = std::max(b.y1, y);
+    }
+  }
+  return b;
+}
+
+uint32_t U32(const std::string& s, size_t at) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; i--) v = v << 8 | static_cast<uint8_t>(s[at + i]);
+  return v;
+}
+
+TEST(WindowTest, PictureKeepsFourByThreeAndTheSpeakerPlaysWithoutAGap) {
+  NEEDS_X();
+  struct Case {
+    const char* args;
+    int picture_w, picture_h;
+  };
+  const Case cases[] = {
+      {"--scale 2", 640, 480},
+      // The default size with whole multiples: none near 4:3 fits 960 x 720.
+      {"--integer-scale", 960, 720},
+      // A large window keeps the renderer busy; the sound must not wait for it.
+      {"--scale 6", 1920, 1440},
+      // No window manager here: the window itself takes the whole screen.
+      {"--fullscreen", 2048, 1536},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    TempDir dir;
+    AddProgram(dir, TESTPROG_PICTURE, "picture");
+    // The program draws at once and runs three seconds (paced to the wall
+    // clock in a window); screenshots are taken meanwhile, and the fullest
+    // is checked (a loaded machine may show the window late). SDL's disk
+    // driver stands in for a sound card and records what the window plays.
+    const std::string play = "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + dir / "audio.raw" + " " +
+                             Play("--program picture --drive A=" + dir.path() + " " + c.args);
+    const std::string shots = "i=0; while kill -0 $p 2>/dev/null; do sleep 0.25; i=$((i+1)); import -window root " +
+                              dir.path() + "/screen-$i.png; done";
+    const Outcome run = UnderX(play + " & p=$!; " + shots + "; wait $p", "2048x1536");
+    EXPECT_EQ(run.code, 0) << run.output;
+    Image screen;
+    size_t best = 0;
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+      Image shot;
+      if (entry.path().filename().string().rfind("screen-", 0) != 0 || !ReadPng(entry.path(), &shot)) continue;
+      size_t shown = 0;
+      for (int y = 0; y < shot.h; y++) {
+        for (int x = 0; x < shot.w; x++) shown += IsGreen(shot.At(x, y)) || IsRed(shot.At(x, y));
+      }
+      if (shown > best) {
+        best = shown;
+        screen = shot;
+      }
+    }
+    ASSERT_GT(best, 0u) << "no screenshot shows the picture: " << run.output;
+    // The picture fills the window at 4:3; the square's 96 x 96
+    // pixels are 0.3 of its width and 0.48 of its height.
+    const Box picture = Bounds(screen, [](const uint8_t* p) { return IsGreen(p) || IsRed(p); });
+    EXPECT_NEAR(picture.w(), c.picture_w, 2);
+    EXPECT_NEAR(picture.h(), c.picture_h, 2);
+    EXPECT_NEAR(static_cast<double>(picture.w()) / picture.h(), 4.0 / 3.0, 0.04);
+    const Box square = Bounds(screen, IsRed);
+    EXPECT_NEAR(square.w(), 0.3 * picture.w(), 2);
+    EXPECT_NEAR(square.h(), 0.48 * picture.h(), 3);
+    EXPECT_NEAR(square.x0 - picture.x0, 0.125 * picture.w(), 2);
+    EXPECT_NEAR(square.y0 - picture.y0, 0.25 * picture.h(), 3);
+
+    // Half a second of 1000 Hz, clean, then silence. (The disk driver keeps
+    // time loosely, so the length is only roughly that.)
+    const std::string raw = ReadText(dir / "audio.raw");
+    std::vector<int16_t> samples(raw.size() / 2);
+    std::memcpy(samples.data(), raw.data(), 2 * samples.size());
+    size_t first = samples.size(), last = 0;
+    int peak = 0;
+    for (size_t i = 0; i < samples.size(); i++) {
+      if (samples[i] == 0) continue;
+      first = std::min(first, i);
+      last = i;
+      peak = std::max(peak, std::abs(int{samples[i]}));
+    }
+    ASSERT_LT(first, last) << "no sound recorded";
+    EXPECT_NEAR((last - first) / 44100.0, 0.5, 0.1);
+    EXPECT_LE(peak, 8192);
+    EXPECT_LT(std::abs(int{samples[first]}), 8192 / 8) << "the tone starts with a click";
+    int changes = 0, last_sign = 0;
+    size_t quiet = 0, longest_quiet = 0;
+    for (size_t i = first; i <= last; i++) {
+      const int sign = samples[i] > 0 ? 1 : samples[i] < 0 ? -1 : 0;
+      if (sign != 0 && last_sign != 0 && sign != last_sign) changes++;
+      if (sign != 0) last_sign = sign;
+      quiet = std::abs(int{samples[i]}) < peak / 4 ? quiet + 1 : 0;
+      longest_quiet = std::max(longest_quiet, quiet);
+    }
+    EXPECT_NEAR(changes / 2.0 / ((last - first) / 44100.0), 1000, 10);
+    // Past the 1 ms fade in and out, a square wave is never near 0 for
+    // more than its edge: a gap of 0.5 ms would be a click.
+    EXPECT_LT(longest_quiet, 50u) << "a gap of " << longest_quiet << " samples";
+  }
+}
+
+TEST(WindowTest, NoSoundCardGivesOneLineAndThePictureStillPlays) {
+  NEEDS_X();
+  TempDir dir;
+  AddProgram(dir, TESTPROG_PICTURE, "picture");
+  // ALSA with a card that is not there, as on a machine without sound.
+  const Outcome run = UnderX("SDL_AUDIODRIVER=alsa ALSA_CARD=9 " +
+                             Play("--program picture --drive A=" + dir.path() + " --trace " + dir / "trace.txt"));
+  EXPECT_EQ(run.code, 0) << run.output;
+  EXPECT_EQ(run.output.rfind("play: no sound: ", 0), 0u) << run.output;
+  EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << run.output;
+  EXPECT_NE(ReadText(dir / "trace.txt").find(" end picture code=0 "), std::string::npos);
+}
+
+// Starts the street level (keyboard, 60 Hz) with every capture.
+std::string StreetLevel(const TempDir& dir) {
+  return Play("--program streets --drive A=" DISK1_DIR " --handoff 00000000000000000000000000000000AD4D --trace " +
+              dir / "trace.txt" + " --wav " + dir / "out.wav");
+}
+
+TEST(WindowTest, CloseOrOutsideDestroyMidLevelEndsPlayWithItsCapturesFinished) {
+  NEEDS_X_AND_XDOTOOL();
+  for (const char* how : {"close", "destroy"}) {
+    SCOPED_TRACE(how);
+    TempDir dir;
+    const Outcome run = UnderX("SDL_AUDIODRIVER=dummy " + StreetLevel(dir) + " & p=$!; w=$(WIN); sleep 4; " +
+                               Quote(XWINDOW_EXE) + " " + how + " townride; ENDED $p");
+    EXPECT_EQ(run.code, 0) << run.output;
+    const std::string trace = ReadText(dir / "trace.txt");
+    EXPECT_NE(trace.find("start streets\n"), std::string::npos) << trace;
+    EXPECT_NE(trace.find(" end streets code="), std::string::npos) << trace;
+    const std::string wav = ReadText(dir / "out.wav");
+    ASSERT_GT(wav.size(), 44u);
+    EXPECT_EQ(U32(wav, 4), wav.size() - 8);
+    EXPECT_EQ(U32(wav, 40), wav.size() - 44);
+    EXPECT_GT((wav.size() - 44) / 2 / 44100.0, 3.0);  // it ran into the level
+  }
+}
+
+TEST(WindowTest, KeysHeldWhenTheFocusGoesAreReleased) {
+  NEEDS_X_AND_XDOTOOL();
+  // The program ends on Esc with the scan code of a key still down (A is 1Eh).
+  struct Case {
+    const char* name;
+    const char* meanwhile;
+    int code;
+  };
+  const Case cases[] = {
+      {"focus kept: A is still held", "", 0x1E},
+      // Root takes the focus; A comes up where the window cannot see it.
+      {"focus lost: A was let go", "xdotool windowfocus --sync $(xwininfo -root | awk '/Window id/ {print $4}'); "
+                                   "sleep 0.5; xdotool keyup a; sleep 0.3; xdotool windowfocus --sync $w; ",
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    AddProgram(dir, TESTPROG_HELD, "held");
+    const Outcome run = UnderX("SDL_AUDIODRIVER=dummy " + Play("--program held --drive A=" + dir.path()) +
+                               " & p=$!; w=$(WIN); xdotool windowfocus --sync $w; sleep 1; xdotool keydown a; "
+                               "sleep 0.5; " + c.meanwhile + "sleep 0.5; xdotool key Escape; ENDED $p; r=$?; "
+                               "xdotool keyup a; exit $r");
+    EXPECT_EQ(run.code, c.code) << run.output;
+  }
+}
+
+// The hand-off block of the opener run headless with a stick at rest and
+// the joystick chosen: the centres a pad at rest gives.
+std::string OpenerBlockForAStickAtRest(const TempDir& dir) {
+  const std::string script = dir / "opener.txt";
+  std::ofstream(script) << "0.5 stick 0 0\n1.0 tap 2\n1.2 button 0 down\n1.21 button 0 up\n"
+                           "3 button 0 down\n3.3 button 0 up\n";
+  const Outcome run = RunShell(Play("--headless --program opener --drive A=" DISK1_DIR " --until 60 --script " +
+                                    script + " --trace " + dir / "opener-trace.txt"));
+  const std::string trace = ReadText(dir / "opener-trace.txt");
+  const size_t at = trace.find(" end opener code=0 handoff=");
+  if (run.code != 0 || at == std::string::npos) return "";
+  return trace.substr(at + 27, 36);
+}
+
+// A 16-bit word of a hand-off block in hex.
+int Word(const std::string& block, int offset) {
+  return std::stoi(block.substr(2 * offset + 2, 2) + block.substr(2 * offset, 2), nullptr, 16);
+}
+
+TEST(WindowTest, GamepadChoosesTheJoystickAndCentresItInTheOpener) {
+  NEEDS_X_AND_XDOTOOL();
+  TempDir dir;
+  const std::string pad = dir / "pad";
+  ASSERT_EQ(mkfifo(pad.c_str(), 0600), 0);
+  // Key 2 chooses the joystick; the pad is held half left while its fire
+  // button ends the centring, and a second press skips the presentation.
+  const std::string send = "exec 3>" + Quote(pad) + "; echo plug >&3; sleep 0.5; echo 'axis 0 -16384' >&3; ";
+  const Outcome run = UnderX(
+      "SDL_AUDIODRIVER=dummy PLAY_TEST_PAD=" + Quote(pad) + " " +
+      Play("--program opener --drive A=" DISK1_DIR " --trace " + dir / "trace.txt") + " & p=$!; " + send +
+      // The stick stays put while it is measured; the button, held for a
+      // while, ends the centring even when the opener comes to it late.
+      "w=$(WIN); xdotool windowfocus --sync $w; sleep 1.5; xdotool key 2; sleep 1; echo 'button 0 1' >&3; "
+      "sleep 1.5; echo 'button 0 0' >&3; sleep 1; echo 'button 0 1' >&3; sleep 0.3; echo 'button 0 0' >&3; "
+      "ENDED $p");
+  EXPECT_EQ(run.code, 0) << run.output;
+  const std::string trace = ReadText(dir / "trace.txt");
+  const size_t at = trace.find(" end opener code=0 handoff=");
+  ASSERT_NE(at, std::string::npos) << trace;
+  const std::string block = trace.substr(at + 27, 36);
+  const std::string at_rest = OpenerBlockForAStickAtRest(dir);
+  ASSERT_EQ(at_rest.size(), 36u);
+  // The joystick was chosen (centres not 0); the pad's half-left reached
+  // the port: the horizontal count is well below that of a stick at rest
+  // (each axis times 24 us + 11 us per kilohm: 299 us half left, 574 at
+  // rest), the vertical one is that of a stick at rest.
+  const int centre_x = Word(block, 2), centre_y = Word(block, 4);
+  ASSERT_GT(centre_x, 0) << trace;
+  EXPECT_LT(centre_x, 0.7 * Word(at_rest, 2)) << trace << " at rest: " << at_rest;
+  EXPECT_NEAR(centre_y, Word(at_rest, 4), 0.05 * Word(at_rest, 4)) << trace << " at rest: " << at_rest;
+}
+
+// The top row of the rider's face (EGA light red, FF5555) in the street
+// level's picture, or -1.
+int RiderFaceTop(const Image& shot) {
+  for (int y = 100; y < 170; y++) {
+    for (int x = 120; x < 150; x++) {
+      const uint8_t* p = shot.At(x, y);
+      if (p[0] == 0xFF && p[1] == 0x55 && p[2] == 0x55) return y;
+    }
+  }
+  return -1;
+}
+
+TEST(WindowTest, GamepadSteersTheStreetLevelAndWorksAgainAfterBeingPluggedBackIn) {
+  NEEDS_X_AND_XDOTOOL();
+  TempDir dir;
+  const std::string block = OpenerBlockForAStickAtRest(dir);
+  ASSERT_EQ(block.size(), 36u);
+
+  // The street level in the window, steered by the pad: up to the far
+  // lane, then the pad out and in again, then down to the near lane; Esc.
+  const std::string pad = dir / "pad";
+  ASSERT_EQ(mkfifo(pad.c_str(), 0600), 0);
+  const Outcome run = UnderX(
+      "SDL_AUDIODRIVER=dummy PLAY_TEST_PAD=" + Quote(pad) + " " +
+      Play("--program streets --drive A=" DISK1_DIR " --handoff " + block + " --shot-every-frame --shots " +
+           dir / "shots" + " --trace " + dir / "trace.txt") +
+      " & p=$!; exec 3>" + Quote(pad) + "; echo plug >&3; w=$(WIN); xdotool windowfocus --sync $w; "
+      // Steps at the program's frames (its shots), not the wall clock: the
+      // street shows from about frame 600.
+      "F() { for i in $(seq 600); do [ -e " + Quote(dir / "shots") + "/frame-$(printf %06d $1).png ] && return; "
+      "sleep 0.05; done; }; "
+      "F 700; echo 'axis 1 -32768' >&3; F 730; echo 'axis 1 0' >&3; "
+      "F 790; echo unplug >&3; F 850; echo plug >&3; "
+      "F 910; echo 'axis 1 32767' >&3; F 940; echo 'axis 1 0' >&3; "
+      "F 1000; xdotool keydown Escape; sleep 0.3; xdotool keyup Escape; ENDED $p");
+  // Esc ends the level: the pad's absence held nothing up.
+  EXPECT_EQ(run.code, 1) << run.output;
+  EXPECT_NE(ReadText(dir / "trace.txt").find(" end streets code=1 "), std::string::npos);
+
+  // The lanes are at rider y 156 (near) and 139 (far): the face moves 17 rows.
+  std::vector<std::string> shots;
+  for (const auto& entry : fs::directory_iterator(dir / "shots")) shots.push_back(entry.path());
+  std::sort(shots.begin(), shots.end());
+  std::vector<int> tops;
+  for (const std::string& path : shots) {
+    Image shot;
+    if (!ReadPng(path, &shot) || shot.w != 320 || shot.h != 200) continue;
+    const int top = RiderFaceTop(shot);
+    if (top >= 0 && (tops.empty() || tops.back() != top)) tops.push_back(top);
+  }
+  // Near, far, near again: the steps of a lane change lie between.
+  auto find = [&](size_t from, auto test) {
+    for (size_t i = from; i < tops.size(); i++) {
+      if (test(tops[i])) return i;
+    }
+    return tops.size();
+  };
+  std::string seen;
+  for (int t : tops) seen += std::to_string(t) + " ";
+  const size_t near = find(0, [](int) { return true; });
+  ASSERT_LT(near, tops.size()) << "no rider seen";
+  const int near_top = tops[near];
+  const size_t far = find(near, [&](int t) { return t == near_top - 17; });
+  ASSERT_LT(far, tops.size()) << "never in the far lane: " << seen;
+  const size_t back = find(far, [&](int t) { return t == near_top; });
+  EXPECT_LT(back, tops.size()) << "never back in the near lane: " << seen;
+}
+
+}  // namespace
+}  // namespace pc
