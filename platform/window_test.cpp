@@ -379,19 +379,30 @@ TEST(WindowTest, GamepadSteersTheStreetLevelAndWorksAgainAfterBeingPluggedBackIn
   // lane, then the pad out and in again, then down to the near lane; Esc.
   const std::string pad = dir / "pad";
   ASSERT_EQ(mkfifo(pad.c_str(), 0600), 0);
+  const std::string shot_dir = Quote(dir / "shots");
   const Outcome run = UnderX(
       "SDL_AUDIODRIVER=dummy PLAY_TEST_PAD=" + Quote(pad) + " " +
       Play("--program streets --drive A=" DISK1_DIR " --handoff " + block + " --shot-every-frame --shots " +
            dir / "shots" + " --trace " + dir / "trace.txt") +
       " & p=$!; exec 3>" + Quote(pad) + "; echo plug >&3; w=$(WIN); xdotool windowfocus --sync $w; "
-      // Steps at the program's frames (its shots), not the wall clock: the
-      // street shows from about frame 600.
-      "F() { for i in $(seq 600); do [ -e " + Quote(dir / "shots") + "/frame-$(printf %06d $1).png ] && return; "
-      "sleep 0.05; done; }; "
-      "F 700; echo 'axis 1 -32768' >&3; F 730; echo 'axis 1 0' >&3; "
-      "F 790; echo unplug >&3; F 850; echo plug >&3; "
-      "F 910; echo 'axis 1 32767' >&3; F 940; echo 'axis 1 0' >&3; "
-      "F 1000; xdotool keydown Escape; sleep 0.3; xdotool keyup Escape; ENDED $p");
+      // The program's last frame (its newest shot), and whether the rider's
+      // face is in rows $1 to $1 + 7 there. The steps follow the picture, not
+      // the wall clock or fixed frames: the street moves on at its own pace,
+      // a lane change waits for room beside the traffic, and a loaded
+      // machine passes the steps late.
+      "LAST() { ls " + shot_dir + " 2>/dev/null | tail -1; }; "
+      "NOW() { n=$(LAST | tr -dc 0-9 | sed 's/^0*//'); echo ${n:-0}; }; "
+      "FACE() { f=$(LAST); [ -n \"$f\" ] && convert " + shot_dir + "/$f -crop 30x8+120+$1 txt:- 2>/dev/null | "
+      "grep -qi ff5555; }; "
+      "UNTIL() { for i in $(seq 300); do FACE $1 && return; sleep 0.05; done; }; "
+      "AFTER() { t=$(($(NOW) + $1)); for i in $(seq 300); do [ $(NOW) -ge $t ] && return; sleep 0.05; done; }; "
+      // The face is in rows 140 to 147 in the near lane and 122 to 129 in the
+      // far one; it reaches them before a lane change ends.
+      "UNTIL 140; echo 'axis 1 -32768' >&3; UNTIL 122; echo 'axis 1 0' >&3; "
+      "AFTER 20; echo unplug >&3; AFTER 40; echo plug >&3; AFTER 20; "
+      "echo 'axis 1 32767' >&3; UNTIL 140; echo 'axis 1 0' >&3; AFTER 30; "
+      // Held until play ends: Esc counts whenever the street looks at it.
+      "xdotool keydown Escape; ENDED $p; r=$?; xdotool keyup Escape; exit $r");
   // Esc ends the level: the pad's absence held nothing up.
   EXPECT_EQ(run.code, 1) << run.output;
   EXPECT_NE(ReadText(dir / "trace.txt").find(" end streets code=1 "), std::string::npos);

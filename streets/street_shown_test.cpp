@@ -119,20 +119,24 @@ TEST(StreetShown, TheDefaultMachineIsNotASlowOne) {
 // Right held from the start: once the ride has begun, the street moves in
 // every display frame, up to the top speed of 13 pixels a frame; also with
 // the frame period of a 70 Hz display on a 60 Hz one, and with the
-// joystick chosen and pulled out as the ride begins.
+// joystick chosen, the stick at rest and read in every frame, or pulled
+// out as the ride begins.
 TEST(StreetShown, WithRightHeldTheStreetMovesInEveryFrame) {
   const struct {
     int hz;
     int frame_clocks;
     bool stick;
-  } cases[] = {{60, 19885, false}, {70, 17044, false}, {60, 17044, false},
-               {60, 19885, true},  {70, 17044, true}};
+    bool pulled_out;
+  } cases[] = {{60, 19885, false, false}, {70, 17044, false, false}, {60, 17044, false, false},
+               {60, 19885, true, true},   {70, 17044, true, true},   {60, 19885, true, false},
+               {70, 17044, true, false}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.hz << " Hz, frame_clocks " << c.frame_clocks
-                                    << (c.stick ? ", stick pulled out" : ""));
+    const char* stick = !c.stick ? "" : c.pulled_out ? ", stick pulled out" : ", stick at rest";
+    SCOPED_TRACE(testing::Message() << c.hz << " Hz, frame_clocks " << c.frame_clocks << stick);
     constexpr int LAST = 760;
-    const std::string script =
-        c.stick ? "0 stick 0 0\n0 down right\nf590 unplug\n" : "0 down right\n";
+    const std::string script = !c.stick     ? "0 down right\n"
+                               : c.pulled_out ? "0 stick 0 0\n0 down right\nf590 unplug\n"
+                                              : "0 stick 0 0\n0 down right\n";
     const ShotRun run(c.hz, script, LAST, c.frame_clocks, c.stick);
     Picture before;
     Picture after;
