@@ -19,15 +19,15 @@
 #include <thread>
 #include <vector>
 
+#include "launcher/play_options.h"
+#include "launcher/script.h"
 #include "platform/cpu.h"
-#include "platform/headless/play_options.h"
-#include "platform/headless/script.h"
-#include "platform/headless/wav.h"
 #include "platform/machine.h"
 #include "platform/process.h"
+#include "platform/wav.h"
 
 #ifdef WITH_SDL
-#include "platform/sdl/window.h"
+#include "launcher/sdl/window.h"
 #endif
 
 namespace pc {
@@ -197,6 +197,10 @@ Config MakeConfig(const PlayOptions& o) {
   c.port_cost = static_cast<uint32_t>(std::max(1.0, std::round(c.port_cost / o.speed)));
   c.video_cost = static_cast<uint32_t>(std::max(1.0, std::round(c.video_cost / o.speed)));
   SetDrives(o, &c);
+  // The front-end is a flag in the shared machine, not a table of functions:
+  // every program is a separate executable started by exec, and a function
+  // pointer set here would mean nothing in the program that reads it. Each
+  // program's own platform serves the front-end state by this flag.
   c.frontend = o.headless ? FrontendKind::Headless : FrontendKind::Window;
   c.paced = !o.headless;
   return c;

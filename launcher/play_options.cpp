@@ -1,12 +1,12 @@
-#include "platform/headless/play_options.h"
+#include "launcher/play_options.h"
 
 #include <sys/stat.h>
 
 #include <cmath>
 #include <cstdlib>
 
+#include "launcher/script.h"
 #include "platform/clock.h"
-#include "platform/headless/script.h"
 
 namespace pc {
 

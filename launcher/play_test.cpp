@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/play_options.h"
+#include "launcher/play_options.h"
 
 namespace pc {
 namespace {

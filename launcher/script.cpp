@@ -1,4 +1,4 @@
-#include "platform/headless/script.h"
+#include "launcher/script.h"
 
 #include <algorithm>
 #include <cctype>

@@ -17,10 +17,10 @@
 #include <iterator>
 
 #include "platform/gameport.h"
-#include "platform/headless/wav.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/png.h"
+#include "platform/wav.h"
 
 namespace pc {
 

@@ -1,4 +1,4 @@
-#include "platform/headless/square_wave.h"
+#include "platform/square_wave.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "platform/headless/wav.h"
+#include "platform/wav.h"
 
 #include <cstring>
 

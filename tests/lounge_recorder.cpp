@@ -14,11 +14,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "launcher/script.h"
 #include "lounge/lounge_player.h"
 #include "lounge/lounge_program.h"
 #include "platform/clock.h"
 #include "platform/ega.h"
-#include "platform/headless/script.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/platform.h"

@@ -1,4 +1,4 @@
-#include "platform/sdl/host_stick.h"
+#include "launcher/sdl/host_stick.h"
 
 #include "platform/frontend.h"
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/keymap.h"
+#include "launcher/sdl/keymap.h"
 
 namespace pc {
 

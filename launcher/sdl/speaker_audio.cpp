@@ -1,4 +1,4 @@
-#include "platform/sdl/speaker_audio.h"
+#include "launcher/sdl/speaker_audio.h"
 
 #include <cmath>
 #include <cstdio>

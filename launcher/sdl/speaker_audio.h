@@ -5,7 +5,7 @@
 
 #include <SDL.h>
 
-#include "platform/headless/square_wave.h"
+#include "platform/square_wave.h"
 
 namespace pc {
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/test_pad.h"
+#include "launcher/sdl/test_pad.h"
 
 #include <cstdint>
 #include <cstdio>

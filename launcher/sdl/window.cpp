@@ -1,4 +1,4 @@
-#include "platform/sdl/window.h"
+#include "launcher/sdl/window.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -16,13 +16,13 @@
 #include <cstring>
 #include <thread>
 
+#include "launcher/sdl/host_stick.h"
+#include "launcher/sdl/keymap.h"
+#include "launcher/sdl/picture_rect.h"
+#include "launcher/sdl/picture_scaler.h"
+#include "launcher/sdl/speaker_audio.h"
+#include "launcher/sdl/test_pad.h"
 #include "platform/machine.h"
-#include "platform/sdl/host_stick.h"
-#include "platform/sdl/keymap.h"
-#include "platform/sdl/picture_rect.h"
-#include "platform/sdl/picture_scaler.h"
-#include "platform/sdl/speaker_audio.h"
-#include "platform/sdl/test_pad.h"
 
 namespace pc {
 
