@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "common/cmp_picture.h"
-#include "common/demo/demo_layout.h"
 #include "common/handlers.h"
 #include "common/masked_blit.h"
 #include "common/packed_file.h"
@@ -13,6 +12,7 @@
 #include "common/picture_file.h"
 #include "common/song.h"
 #include "platform/platform.h"
+#include "testaids/demo/demo_layout.h"
 
 namespace {
 

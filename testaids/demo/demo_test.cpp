@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "common/demo/demo_layout.h"
 #include "common/test_support.h"
+#include "testaids/demo/demo_layout.h"
 
 namespace {
 

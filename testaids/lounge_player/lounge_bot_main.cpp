@@ -9,11 +9,11 @@
 #include <cstdlib>
 
 #include "common/handoff.h"
-#include "lounge/lounge_player.h"
 #include "lounge/lounge_program.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "testaids/lounge_player/lounge_player.h"
 
 namespace {
 

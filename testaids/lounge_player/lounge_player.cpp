@@ -1,4 +1,4 @@
-#include "lounge/lounge_player.h"
+#include "testaids/lounge_player/lounge_player.h"
 
 #include <queue>
 

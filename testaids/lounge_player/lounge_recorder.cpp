@@ -15,13 +15,13 @@
 #include <cstdlib>
 
 #include "launcher/script.h"
-#include "lounge/lounge_player.h"
 #include "lounge/lounge_program.h"
 #include "platform/clock.h"
 #include "platform/ega.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
+#include "testaids/lounge_player/lounge_player.h"
 
 namespace {
 

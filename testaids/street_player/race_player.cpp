@@ -1,4 +1,4 @@
-#include "streets/race_player.h"
+#include "testaids/street_player/race_player.h"
 
 #include <algorithm>
 

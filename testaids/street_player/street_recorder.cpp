@@ -25,7 +25,7 @@
 #include "streets/street_handlers.h"
 #include "streets/street_program.h"
 #include "streets/street_state.h"
-#include "streets/race_player.h"
+#include "testaids/street_player/race_player.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The child: adds one to each shared byte and notes the current drive.
 #include "platform/platform.h"
-#include "platform/testprogs/testprogs.h"
+#include "testaids/testprogs/testprogs.h"
 
 namespace {
 

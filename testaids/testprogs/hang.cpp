@@ -2,7 +2,7 @@
 #include <unistd.h>
 
 #include "platform/platform.h"
-#include "platform/testprogs/testprogs.h"
+#include "testaids/testprogs/testprogs.h"
 
 namespace {
 

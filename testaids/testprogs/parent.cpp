@@ -1,6 +1,6 @@
 // The parent: does what the scenario byte says and records each result.
 #include "platform/platform.h"
-#include "platform/testprogs/testprogs.h"
+#include "testaids/testprogs/testprogs.h"
 
 namespace {
 
