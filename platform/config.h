@@ -9,6 +9,8 @@ namespace pc {
 constexpr int MAX_DRIVES = 4;       // A to D
 constexpr int PATH_BYTES = 512;
 
+// Chosen by the launcher (a flag, since the programs are separate
+// executables sharing the machine: no function pointer crosses exec).
 enum class FrontendKind : uint8_t { Headless = 0, Window = 1 };
 
 struct Config {

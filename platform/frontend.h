@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "platform/config.h"
-#include "platform/headless/square_wave.h"
+#include "platform/square_wave.h"
 
 namespace pc {
 

@@ -21,7 +21,7 @@
 #include "platform/machine.h"
 #include "platform/platform.h"
 #include "platform/process.h"
-#include "platform/testprogs/testprogs.h"
+#include "testaids/testprogs/testprogs.h"
 
 namespace pc {
 namespace {

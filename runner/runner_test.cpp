@@ -1,4 +1,4 @@
-// The runner, run headless against stand-in programs (stand_in_level.cpp)
+// The runner, run headless against stand-in programs (testaids/stand_in/)
 // on drives in a temporary directory, with keys at chosen virtual times.
 #include <gtest/gtest.h>
 #include <unistd.h>

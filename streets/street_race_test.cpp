@@ -7,8 +7,8 @@
 #include "common/handoff.h"
 #include "platform/ega.h"
 #include "platform/keyboard.h"
-#include "streets/race_player.h"
 #include "streets/street_test_support.h"
+#include "testaids/street_player/race_player.h"
 
 namespace streets {
 namespace {

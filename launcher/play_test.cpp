@@ -1,0 +1,438 @@
+// The launcher as a user runs it: its option errors, its options from
+// arguments and the environment, and a headless run with every capture.
+// The window's tests are in window_test.cpp.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "launcher/play_options.h"
+
+namespace pc {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string PlayPath() { return PLAY_EXE; }
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+struct Outcome {
+  int code;
+  std::string output;  // stdout and stderr
+};
+
+Outcome RunShell(const std::string& command_line) {
+  const std::string command = command_line + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  Outcome run{-1, ""};
+  if (!pipe) return run;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
+  const int status = pclose(pipe);
+  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return run;
+}
+
+Outcome RunPlay(const std::string& args) { return RunShell(Quote(PlayPath()) + " " + args); }
+
+class TempDir {
+ public:
+  TempDir() {
+    char name[] = "/tmp/play_test_XXXXXX";
+    path_ = mkdtemp(name);
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+  const std::string& path() const { return path_; }
+  void Write(const std::string& name, const std::string& text) const {
+    std::ofstream(path_ + "/" + name) << text;
+  }
+
+ private:
+  std::string path_;
+};
+
+// A drive holding the test programs.
+void AddProgram(const TempDir& drive, const char* built, const std::string& name) {
+  const std::string to = drive / (name + ".exe");
+  fs::copy_file(built, to);
+  fs::permissions(to, fs::perms::owner_all);
+}
+
+TEST(PlayTest, BadOptionsGiveOneLineAndANonzeroExit) {
+  TempDir dir;
+  dir.Write("bad.txt", "0 down esc\n1 jump\n");
+  const std::string drive = "--headless --drive A=" + dir.path() + " ";
+  struct Case {
+    std::string args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {drive + "--frobnicate", "unknown option '--frobnicate'"},
+      {drive + "-x", "unknown option '-x'"},
+      {drive + "extra", "unexpected argument 'extra'"},
+      {"--headless --drive A=" + dir / "nowhere", "no such directory"},
+      {"--headless --drive C=" + dir.path(), "drive must be A=DIR or B=DIR"},
+      {drive + "--refresh 50", "refresh must be 60 or 70"},
+      {drive + "--refresh", "--refresh needs a value"},
+      {drive + "--handoff 0011", "handoff must be 36 hex digits"},
+      {drive + "--handoff 00112233445566778899aabbccddeeff001g", "handoff must be 36 hex digits"},
+      {drive + "--script " + dir / "missing.txt", "cannot read"},
+      {drive + "--script " + dir / "bad.txt", "line 2: unknown action 'jump'"},
+      {drive + "--until soon", "until must be seconds"},
+      {drive + "--shot-at f10", "need --shots"},
+      {drive + "--scale 0", "scale must be"},
+      {drive + "--speed fast", "speed must be"},
+      {drive + "--program nothere", "nothere.exe: not on drive A"},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = RunPlay(c.args);
+    EXPECT_NE(run.code, 0) << c.args;
+    EXPECT_LT(run.code, 128) << c.args << " crashed: " << run.output;
+    EXPECT_EQ(run.output.rfind("play: ", 0), 0u) << c.args << " gave: " << run.output;
+    EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << c.args << " gave: " << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << c.args << " gave: " << run.output;
+  }
+
+  // No display: no window (SDL would draw nowhere) and a pointer to --headless.
+  AddProgram(dir, TESTPROG_PICTURE, "picture");
+  const Outcome run = RunShell("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + Quote(PlayPath()) +
+                               " --program picture --drive A=" + dir.path());
+  EXPECT_EQ(run.code, 2) << run.output;
+  EXPECT_NE(run.output.find("play: cannot open a window: no display (or use --headless)"), std::string::npos)
+      << run.output;
+}
+
+TEST(PlayTest, EnvironmentSetsTheWindowAndSpeedAndOptionsWin) {
+  TempDir dir;
+  std::map<std::string, std::string> env = {
+      {"PLAY_SCALE", "2"},     {"PLAY_FULLSCREEN", "1"}, {"PLAY_INTEGER_SCALE", "yes"},
+      {"PLAY_SPEED", "4"},     {"PLAY_REFRESH", "70"},   {"PLAY_DRIVE_B", dir.path()},
+  };
+  auto lookup = [&](const char* name) -> const char* {
+    auto it = env.find(name);
+    return it == env.end() ? nullptr : it->second.c_str();
+  };
+  PlayOptions o;
+  std::string error;
+  ASSERT_TRUE(ParsePlayOptions({}, lookup, &o, &error)) << error;
+  EXPECT_EQ(o.scale, 2);
+  EXPECT_TRUE(o.fullscreen);
+  EXPECT_TRUE(o.integer_scale);
+  EXPECT_EQ(o.speed, 4.0);
+  EXPECT_EQ(o.refresh, 70);
+  EXPECT_EQ(o.drive[1], dir.path());
+  EXPECT_EQ(o.program, "runner");
+
+  ASSERT_TRUE(ParsePlayOptions({"--scale", "5", "--refresh", "60", "--program", "lounge"}, lookup, &o,
+                               &error))
+      << error;
+  EXPECT_EQ(o.scale, 5);
+  EXPECT_EQ(o.refresh, 60);
+  EXPECT_EQ(o.program, "lounge");
+
+  env["PLAY_SCALE"] = "huge";
+  EXPECT_FALSE(ParsePlayOptions({}, lookup, &o, &error));
+  EXPECT_EQ(error.rfind("PLAY_SCALE: ", 0), 0u) << error;
+}
+
+TEST(PlayTest, HandOffAndRepeatedShotsAreKept) {
+  PlayOptions o;
+  std::string error;
+  ASSERT_TRUE(ParsePlayOptions({"--handoff", "00010203040506070809aAbBcCdDeEfF1011", "--shot-at", "1.5",
+                                "--shot-at", "f90", "--shots", "out"},
+                               [](const char*) -> const char* { return nullptr; }, &o, &error))
+      << error;
+  ASSERT_TRUE(o.handoff_set);
+  const uint8_t want[HANDOFF_BYTES] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08,
+                                       0x09, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF, 0x10, 0x11};
+  for (int i = 0; i < HANDOFF_BYTES; i++) EXPECT_EQ(o.handoff[i], want[i]) << i;
+  EXPECT_EQ(o.shot_at, (std::vector<std::string>{"1.5", "f90"}));
+}
+
+struct Image {
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgb;
+  const uint8_t* At(int x, int y) const { return &rgb[3 * (static_cast<size_t>(y) * w + x)]; }
+};
+
+bool ReadPng(const std::string& path, Image* image) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
+  png.format = PNG_FORMAT_RGB;
+  image->w = static_cast<int>(png.width);
+  image->h = static_cast<int>(png.height);
+  image->rgb.resize(PNG_IMAGE_SIZE(png));
+  return png_image_finish_read(&png, nullptr, image->rgb.data(), 0, nullptr) != 0;
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The picture program draws green with a red square at (40, 50) to
+// (135, 145); EGA green and red are 00AA00 and AA0000.
+bool IsGreen(const uint8_t* p) { return p[0] < 60 && p[1] > 120 && p[2] < 60; }
+bool IsRed(const uint8_t* p) { return p[0] > 120 && p[1] < 60 && p[2] < 60; }
+
+void ExpectPicture(const std::string& path) {
+  Image image;
+  ASSERT_TRUE(ReadPng(path, &image)) << path;
+  ASSERT_EQ(image.w, 320);
+  ASSERT_EQ(image.h, 200);
+  EXPECT_TRUE(IsGreen(image.At(0, 0))) << path;
+  EXPECT_TRUE(IsGreen(image.At(319, 199))) << path;
+  EXPECT_TRUE(IsRed(image.At(40, 50))) << path;
+  EXPECT_TRUE(IsRed(image.At(135, 145))) << path;
+  EXPECT_TRUE(IsGreen(image.At(136, 145))) << path;
+  EXPECT_TRUE(IsGreen(image.At(135, 146))) << path;
+}
+
+// Sign changes of the WAV's samples in [from, to) seconds.
+int SignChanges(const std::string& wav, double from, double to) {
+  const size_t first = 44 + 2 * static_cast<size_t>(from * 44100);
+  const size_t last = std::min(wav.size(), 44 + 2 * static_cast<size_t>(to * 44100));
+  int changes = 0, last_sign = 0;
+  for (size_t i = first; i + 1 < last; i += 2) {
+    const int16_t v = static_cast<int16_t>(static_cast<uint8_t>(wav[i]) | static_cast<uint8_t>(wav[i + 1]) << 8);
+    const int sign = v > 0 ? 1 : v < 0 ? -1 : 0;
+    if (sign != 0 && last_sign != 0 && sign != last_sign) changes++;
+    if (sign != 0) last_sign = sign;
+  }
+  return changes;
+}
+
+uint32_t U32(const std::string& s, size_t at) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; i--) v = v << 8 | static_cast<uint8_t>(s[at + i]);
+  return v;
+}
+
+TEST(PlayTest, HeadlessRunTakesScriptedKeysAndCapturesPicturesSoundAndTrace) {
+  TempDir dir;
+  AddProgram(dir, TESTPROG_PICTURE, "picture");
+  // Esc at frame 60 (one second): the program ends with its scan code.
+  dir.Write("keys.txt", "# leave\nf60 tap esc\n");
+  const Outcome run = RunPlay("--headless --program picture --drive A=" + dir.path() + " --script " +
+                          dir / "keys.txt" + " --shots " + dir / "shots" + " --shot-at 0.25 --wav " +
+                          dir / "out.wav" + " --trace " + dir / "trace.txt");
+  EXPECT_EQ(run.code, 1) << run.output;
+
+  // The frame that contains 0.25 s, and the one at exit.
+  ExpectPicture(dir / "shots/frame-000015.png");
+  std::vector<std::string> shots;
+  for (const auto& entry : fs::directory_iterator(dir / "shots")) shots.push_back(entry.path().filename());
+  std::sort(shots.begin(), shots.end());
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_EQ(shots[0], "frame-000015.png");
+  ExpectPicture(dir / ("shots/" + shots[1]));
+
+  const std::string trace = ReadText(dir / "trace.txt");
+  const std::string end = "end picture code=1 handoff=";
+  EXPECT_EQ(trace.rfind("0 start picture\n", 0), 0u) << trace;
+  const size_t at = trace.find(end);
+  ASSERT_NE(at, std::string::npos) << trace;
+  const int end_frame = std::atoi(trace.c_str() + trace.rfind('\n', at - 2) + 1);
+  EXPECT_GE(end_frame, 60) << trace;
+  EXPECT_LE(end_frame, 62) << trace;
+  EXPECT_EQ(shots[1], "frame-0000" + std::to_string(end_frame) + ".png");
+
+  // 1000 Hz for the first half second, then silence to the end (1 s).
+  const std::string wav = ReadText(dir / "out.wav");
+  ASSERT_GT(wav.size(), 44u);
+  EXPECT_EQ(wav.substr(0, 4), "RIFF");
+  EXPECT_EQ(U32(wav, 40), wav.size() - 44);
+  EXPECT_NEAR((wav.size() - 44) / 2 / 44100.0, end_frame / 60.0, 0.02);
+  EXPECT_NEAR(SignChanges(wav, 0.01, 0.49), 960, 4);
+  EXPECT_EQ(SignChanges(wav, 0.52, 0.99), 0);
+}
+
+TEST(PlayTest, FrameDigestsListTheFramesWhosePictureChangedTheSameOnEveryRun) {
+  TempDir dir;
+  AddProgram(dir, TESTPROG_PICTURE, "picture");
+  std::string files[2];
+  for (int run = 0; run < 2; run++) {
+    const std::string file = dir / ("digests" + std::to_string(run) + ".txt");
+    const Outcome outcome = RunPlay("--headless --program picture --drive A=" + dir.path() +
+                                    " --until 2 --frame-digests " + file);
+    EXPECT_EQ(outcome.code, 124) << outcome.output;
+    files[run] = ReadText(file);
+  }
+  EXPECT_EQ(files[0], files[1]);
+  // The picture is drawn at once and then stays: no frame of the second second is listed.
+  std::istringstream lines(files[0]);
+  long last = -1;
+  int count = 0;
+  for (std::string frame, digest; lines >> frame >> digest; count++) {
+    if (count == 0) {
+      EXPECT_EQ(frame, "0");
+    }
+    EXPECT_GT(std::stol(frame), last);
+    EXPECT_EQ(digest.size(), 16u) << digest;
+    last = std::stol(frame);
+  }
+  EXPECT_GE(count, 1);
+  EXPECT_LT(last, 60);
+}
+
+TEST(PlayTest, UntilStopsTheRunWithANonzeroExitAndStillCaptures) {
+  TempDir dir;
+  AddProgram(dir, TESTPROG_PICTURE, "picture");
+  const Outcome run = RunPlay("--headless --program picture --drive A=" + dir.path() + " --until 0.75 --shots " +
+                          dir / "shots" + " --wav " + dir / "out.wav");
+  EXPECT_EQ(run.code, 124) << run.output;
+  ExpectPicture(dir / "shots/frame-000045.png");
+  const std::string wav = ReadText(dir / "out.wav");
+  EXPECT_NEAR((wav.size() - 44) / 2 / 44100.0, 0.75, 0.001);
+  EXPECT_EQ(U32(wav, 40), wav.size() - 44);
+}
+
+TEST(PlayTest, HandOffIsInDisplayMemoryBeforeTheFirstProgram) {
+  // The child program leaves the hand-off block alone; its end line shows it.
+  TempDir dir;
+  AddProgram(dir, TESTPROG_CHILD, "child");
+  const std::string block = "0102030405060708090a0b0c0d0e0f10aaff";
+  const Outcome run = RunPlay("--headless --program child --drive A=" + dir.path() + " --handoff " + block +
+                          " --trace " + dir / "trace.txt");
+  EXPECT_EQ(run.code, 42) << run.output;
+  EXPECT_NE(ReadText(dir / "trace.txt").find("end child code=42 handoff=" + block), std::string::npos)
+      << ReadText(dir / "trace.txt");
+}
+
+void AddProgramAt(const std::string& drive, const char* built, const std::string& name) {
+  const std::string to = drive + "/" + name + ".exe";
+  fs::copy_file(built, to);
+  fs::permissions(to, fs::perms::owner_all);
+}
+
+// A run that failed as a whole: exit 2 and one line that says why.
+void ExpectRefused(const Outcome& run, const std::string& says, const std::string& what) {
+  EXPECT_EQ(run.code, 2) << what << " gave: " << run.output;
+  EXPECT_EQ(run.output.rfind("play: ", 0), 0u) << what << " gave: " << run.output;
+  EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << what << " gave: " << run.output;
+  EXPECT_NE(run.output.find(says), std::string::npos) << what << " gave: " << run.output;
+}
+
+TEST(PlayTest, AScriptThatIsNoRegularFileOrTooLargeIsRefused) {
+  TempDir dir;
+  AddProgram(dir, TESTPROG_PICTURE, "picture");
+  fs::create_directory(dir / "folder");
+  // Far more than the 8192 events a script holds could take, with comments.
+  std::string huge;
+  while (huge.size() < (4u << 20)) huge.append("# ").append(126, 'x').append("\n");
+  dir.Write("huge.txt", huge);
+  const std::string run = "--headless --program picture --until 0.1 --drive A=" + dir.path() + " --script ";
+  const struct {
+    std::string script;
+    const char* says;
+  } cases[] = {
+      {"/dev/zero", "not a regular file"},
+      {dir / "folder", "not a regular file"},
+      {dir / "huge.txt", "too large"},
+  };
+  for (const auto& c : cases) ExpectRefused(RunPlay(run + c.script), c.says, c.script);
+  // A script of the most events there can be, each with a comment, is taken.
+  std::string full;
+  // (after the run's end: the picture program ends on a key)
+  for (int i = 0; i < 8192; i++) full.append(i % 2 ? "f101 up a  # " : "f100 down a  # ").append(80, 'k').append("\n");
+  dir.Write("full.txt", full);
+  const Outcome taken = RunPlay(run + dir / "full.txt");
+  EXPECT_EQ(taken.code, 124) << taken.output;
+}
+
+TEST(PlayTest, ACaptureThatCannotBeWrittenIsReportedOnceWithExitTwo) {
+  TempDir dir;
+  AddProgram(dir, TESTPROG_PICTURE, "picture");
+  const std::string run = "--headless --program picture --until 0.5 --drive A=" + dir.path();
+  ExpectRefused(RunPlay(run + " --trace /dev/full"), "cannot write the trace /dev/full", "trace");
+  ExpectRefused(RunPlay(run + " --wav /dev/full"), "wav /dev/full", "wav");
+
+  // Every shot's file name is taken by a directory: many shots fail, one line.
+  fs::create_directory(dir / "shots");
+  for (int frame = 0; frame <= 100; frame++) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06d.png", frame);
+    fs::create_directory(dir / ("shots/" + std::string(name)));
+  }
+  ExpectRefused(RunPlay(run + " --shot-every-frame --shots " + dir / "shots"), "cannot write the shots into",
+                "shots");
+}
+
+TEST(PlayTest, AWavCutShortByAFullDiskKeepsAHeaderThatMatchesItsSamples) {
+  TempDir dir;
+  AddProgram(dir, TESTPROG_HANG, "hang");
+  // A file size limit stands in for a full disk (the machine's mapping
+  // needs less): 60 seconds of WAV, 5292044 bytes, do not fit in 3000001.
+  const Outcome run = RunShell("trap '' XFSZ; exec prlimit --fsize=3000001 " + Quote(PlayPath()) +
+                               " --headless --program hang --until 60 --drive A=" + dir.path() + " --wav " +
+                               dir / "out.wav");
+  ExpectRefused(run, "cannot write the WAV file", "a full disk");
+  const std::string wav = ReadText(dir / "out.wav");
+  ASSERT_GT(wav.size(), 44u);
+  EXPECT_LE(wav.size(), 3000001u);
+  EXPECT_EQ(wav.size() % 2, 0u) << "a sample cut in half";
+  EXPECT_EQ(U32(wav, 4), wav.size() - 8);
+  EXPECT_EQ(U32(wav, 40), wav.size() - 44);
+}
+
+TEST(PlayTest, AProgramThatCannotStartLeavesNoStartLine) {
+  TempDir dir;
+  const char junk[] = "\x13\x97\xfe\x01 random bytes, no program \x80\x00\x42";
+  dir.Write("junk.exe", std::string(junk, sizeof junk - 1));
+  fs::permissions(dir / "junk.exe", fs::perms::owner_all);
+  ExpectRefused(RunPlay("--headless --program junk --drive A=" + dir.path() + " --trace " + dir / "trace.txt"),
+                "junk.exe: cannot be started", "junk");
+  EXPECT_EQ(ReadText(dir / "trace.txt"), "");
+}
+
+TEST(PlayTest, ADrivePathMustLeaveRoomForTheLongestFileName) {
+  // A drive's files are found by "PATH/NAME.EXT", in 512 bytes with its
+  // end: the path may be at most 512 - 1 - 1 - 12 = 498 characters.
+  TempDir base;
+  const std::string root = fs::canonical(base.path());
+  auto PathOfLength = [&](size_t length) {
+    std::string path = root;
+    while (path.size() < length) {
+      const size_t left = length - path.size();
+      path.append("/").append(left <= 201 ? left - 1 : std::min<size_t>(200, left - 3), 'd');
+    }
+    fs::create_directories(path);
+    return path;
+  };
+  const std::string longest = PathOfLength(498);
+  ASSERT_EQ(longest.size(), 498u);
+  AddProgramAt(longest, TESTPROG_PICTURE, "pictures");
+  const Outcome taken = RunPlay("--headless --program pictures --until 0.1 --drive A=" + longest);
+  EXPECT_EQ(taken.code, 124) << taken.output;
+
+  for (size_t length : {499u, 505u, 511u}) {
+    const std::string path = PathOfLength(length);
+    ASSERT_EQ(path.size(), length);
+    AddProgramAt(path, TESTPROG_PICTURE, "pictures");
+    ExpectRefused(RunPlay("--headless --program pictures --until 0.1 --drive A=" + path), "path too long",
+                  std::to_string(length));
+    ExpectRefused(RunPlay("--headless --program pictures --until 0.1 --drive A=" + longest + " --drive B=" + path),
+                  "drive B: path too long", "B " + std::to_string(length));
+  }
+}
+}  // namespace
+}  // namespace pc
