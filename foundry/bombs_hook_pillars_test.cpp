@@ -178,7 +178,7 @@ class BombTest : public foundry_test::LevelTest {
   }
   bool PaletteIs(const uint8_t* palette) {
     for (int i = 0; i < 16; i++) {
-      if (pc::M().ega.attr[i] != palette[i]) return false;
+      if (pc::TheMachine().ega.attr[i] != palette[i]) return false;
     }
     return true;
   }

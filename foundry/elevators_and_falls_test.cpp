@@ -206,7 +206,7 @@ TEST_F(PitFallTest, FiveStepsThenAStrikeAndARestartAtTheStartOfTheStrip) {
     EXPECT_EQ(level.input_locked, 0);
     EXPECT_EQ(song_silenced, 0);
     for (int i = 0; i < 17; i++)
-      EXPECT_EQ(pc::M().ega.attr[i == 16 ? 0x11 : i], NormalPalette[i]) << i;
+      EXPECT_EQ(pc::TheMachine().ega.attr[i == 16 ? 0x11 : i], NormalPalette[i]) << i;
   }
 }
 

@@ -32,7 +32,7 @@ TEST_F(FrameLoopTest, StartUpShowsRoomZeroWithTheHeroAndStartsTheSong) {
   for (uint32_t i = 0; i < 4 * 4 * 24; i++) coloured += hero_pictures[17][i] != 0;
   EXPECT_GT(coloured, 0);
   EXPECT_NE(RoomMapWord(0, 0) + RoomMapWord(3, 500), 0);
-  EXPECT_EQ(pc::M().speaker.bells, 0u);  // every file opened and fitted
+  EXPECT_EQ(pc::TheMachine().speaker.bells, 0u);  // every file opened and fitted
 }
 
 TEST_F(FrameLoopTest, LeftWinsOverRightAndReleasingBothStandsTheHeroFacingHisWay) {

@@ -130,7 +130,7 @@ class StrikeScreenTest : public foundry_test::RunningLevelTest {
       for (int row = 20; row < 44; row++) {
         for (int b = 0; b < 4; b++) {
           for (int k = 0; k < 4; k++)
-            any |= pc::M().ega.plane[k][shown + row * 40 + x / 8 + b] != 0;
+            any |= pc::TheMachine().ega.plane[k][shown + row * 40 + x / 8 + b] != 0;
         }
       }
       icons += any ? 1 : 0;

@@ -81,7 +81,7 @@ class WinEndingTest : public foundry_test::RunningLevelTest {
     level.lounge_result = lounge_result;
     EXPECT_EXIT(
         {
-          pc::FrontendState& f = pc::M().frontend;
+          pc::FrontendState& f = pc::TheMachine().frontend;
           std::snprintf(f.shots_dir, sizeof f.shots_dir, "%s", dir.c_str());
           f.shot_every_frame = true;
           PlayFoundryWinEnding();

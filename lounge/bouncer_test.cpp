@@ -157,7 +157,7 @@ TEST_F(BouncerTest, TrashPageIsYellowOnBlack) {
   auto colour_at = [](int x, int y) {
     int colour = 0;
     for (int k = 0; k < 4; k++) {
-      colour |= (pc::M().ega.plane[k][PAGE1 + y * ROW_BYTES + x / 8] >> (7 - x % 8) & 1) << k;
+      colour |= (pc::TheMachine().ega.plane[k][PAGE1 + y * ROW_BYTES + x / 8] >> (7 - x % 8) & 1) << k;
     }
     return colour;
   };

@@ -51,7 +51,7 @@ TEST_F(LoungeProgramTest, StartsFromTheBlockAndPlaysFromTheSecondNote) {
   ASSERT_EQ(level.song_ptr, SONG_NOTE_BYTES);
   const uint16_t second_note = SongNoteAt(SONG_NOTE_BYTES).divisor;
   test::RunUntil([] { return level.note_on == 1; });
-  const pc::PitChannel& speaker = pc::M().pit.channel[2];
+  const pc::PitChannel& speaker = pc::TheMachine().pit.channel[2];
   EXPECT_EQ(speaker.next_count != 0 ? speaker.next_count : speaker.count, second_note);
   RemoveHandlers();
 }
@@ -193,8 +193,8 @@ TEST_F(LoungeProgramTest, EscEndsWithCodeOneAndWritesTheBlock) {
     EXPECT_EQ(plane[HANDOFF_OFFSET + STRIKE_COUNT_AT], 2);
     EXPECT_EQ(plane[HANDOFF_OFFSET + LOUNGE_RESULT_AT], 0);
   }
-  EXPECT_EQ(pc::M().pit.channel[0].next_count != 0 ? pc::M().pit.channel[0].next_count
-                                                   : pc::M().pit.channel[0].count,
+  EXPECT_EQ(pc::TheMachine().pit.channel[0].next_count != 0 ? pc::TheMachine().pit.channel[0].next_count
+                                                   : pc::TheMachine().pit.channel[0].count,
             PIT_RESTORE_COUNT);
   EXPECT_EQ(pc::In8(0x61) & 3, 0);  // the speaker is off
 }

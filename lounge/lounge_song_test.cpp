@@ -35,7 +35,7 @@ class LoungeSongTest : public LoungeTest {
   static bool SpeakerOn() { return (pc::In8(0x61) & 3) == 3; }
   // The divisor last written to channel 2 (it takes over at the next reload).
   static uint32_t Channel2Divisor() {
-    const pc::PitChannel& c = pc::M().pit.channel[2];
+    const pc::PitChannel& c = pc::TheMachine().pit.channel[2];
     return c.next_count != 0 ? c.next_count : c.count;
   }
 };

@@ -67,7 +67,7 @@ inline int WorkColourAt(int x, int y) {
 
 // The colour the display shows at x, y (the page the last frame latched).
 inline int ShownColourAt(int x, int y) {
-  const pc::EgaState& ega = pc::M().ega;
+  const pc::EgaState& ega = pc::TheMachine().ega;
   const uint16_t at = static_cast<uint16_t>(ega.shown_start + y * ROW_BYTES + x / 8);
   int colour = 0;
   for (int plane = 0; plane < 4; plane++) colour |= (ega.plane[plane][at] >> (7 - x % 8) & 1) << plane;

@@ -62,27 +62,27 @@ void ServeDueEvents(Machine& m) {
 }  // namespace
 
 void Service() {
-  Machine& m = M();
+  Machine& m = TheMachine();
   ServeDueEvents(m);
   if (m.frontend.stopped) _exit(STOPPED_EXIT_CODE);
   if (g_cpu.interrupts_enabled && m.pic.pending) DeliverInterrupts();
 }
 
 void Charge(uint64_t cost) {
-  ClockState& c = M().clock;
+  ClockState& c = TheMachine().clock;
   c.now += cost;
   if (c.now >= c.next_event) Service();
 }
 
 void ScheduleAt(uint64_t when) {
-  ClockState& c = M().clock;
+  ClockState& c = TheMachine().clock;
   if (when < c.next_event) c.next_event = when;
 }
 
-uint64_t Now() { return M().clock.now; }
+uint64_t Now() { return TheMachine().clock.now; }
 
 void Idle() {
-  ClockState& c = M().clock;
+  ClockState& c = TheMachine().clock;
   if (c.next_event > c.now) c.now = c.next_event;
   Service();
 }

@@ -116,7 +116,7 @@ TEST(PitTest, CountWrittenWithoutControlWordTakesEffectAtTheReload) {
   RunTo(start + 1000 * CLK);
   EXPECT_EQ(ReadCount(0x40), 500);
   EXPECT_EQ(PitNextIrq0(), start + 1500 * CLK);
-  EXPECT_EQ(M().pit.channel[0].mode, 2);  // kept without a control word
+  EXPECT_EQ(TheMachine().pit.channel[0].mode, 2);  // kept without a control word
 }
 
 TEST(PitTest, ControlWordStopsTheChannelUntilItsCountIsWritten) {
@@ -165,12 +165,12 @@ TEST(PitTest, ChannelZeroInterruptsOncePerPeriod) {
     if (c.count) WriteCount(0x40, c.count);
     // A count written alone waits for the power-on period to end.
     RunTo(PitNextIrq0());
-    const uint32_t before = M().bios.timer_ticks;
+    const uint32_t before = TheMachine().bios.timer_ticks;
     const int user_before = user_ticks;
     RunTo(Now() + SecondsToSub(c.seconds) - CLK);
-    EXPECT_EQ(M().bios.timer_ticks - before, c.ticks);
+    EXPECT_EQ(TheMachine().bios.timer_ticks - before, c.ticks);
     EXPECT_EQ(user_ticks - user_before, static_cast<int>(c.ticks));
-    EXPECT_EQ(M().pic.in_service, 0);  // the BIOS handler sent its EOI
+    EXPECT_EQ(TheMachine().pic.in_service, 0);  // the BIOS handler sent its EOI
   }
 }
 
@@ -185,7 +185,7 @@ TEST(PitTest, TicksWhileInterruptsAreOffCollapseIntoOne) {
   EXPECT_TRUE(g_irq_times.empty());
   EnableInterrupts();
   ASSERT_EQ(g_irq_times.size(), 1u);
-  EXPECT_EQ(M().pic.lost[0], 4u);
+  EXPECT_EQ(TheMachine().pic.lost[0], 4u);
   // The timer kept its pace: the next tick comes on its own time.
   RunTo(start + 7 * period);
   ASSERT_EQ(g_irq_times.size(), 3u);

@@ -233,7 +233,7 @@ void StopOnSignal(int number) {
 int Play(const PlayOptions& o) {
   const Config config = MakeConfig(o);
   if (CreateMachine(config) < 0) Fail(std::string("cannot make the machine: ") + std::strerror(errno));
-  Machine& m = M();
+  Machine& m = TheMachine();
   SetScript(o, m.frontend);
   char host_path[PATH_BYTES];
   const std::string file = o.program.find('.') == std::string::npos ? o.program + ".exe" : o.program;

@@ -119,13 +119,13 @@ class RunnerTest : public ::testing::Test {
     config.start_drive = m.start_drive;
     config.paced = m.paced;
     scope_ = std::make_unique<pc::MachineScope>(config);
-    pc::FrontendState& f = pc::M().frontend;
+    pc::FrontendState& f = pc::TheMachine().frontend;
     std::stable_sort(events_.begin(), events_.end(),
                      [](const pc::ScriptEvent& x, const pc::ScriptEvent& y) { return x.time < y.time; });
     std::copy(events_.begin(), events_.end(), f.script);
     f.script_count = static_cast<uint32_t>(events_.size());
     f.until = pc::SecondsToSub(m.until_seconds);
-    for (auto& plane : pc::M().ega.plane) std::fill_n(plane + HANDOFF_OFFSET, 18, preset_);
+    for (auto& plane : pc::TheMachine().ega.plane) std::fill_n(plane + HANDOFF_OFFSET, 18, preset_);
   }
 
   // Starts the runner on that machine and returns its exit code.
@@ -167,7 +167,7 @@ class RunnerTest : public ::testing::Test {
       for (int y = 0; y < 8; ++y) {
         const int at = row * 320 + y * 40 + column + static_cast<int>(i);
         for (int k = 0; k < 4; ++k) {
-          if (pc::M().ega.plane[k][at] != pc::FONT_8X8[static_cast<uint8_t>(text[i])][y]) return false;
+          if (pc::TheMachine().ega.plane[k][at] != pc::FONT_8X8[static_cast<uint8_t>(text[i])][y]) return false;
         }
       }
     }
@@ -176,7 +176,7 @@ class RunnerTest : public ::testing::Test {
   static bool RowBlank(int row) {
     for (int k = 0; k < 4; ++k) {
       for (int at = row * 320; at < (row + 1) * 320; ++at) {
-        if (pc::M().ega.plane[k][at] != 0) return false;
+        if (pc::TheMachine().ega.plane[k][at] != 0) return false;
       }
     }
     return true;
@@ -247,7 +247,7 @@ TEST_F(RunnerTest, TwoGamesInOrderWithTheFieldsOfEachLevel) {
   EXPECT_GE(log[5].ms, 1000);
   EXPECT_LT(log[5].ms, 1100);
   // N leaves text mode.
-  EXPECT_EQ(pc::M().ega.video_mode, 0x03);
+  EXPECT_EQ(pc::TheMachine().ega.video_mode, 0x03);
 }
 
 TEST_F(RunnerTest, ExitCodesAndStrikesDecideWhenAGameEnds) {
@@ -336,7 +336,7 @@ TEST_F(RunnerTest, OnlyYAndNAnswerThePlayAgainQuestion) {
   EXPECT_LT(log[2].ms, 1700);
   EXPECT_GE(log[3].ms, 2000);
   EXPECT_LT(log[3].ms, 2100);
-  EXPECT_EQ(pc::M().ega.video_mode, 0x03);
+  EXPECT_EQ(pc::TheMachine().ega.video_mode, 0x03);
 }
 
 TEST_F(RunnerTest, ThePlayAgainQuestionStandsOnRowsTenAndTwelve) {
@@ -365,7 +365,7 @@ TEST_F(RunnerTest, AMissingStreetLevelAsksForDisk1AfterEveryKey) {
   EXPECT_TRUE(RowBlank(2));
   EXPECT_TRUE(ShowsText(3, 0, "Press Any Key to Continue"));
   EXPECT_FALSE(pc::BiosKeyWaiting());  // every key was taken by a prompt
-  EXPECT_EQ(pc::M().dos.current_drive, 0);
+  EXPECT_EQ(pc::TheMachine().dos.current_drive, 0);
 }
 
 TEST_F(RunnerTest, WithoutDriveBAMissingLoungeAsksForDisk2AtOnce) {
@@ -378,7 +378,7 @@ TEST_F(RunnerTest, WithoutDriveBAMissingLoungeAsksForDisk2AtOnce) {
   EXPECT_EQ(Names(), (NameList{"opener", "streets"}));
   EXPECT_TRUE(ShowsText(0, 0, "Please Insert Disk 2 in Drive A:"));
   EXPECT_TRUE(ShowsText(3, 0, "Press Any Key to Continue"));
-  EXPECT_EQ(pc::M().dos.current_drive, 0);
+  EXPECT_EQ(pc::TheMachine().dos.current_drive, 0);
 }
 
 TEST_F(RunnerTest, WithDriveBTheDisk2PromptComesAfterTryingIt) {
@@ -388,7 +388,7 @@ TEST_F(RunnerTest, WithDriveBTheDisk2PromptComesAfterTryingIt) {
   EXPECT_EQ(RunRunner(1.5), pc::STOPPED_EXIT_CODE);
   EXPECT_EQ(Names(), (NameList{"opener", "streets"}));
   EXPECT_TRUE(ShowsText(0, 0, "Please Insert Disk 2 in Drive A:"));
-  EXPECT_EQ(pc::M().dos.current_drive, 1);  // drive B was tried before this prompt
+  EXPECT_EQ(pc::TheMachine().dos.current_drive, 1);  // drive B was tried before this prompt
   EXPECT_FALSE(pc::BiosKeyWaiting());
 }
 
@@ -432,7 +432,7 @@ TEST_F(RunnerTest, TheLoungeFromDriveBThenDriveAAgain) {
   EXPECT_EQ(log[4].drive, 0u);
   EXPECT_EQ(log[4].lounge(), 1u);
   EXPECT_EQ(log[4].bonus(), 1u);
-  EXPECT_EQ(pc::M().dos.current_drive, 0);
+  EXPECT_EQ(pc::TheMachine().dos.current_drive, 0);
 }
 
 TEST_F(RunnerTest, TheFoundryFromDriveBLeavesDriveBCurrent) {
@@ -453,7 +453,7 @@ TEST_F(RunnerTest, TheFoundryFromDriveBLeavesDriveBCurrent) {
   EXPECT_EQ(log[5].drive, 0u);  // a new game selects the start drive again
   EXPECT_EQ(log[8].drive, 1u);
   EXPECT_EQ(log[8].bonus(), 0u);
-  EXPECT_EQ(pc::M().dos.current_drive, 1);  // and quitting leaves drive B
+  EXPECT_EQ(pc::TheMachine().dos.current_drive, 1);  // and quitting leaves drive B
 }
 
 TEST_F(RunnerTest, TheSecondDriveIsTheOneAfterTheStartDrive) {
@@ -500,7 +500,7 @@ TEST_F(RunnerTest, ARetryAfterTheDisk1PromptWritesTheFieldsOfTheDriveThatFailed)
   MakeMachine(m);
   int code = -1;
   std::thread runner([&] { code = pc::LaunchProgram("runner"); });
-  while (__atomic_load_n(&pc::M().clock.now, __ATOMIC_RELAXED) < pc::SecondsToSub(2.0)) {
+  while (__atomic_load_n(&pc::TheMachine().clock.now, __ATOMIC_RELAXED) < pc::SecondsToSub(2.0)) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   fs::rename(root_ / "a" / "streets.hid", root_ / "a" / "streets.exe");

@@ -43,7 +43,7 @@ int StartsSoFar() {
 }
 
 void LogWhatWasFound() {
-  const pc::Machine& m = pc::M();
+  const pc::Machine& m = pc::TheMachine();
   const pc::EgaState& e = m.ega;
   FILE* log = std::fopen(TestFile("log.txt").c_str(), "a");
   if (!log) return;
@@ -82,7 +82,7 @@ bool ReadPlanLine(int k, PlanStep* step) {
 
 // Takes NAME.exe off the current drive (as NAME.hid), as if a disk was changed.
 void Hide(const char* name) {
-  const std::string dir = pc::M().config.drive_path[pc::M().dos.current_drive];
+  const std::string dir = pc::TheMachine().config.drive_path[pc::TheMachine().dos.current_drive];
   std::rename((dir + "/" + name + ".exe").c_str(), (dir + "/" + name + ".hid").c_str());
 }
 

@@ -43,7 +43,7 @@ std::vector<Shown>* g_shown = nullptr;
 // The tick handler, noting what the display showed at every tick.
 void WatchingTick() {
   StreetTickIsr();
-  g_shown->push_back({pc::M().ega.shown_start, pc::M().ega.shown_pan});
+  g_shown->push_back({pc::TheMachine().ega.shown_start, pc::TheMachine().ega.shown_pan});
 }
 
 class CrashRide : public ::testing::Test {
@@ -93,7 +93,7 @@ TEST_F(CrashRide, AFallShowsTheMapCostsAStrikeAndRestartsWithAGrace) {
   // Its two icons: above the status strip their tops are still on the page.
   int icon_pixels = 0;
   for (int k = 0; k < 4; k++) {
-    for (int b = 13; b < 18; b++) icon_pixels += pc::M().ega.plane[k][LINE_BYTES * 170 + picture + b] != 0;
+    for (int b = 13; b < 18; b++) icon_pixels += pc::TheMachine().ega.plane[k][LINE_BYTES * 170 + picture + b] != 0;
   }
   EXPECT_GT(icon_pixels, 0);
   EXPECT_EQ(street.restart_frame, 1);
@@ -213,7 +213,7 @@ TEST(Intro, TheSecondDriveShowsTheFirstDrivesRoute) {
       for (int x = 110; x < 260; x++) {
         int colour = 0;
         for (int k = 0; k < 4; k++) {
-          if (pc::M().ega.plane[k][LINE_BYTES * y + PAGE_OFFSET + x / 8] & (0x80 >> (x % 8))) colour |= 1 << k;
+          if (pc::TheMachine().ega.plane[k][LINE_BYTES * y + PAGE_OFFSET + x / 8] & (0x80 >> (x % 8))) colour |= 1 << k;
         }
         trail += colour == 4;
       }
@@ -222,7 +222,7 @@ TEST(Intro, TheSecondDriveShowsTheFirstDrivesRoute) {
     EXPECT_EQ(street.song_disabled, 0);
     EXPECT_EQ(street.back_page, PAGE_OFFSET);
     ride.Show();
-    EXPECT_EQ(pc::M().ega.shown_start, 0);  // back on the street of page 0
+    EXPECT_EQ(pc::TheMachine().ega.shown_start, 0);  // back on the street of page 0
   }
 }
 

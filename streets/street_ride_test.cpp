@@ -18,7 +18,7 @@ using test::StreetColourAt;
 
 // A key event at a later virtual time, as the headless script gives them.
 void ScheduleKey(uint64_t when, uint8_t code, bool down) {
-  pc::FrontendState& f = pc::M().frontend;
+  pc::FrontendState& f = pc::TheMachine().frontend;
   pc::ScriptEvent e{};
   e.time = when;
   e.action = down ? pc::ScriptAction::KeyDown : pc::ScriptAction::KeyUp;
@@ -313,7 +313,7 @@ TEST(Ride, EachPressOfMSwitchesTheSoundOnce) {
   EXPECT_EQ(street.song_silenced, 1);
   pc::KeyUp(KEY_M, false);
   ride.Frames(2);
-  EXPECT_EQ(pc::M().speaker.divisor, 0u);
+  EXPECT_EQ(pc::TheMachine().speaker.divisor, 0u);
   pc::KeyDown(KEY_M, false);
   ride.Frames(2);
   EXPECT_EQ(street.mute_toggle, -1);

@@ -370,7 +370,7 @@ class RaceTest : public TrafficTest {
     SetTickPeriods(test::FRAME_CLOCKS_60HZ);
     InstallStreetHandlers();
   }
-  uint8_t Block(int offset) { return pc::M().ega.plane[0][HANDOFF_OFFSET + offset]; }
+  uint8_t Block(int offset) { return pc::TheMachine().ega.plane[0][HANDOFF_OFFSET + offset]; }
   pc::MachineScope machine_;
 };
 
