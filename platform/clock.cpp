@@ -36,7 +36,7 @@ void ServeEdge(Machine& m) {
 void ServeDueEvents(Machine& m) {
   for (;;) {
     const uint64_t edge = EdgeTime(m.clock.next_edge);
-    const uint64_t pit = PitNextIrq0();
+    const uint64_t pit = PitNextEvent();
     const uint64_t keys = KeyboardNextEvent();
     const uint64_t front = FrontendNextEvent();
     uint64_t first = edge;
@@ -50,7 +50,7 @@ void ServeDueEvents(Machine& m) {
     if (first == edge) {
       ServeEdge(m);
     } else if (first == pit) {
-      PitOnIrq0Time();
+      PitService();
     } else if (first == keys) {
       KeyboardService();
     } else {

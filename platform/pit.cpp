@@ -105,7 +105,7 @@ void CountWrite(int ch, uint8_t value, uint64_t now) {
     c.running = true;
     c.period_start = NextClockEdge(now);
   }
-  ScheduleAt(PitNextIrq0());
+  ScheduleAt(PitNextEvent());
   if (ch == 2) SpeakerUpdate();
 }
 
@@ -149,7 +149,7 @@ bool PitPortRead(uint16_t port, uint8_t* value) {
   return true;
 }
 
-uint64_t PitNextIrq0() {
+uint64_t PitNextEvent() {
   const PitState& p = TheMachine().pit;
   const PitChannel& c0 = p.channel[0];
   const PitChannel& c2 = p.channel[2];
@@ -158,7 +158,7 @@ uint64_t PitNextIrq0() {
   return next;
 }
 
-void PitOnIrq0Time() {
+void PitService() {
   PitState& p = TheMachine().pit;
   const uint64_t now = Now();
   PitChannel& c0 = p.channel[0];
@@ -191,7 +191,7 @@ void PitSetGate(int channel, bool high) {
     }
     c.period_start = NextClockEdge(now);
   }
-  ScheduleAt(PitNextIrq0());
+  ScheduleAt(PitNextEvent());
 }
 
 uint32_t PitToneDivisor() {
