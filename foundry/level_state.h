@@ -236,7 +236,7 @@ struct LevelState {
   SpriteRecord strike_icon{20, 48, 4, 24, bucket_picture, HERO_MASK_OFFSET};
 };
 
-extern LevelState level;
+extern LevelState foundry;
 
 // The state the level starts with (tests start every case from here).
 void ResetLevelState();

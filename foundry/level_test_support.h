@@ -39,7 +39,7 @@ class LevelTest : public ::testing::Test {
     std::memset(joy_flags, 0, sizeof joy_flags);
     ResetLevelState();
     BuildWalkRowTable();
-    level.rendered_room = NO_ROOM_RENDERED;
+    foundry.rendered_room = NO_ROOM_RENDERED;
   }
   pc::MachineScope scope_;
 };
@@ -60,9 +60,9 @@ class RunningLevelTest : public LevelTest {
     }
   }
   void PutHero(uint16_t room, int16_t x, int16_t y) {
-    level.current_room = room;
-    level.hero_sprite.x = x;
-    level.hero_sprite.y = y;
+    foundry.current_room = room;
+    foundry.hero_sprite.x = x;
+    foundry.hero_sprite.y = y;
   }
 };
 

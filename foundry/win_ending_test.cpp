@@ -78,7 +78,7 @@ class WinEndingTest : public foundry_test::RunningLevelTest {
  protected:
   // The ending run to its end in a child, every frame shot into `dir`.
   void PlayEnding(uint8_t lounge_result, const std::string& dir) {
-    level.lounge_result = lounge_result;
+    foundry.lounge_result = lounge_result;
     EXPECT_EXIT(
         {
           pc::FrontendState& f = pc::TheMachine().frontend;

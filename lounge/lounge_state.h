@@ -247,7 +247,7 @@ struct LoungeBuffers {
   uint8_t unpack_buffer[UNPACK_BYTES];
 };
 
-extern LoungeState level;
+extern LoungeState lounge;
 extern LoungeBuffers buffers;
 
 // Back to the values the program starts with (for tests).

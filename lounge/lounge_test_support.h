@@ -30,10 +30,10 @@ class LoungeTest : public ::testing::Test {
 
   // The play state after the intro: no waiter entering, the hero shown.
   static void StartPlay() {
-    level.intro_state = 0;
-    level.waiter_entering[DRINK_WAITER] = level.waiter_entering[ITEM_WAITER] = 0;
-    level.hero_hidden = 0;
-    level.item_tour = 2;
+    lounge.intro_state = 0;
+    lounge.waiter_entering[DRINK_WAITER] = lounge.waiter_entering[ITEM_WAITER] = 0;
+    lounge.hero_hidden = 0;
+    lounge.item_tour = 2;
   }
 
   // A random_state from which the next NextRandom() AND 7 is `low` (the
