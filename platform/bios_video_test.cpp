@@ -120,7 +120,7 @@ TEST_F(BiosVideoTest, WrapsAtColumn40) {
 }
 
 TEST_F(BiosVideoTest, ScrollsPageZeroUpAtTheBottom) {
-  TheMachine().ega.plane[0][0x3EE4] = 0xA5;  // the hand-off block, past page 0
+  TheMachine().ega.plane[0][HANDOFF_OFFSET] = 0xA5;  // the hand-off block, past page 0
   TheMachine().ega.plane[3][8000] = 0x5A;
   Print("top");
   BiosSetCursor(0, 23, 0);
@@ -138,7 +138,7 @@ TEST_F(BiosVideoTest, ScrollsPageZeroUpAtTheBottom) {
   ExpectCursor(24, 0);
   EXPECT_TRUE(RowHolds(22, 0, "bottom"));
   EXPECT_TRUE(CellHolds(23, 39, '!'));
-  EXPECT_EQ(TheMachine().ega.plane[0][0x3EE4], 0xA5);
+  EXPECT_EQ(TheMachine().ega.plane[0][HANDOFF_OFFSET], 0xA5);
   EXPECT_EQ(TheMachine().ega.plane[3][8000], 0x5A);
 }
 

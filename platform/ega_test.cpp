@@ -157,14 +157,14 @@ TEST_F(EgaTest, WriteMode1CopiesAPageThroughTheLatches) {
   // The shown page to the back page, byte by byte, as the opener copies it.
   for (int i = 0; i < 8000; ++i)
     for (int k = 0; k < 4; ++k) TheMachine().ega.plane[k][0x1F40 + i] = static_cast<uint8_t>(i * 7 + k * 61);
-  TheMachine().ega.plane[0][0x3EE4] = 0x5A;  // the hand-off block lies past both pages
+  TheMachine().ega.plane[0][HANDOFF_OFFSET] = 0x5A;  // the hand-off block lies past both pages
   SetGc(0x03, 0x00);
   SetGc(0x05, 0x01);
   SetSeq(0x02, 0x0F);
   for (uint16_t i = 0; i < 8000; ++i) VideoWrite(i, VideoRead(static_cast<uint16_t>(0x1F40 + i)));
   SetGc(0x05, 0x00);
   for (int k = 0; k < 4; ++k) EXPECT_EQ(0, std::memcmp(TheMachine().ega.plane[k], TheMachine().ega.plane[k] + 0x1F40, 8000));
-  EXPECT_EQ(TheMachine().ega.plane[0][0x3EE4], 0x5A);
+  EXPECT_EQ(TheMachine().ega.plane[0][HANDOFF_OFFSET], 0x5A);
 }
 
 TEST_F(EgaTest, ReadMode1ComparesColours) {

@@ -34,8 +34,6 @@ namespace pc {
 
 namespace {
 
-constexpr uint16_t HANDOFF_OFFSET = 0x3EE4;
-
 struct Failure {
   std::string message;
 };
@@ -188,7 +186,7 @@ void SetCaptures(const PlayOptions& o, Machine& m) {
 
 void SetHandOff(const PlayOptions& o, Machine& m) {
   if (!o.handoff_set) return;
-  for (auto& plane : m.ega.plane) std::memcpy(&plane[HANDOFF_OFFSET], o.handoff, HANDOFF_BYTES);
+  for (auto& plane : m.ega.plane) std::memcpy(&plane[HANDOFF_OFFSET], o.handoff, HANDOFF_SIZE);
 }
 
 Config MakeConfig(const PlayOptions& o) {

@@ -31,8 +31,6 @@ namespace pc {
 namespace {
 
 constexpr char MACHINE_FD_VARIABLE[] = "PC_MACHINE_FD";
-constexpr uint16_t HANDOFF_OFFSET = 0x3EE4;
-constexpr int HANDOFF_BYTES = 18;
 constexpr int MAX_ENVIRONMENT = 1024;
 constexpr int TRACE_NAME_BYTES = 16;
 constexpr int HOST_PATH_BYTES = PATH_BYTES + 16;
@@ -81,8 +79,8 @@ void SettleTraceStart(bool started) {
 }
 
 void TraceEnd(const char* name, uint16_t code) {
-  char hex[2 * HANDOFF_BYTES + 1];
-  for (int i = 0; i < HANDOFF_BYTES; ++i) {
+  char hex[2 * HANDOFF_SIZE + 1];
+  for (int i = 0; i < HANDOFF_SIZE; ++i) {
     std::snprintf(hex + 2 * i, 3, "%02x", TheMachine().ega.plane[0][HANDOFF_OFFSET + i]);
   }
   char line[128];

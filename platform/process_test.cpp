@@ -108,8 +108,8 @@ TEST_F(ProcessTest, AChildSharesTheMachineAndReturnsItsCode) {
 TEST_F(ProcessTest, TheTraceShowsFrameAndHandOffBlock) {
   SetScenario(EXEC_CHILD);
   while (TheMachine().clock.frame < 5) Idle();
-  for (int i = 0; i < 18; ++i) TheMachine().ega.plane[0][0x3EE4 + i] = static_cast<uint8_t>(0xA0 + i);
-  TheMachine().ega.plane[1][0x3EE4] = 0x55;  // only plane 0 counts
+  for (int i = 0; i < HANDOFF_SIZE; ++i) TheMachine().ega.plane[0][HANDOFF_OFFSET + i] = static_cast<uint8_t>(0xA0 + i);
+  TheMachine().ega.plane[1][HANDOFF_OFFSET] = 0x55;  // only plane 0 counts
   EXPECT_EQ(LaunchProgram("PARENT.EXE"), PARENT_EXIT_CODE);
   const std::string trace = ReadText(root_ / "trace.txt");
   EXPECT_EQ(trace,

@@ -24,7 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint16_t HANDOFF_OFFSET = 0x3EE4;
 constexpr uint8_t SCAN_ESC = 0x01, SCAN_ENTER = 0x1C, SCAN_J = 0x24, SCAN_Y = 0x15, SCAN_N = 0x31;
 constexpr uint8_t SCAN_LEFT_SHIFT = 0x2A;
 
@@ -125,7 +124,7 @@ class RunnerTest : public ::testing::Test {
     std::copy(events_.begin(), events_.end(), f.script);
     f.script_count = static_cast<uint32_t>(events_.size());
     f.until = pc::SecondsToSub(m.until_seconds);
-    for (auto& plane : pc::TheMachine().ega.plane) std::fill_n(plane + HANDOFF_OFFSET, 18, preset_);
+    for (auto& plane : pc::TheMachine().ega.plane) std::fill_n(plane + pc::HANDOFF_OFFSET, pc::HANDOFF_SIZE, preset_);
   }
 
   // Starts the runner on that machine and returns its exit code.

@@ -23,9 +23,6 @@
 
 namespace {
 
-constexpr uint16_t HANDOFF_OFFSET = 0x3EE4;
-constexpr int HANDOFF_SIZE = 18;
-
 std::string g_name;
 
 std::string TestFile(const char* name) {
@@ -51,7 +48,7 @@ void LogWhatWasFound() {
                static_cast<unsigned long long>(pc::Now() * 1000 / pc::SUBCLOCKS_PER_SECOND), m.dos.current_drive,
                e.video_mode, e.gc[0], e.gc[1], e.gc[3], e.gc[5], e.gc[8], e.seq[2], e.crtc[0x13],
                e.crtc[0x0C], e.crtc[0x0D], m.bios.cursor_row, m.bios.cursor_col);
-  for (int i = 0; i < HANDOFF_SIZE; ++i) std::fprintf(log, "%02x", e.plane[0][HANDOFF_OFFSET + i]);
+  for (int i = 0; i < pc::HANDOFF_SIZE; ++i) std::fprintf(log, "%02x", e.plane[0][pc::HANDOFF_OFFSET + i]);
   std::fprintf(log, "\n");
   std::fclose(log);
 }
@@ -88,9 +85,9 @@ void Hide(const char* name) {
 
 void WriteBlock(const char* hex) {
   pc::BiosSetMode(0x0D);
-  for (int i = 0; i < HANDOFF_SIZE; ++i) {
+  for (int i = 0; i < pc::HANDOFF_SIZE; ++i) {
     const unsigned value = std::strtoul(std::string(hex + 2 * i, 2).c_str(), nullptr, 16);
-    pc::VideoWrite(static_cast<uint16_t>(HANDOFF_OFFSET + i), static_cast<uint8_t>(value));
+    pc::VideoWrite(static_cast<uint16_t>(pc::HANDOFF_OFFSET + i), static_cast<uint8_t>(value));
   }
 }
 
