@@ -23,11 +23,6 @@
 
 namespace {
 
-constexpr uint8_t BUTTON_1 = 0x10;
-constexpr uint16_t ATTRIBUTE_PORT = 0x3C0;
-constexpr uint8_t PEL_PANNING_INDEX = 0x33;  // 13h with the palette-address-source bit
-constexpr uint8_t CRTC_OFFSET = 0x13;
-constexpr uint8_t LINE_WORDS = 0x14;  // 40-byte lines
 constexpr uint16_t M_DELAY_LOOPS = 65534;
 constexpr uint8_t MAX_RACE_BONUS = 2;
 constexpr int8_t AMUSE_DECAY_SECONDS = 30;
@@ -175,8 +170,8 @@ void StartFoundryLevel() {
 
   pc::DisableInterrupts();
   pc::In8(INPUT_STATUS_PORT);  // the attribute controller's next write is an index
-  pc::Out8(ATTRIBUTE_PORT, PEL_PANNING_INDEX);
-  pc::Out8(ATTRIBUTE_PORT, 0);
+  pc::Out8(ATTR_PORT, ATTR_PANNING);
+  pc::Out8(ATTR_PORT, 0);
   pc::EnableInterrupts();
   SetModeAtRetrace();
   pc::Out16(CRTC_PORT, static_cast<uint16_t>(CRTC_OFFSET | LINE_WORDS << 8));

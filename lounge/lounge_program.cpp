@@ -23,9 +23,6 @@ namespace lounge {
 
 namespace {
 
-constexpr uint8_t VIDEO_MODE = 0x0D;
-constexpr uint8_t CRTC_OFFSET = 0x13;
-constexpr uint8_t LINE_WORDS = 0x14;  // 40 bytes a line
 constexpr uint16_t GUARD_WRAPPED_ABOVE = 30000;
 constexpr uint16_t GUARD_WRAPPED_TICKS = 20000;
 
@@ -128,7 +125,7 @@ void StartLoungeLevel() {
     joy_threshold_x = static_cast<int16_t>((joy_centre_x >> 1) + (joy_centre_x >> 3));
     joy_threshold_y = static_cast<int16_t>((joy_centre_y >> 1) + (joy_centre_y >> 3));
   }
-  pc::BiosSetMode(VIDEO_MODE);
+  pc::BiosSetMode(MODE_0D);
   pc::DisableInterrupts();
   WaitRetraceStart();
   ClearVideoMemory();
@@ -220,7 +217,7 @@ void ExitLounge() {
   ScrollToBackPageBlocked();
   pc::DisableInterrupts();
   WaitRetraceStart();
-  pc::BiosSetMode(VIDEO_MODE);
+  pc::BiosSetMode(MODE_0D);
   pc::EnableInterrupts();
   HandOffBlock block{};
   block.strike_count = lounge.strike_total;

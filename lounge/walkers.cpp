@@ -19,7 +19,6 @@ constexpr int16_t WALK_OUT_STEP = 10;
 constexpr int16_t TOUR_STEP = 15;
 constexpr int16_t TOUR_ARRIVALS = 7;
 constexpr int16_t WAITER_UNCLIPPED_MAX_X = 270;  // the 48-pixel picture then lies inside the row
-constexpr uint8_t FIRE_BUTTON = 0x10;
 
 struct Waiter {
   WalkerRecord& walker;
@@ -166,7 +165,7 @@ void DrawWaiter(int which) {
 
 bool PickUpControlHeld() {
   if (KeyTable[KEY_SPACE]) return true;
-  return joy_centre_x != 0 && (pc::In8(GAME_PORT) & FIRE_BUTTON) == 0;
+  return joy_centre_x != 0 && (pc::In8(GAME_PORT) & BUTTON_1) == 0;
 }
 
 }  // namespace

@@ -14,9 +14,6 @@ namespace streets {
 
 namespace {
 
-constexpr uint8_t PIT_CHANNEL0_MODE2 = 0x34;  // channel 0, low then high, rate generator
-constexpr uint8_t ATTR_PANNING = 0x33;
-constexpr uint8_t FIRE_BUTTON_UP = 0x10;
 constexpr uint8_t BREAK_BIT = 0x80;
 constexpr uint16_t SLOW_PERIOD_SHIFT = 3;
 constexpr uint16_t FAST_PERIOD_SHIFT = 5;
@@ -47,7 +44,7 @@ uint16_t CountReadsToRetrace() {
 
 void TimeFireButton() {
   const uint8_t port = pc::In8(GAME_PORT);
-  if (port & FIRE_BUTTON_UP) {
+  if (port & BUTTON_1) {
     if (street.press_tick == 0) return;
     const int16_t held = static_cast<int16_t>(tick_count - street.press_tick);
     if (street.jump_request == JUMP_NONE && held < JUMP_TAP_TICKS && street.fall_timer == 0 &&

@@ -23,8 +23,6 @@ namespace streets {
 
 namespace {
 
-constexpr uint8_t CRTC_OFFSET = 0x13;
-constexpr uint8_t VIDEO_MODE = 0x0D;
 constexpr int16_t INTRO_RIDER_Y = 50;  // fills the JumpWindow with sky
 constexpr int LOSE_PATCH_FIRST_ROW = 156;
 constexpr int LOSE_PATCH_FIRST_BYTE = 35;
@@ -120,7 +118,7 @@ void ReadStreetHandOff() {
 void SetUpStreetDisplay() {
   ClearVideoMemory();
   SetMapMask(0x0F);
-  pc::BiosSetMode(VIDEO_MODE);
+  pc::BiosSetMode(MODE_0D);
   pc::Out16(CRTC_PORT, static_cast<uint16_t>(CRTC_OFFSET | PAGE_OFFSET << 8));
   street.back_page = 0;
   FlipPageNow();
