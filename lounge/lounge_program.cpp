@@ -39,7 +39,7 @@ bool GuardPasses(uint16_t& guard) {
 }
 
 void HandleMuteKey() {
-  if (!Held(KEY_M) || !GuardPasses(lounge.mute_key_guard)) return;
+  if (!Held(SCAN_M) || !GuardPasses(lounge.mute_key_guard)) return;
   lounge.mute_key_guard = static_cast<uint16_t>(tick_count + KEY_GUARD_TICKS);
   const uint16_t silence = lounge.song_silenced != 0 ? 0 : 1;
   lounge.song_silenced = silence;
@@ -54,7 +54,7 @@ void Pause() {
   lounge.song_playing = 0;
   lounge.song_silenced = 1;
   while (tick_count < lounge.pause_key_guard) pc::Idle();
-  while (!Held(KEY_P)) pc::Idle();
+  while (!Held(SCAN_P)) pc::Idle();
   lounge.song_ptr = lounge.saved_song_ptr;
   lounge.note_on = lounge.saved_note_on;
   lounge.note_start = lounge.saved_note_start;
@@ -65,7 +65,7 @@ void Pause() {
 }
 
 void HandlePauseKey() {
-  if (Held(KEY_P) && GuardPasses(lounge.pause_key_guard)) Pause();
+  if (Held(SCAN_P) && GuardPasses(lounge.pause_key_guard)) Pause();
 }
 
 void RunWalkersAndBouncer() {
@@ -91,13 +91,13 @@ void ReadTableChoice() {
     return;
   }
   if (joy_centre_x != 0) ReadJoystick();
-  if (Held(KEY_DOWN) || joy_flags[JOY_DOWN]) {
+  if (Held(SCAN_DOWN) || joy_flags[JOY_DOWN]) {
     ChooseTargetTable(DIR_DOWN);
-  } else if (Held(KEY_UP) || joy_flags[JOY_UP]) {
+  } else if (Held(SCAN_UP) || joy_flags[JOY_UP]) {
     ChooseTargetTable(DIR_UP);
-  } else if (Held(KEY_LEFT) || joy_flags[JOY_LEFT]) {
+  } else if (Held(SCAN_LEFT) || joy_flags[JOY_LEFT]) {
     ChooseTargetTable(DIR_LEFT);
-  } else if (Held(KEY_RIGHT) || joy_flags[JOY_RIGHT]) {
+  } else if (Held(SCAN_RIGHT) || joy_flags[JOY_RIGHT]) {
     ChooseTargetTable(DIR_RIGHT);
   }
 }
@@ -158,7 +158,7 @@ void RunLoungeFrame() {
   lounge.frame_count++;
   CopyBackgroundToWorkBuffer();
   DrawTableItems();
-  if (Held(KEY_ESC)) {
+  if (Held(SCAN_ESC)) {
     lounge.exit_code = EXIT_ESCAPE;
     ExitLounge();
   }

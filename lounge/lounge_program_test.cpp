@@ -67,7 +67,7 @@ TEST_F(LoungeProgramTest, TheKeyboardLeavesTheThresholdsAtZero) {
 // M held toggles the sound when pressed and again every 256 ticks.
 TEST_F(LoungeProgramTest, HoldingMTogglesOnceASecond) {
   StartLoungeLevel();
-  KeyTable[KEY_M] = 0xFF;
+  KeyTable[SCAN_M] = 0xFF;
   const uint16_t start = tick_count;
   std::vector<uint16_t> toggles;
   int16_t muted = lounge.mute_choice;
@@ -82,7 +82,7 @@ TEST_F(LoungeProgramTest, HoldingMTogglesOnceASecond) {
   ASSERT_EQ(toggles.size(), 3u);
   EXPECT_GE(toggles[1] - toggles[0], 256);
   EXPECT_LT(toggles[1] - toggles[0], 256 + 2 * LOUNGE_FRAME_TICKS);
-  KeyTable[KEY_M] = 0;
+  KeyTable[SCAN_M] = 0;
   RemoveHandlers();
 }
 
@@ -92,7 +92,7 @@ TEST_F(LoungeProgramTest, HoldingPPausesForOneSecond) {
   StartLoungeLevel();
   for (int i = 0; i < 5; i++) RunLoungeFrame();
   lounge.song_ended = 1;  // ended in this very frame
-  KeyTable[KEY_P] = 0xFF;
+  KeyTable[SCAN_P] = 0xFF;
   const uint16_t start = tick_count;
   const uint16_t ptr = lounge.song_ptr;
   RunLoungeFrame();
@@ -104,7 +104,7 @@ TEST_F(LoungeProgramTest, HoldingPPausesForOneSecond) {
   EXPECT_EQ(lounge.song_playing, 1);
   EXPECT_EQ(lounge.song_ended, 0);
   EXPECT_EQ(lounge.song_silenced, 0);
-  KeyTable[KEY_P] = 0;
+  KeyTable[SCAN_P] = 0;
   RemoveHandlers();
 }
 
@@ -185,7 +185,7 @@ TEST_F(LoungeProgramTest, EscEndsWithCodeOneAndWritesTheBlock) {
       {
         StartLoungeLevel();
         RunLoungeFrame();
-        KeyTable[KEY_ESC] = 0xFF;
+        KeyTable[SCAN_ESC] = 0xFF;
         RunLoungeFrame();
       },
       ::testing::ExitedWithCode(1), "");

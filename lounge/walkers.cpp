@@ -164,7 +164,7 @@ void DrawWaiter(int which) {
 }
 
 bool PickUpControlHeld() {
-  if (KeyTable[KEY_SPACE]) return true;
+  if (KeyTable[SCAN_SPACE]) return true;
   return joy_centre_x != 0 && (pc::In8(GAME_PORT) & BUTTON_1) == 0;
 }
 

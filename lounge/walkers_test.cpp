@@ -309,7 +309,7 @@ TEST_F(WalkersTest, PickUpControlIsReadOnlyWhileTheHeroShows) {
   lounge.item_slots[2 * 4 + 0] = SLOT_ITEM;
   lounge.items_on_tables = 2;
   lounge.items_per_table[2] = 1;
-  KeyTable[KEY_SPACE] = 0xFF;
+  KeyTable[SCAN_SPACE] = 0xFF;
   lounge.hero_hidden = 1;
   DrawHeroWalker();
   EXPECT_EQ(lounge.item_slots[8], SLOT_ITEM);

@@ -160,18 +160,18 @@ TEST(Goodies, ARepairTakesAStrikeAwayAndTheBlockCarriesIt) {
   Ride ride;
   ride.traffic = false;
   street.strike_total = 2;
-  ride.Hold(KEY_UP);
+  ride.Hold(SCAN_UP);
   ride.Frames(10);
-  ride.Release(KEY_UP);
-  pc::KeyDown(KEY_SPACE, false);  // stood up in the far lane: y 107
-  ride.Hold(KEY_RIGHT);
+  ride.Release(SCAN_UP);
+  pc::KeyDown(SCAN_SPACE, false);  // stood up in the far lane: y 107
+  ride.Hold(SCAN_RIGHT);
   // The first two flagged columns (24 and 40) bring a shield, then a repair.
   // The shield also carries the rider over the far-lane hazard between them.
   for (int f = 0; f < 200 && street.strike_total == 2; f++) ride.Frame();
   EXPECT_EQ(street.strike_total, 1);
   EXPECT_EXIT(
       {
-        pc::KeyDown(KEY_ESC, false);
+        pc::KeyDown(SCAN_ESC, false);
         ride.Frames(3);
       },
       ::testing::ExitedWithCode(1), "");

@@ -68,7 +68,7 @@ void TimeSpaceRelease() {
   } else if (!street.on_ledge && (street.fall_timer != 0 || street.bump_timer != 0)) {
     street.jump_request = JUMP_NONE;
   } else {
-    street.jump_request = ChooseJumpKind(KeyTable[KEY_UP] != 0, KeyTable[KEY_DOWN] != 0);
+    street.jump_request = ChooseJumpKind(KeyTable[SCAN_UP] != 0, KeyTable[SCAN_DOWN] != 0);
   }
   street.press_tick = 0;
 }
@@ -144,10 +144,10 @@ void StreetKeyboardIsr() {
   const uint8_t code = pc::In8(KEYBOARD_DATA_PORT);
   if (code & BREAK_BIT) {
     const uint8_t key = code & 0x7F;
-    if (key == KEY_SPACE) TimeSpaceRelease();
+    if (key == SCAN_SPACE) TimeSpaceRelease();
     KeyTable[key] = 0x00;
   } else {
-    if (code == KEY_SPACE && street.jump_request != JUMP_PLAIN && street.press_tick == 0) {
+    if (code == SCAN_SPACE && street.jump_request != JUMP_PLAIN && street.press_tick == 0) {
       street.press_tick = tick_count;
     }
     KeyTable[code] = 0xFF;

@@ -67,13 +67,13 @@ class SpaceBarTest : public ::testing::Test {
   }
   void Press(uint16_t at) {
     tick_count = at;
-    pc::KeyDown(KEY_SPACE, false);
-    ASSERT_TRUE(RunUntil([] { return KeyTable[KEY_SPACE] == 0xFF; }));
+    pc::KeyDown(SCAN_SPACE, false);
+    ASSERT_TRUE(RunUntil([] { return KeyTable[SCAN_SPACE] == 0xFF; }));
   }
   void ReleaseAt(uint16_t at) {
     tick_count = at;
-    pc::KeyUp(KEY_SPACE, false);
-    ASSERT_TRUE(RunUntil([] { return KeyTable[KEY_SPACE] == 0; }));
+    pc::KeyUp(SCAN_SPACE, false);
+    ASSERT_TRUE(RunUntil([] { return KeyTable[SCAN_SPACE] == 0; }));
   }
   pc::MachineScope machine_;
 };
@@ -126,7 +126,7 @@ TEST_F(SpaceBarTest, APressDuringARequestedJump) {
 
 TEST_F(SpaceBarTest, UpHeldInTheFarLaneAsksForAnUpJump) {
   street.rider_lane = 0;
-  KeyTable[KEY_UP] = 0xFF;
+  KeyTable[SCAN_UP] = 0xFF;
   Press(100);
   ReleaseAt(110);
   EXPECT_EQ(street.jump_request, JUMP_UP);

@@ -25,16 +25,16 @@ class Player {
 
   void Frame() {
     const race::Keys keys = player_.Decide();
-    Set(KEY_RIGHT, keys.right);
-    Set(KEY_LEFT, keys.left);
-    Set(KEY_UP, keys.up);
-    Set(KEY_DOWN, keys.down);
+    Set(SCAN_RIGHT, keys.right);
+    Set(SCAN_LEFT, keys.left);
+    Set(SCAN_UP, keys.up);
+    Set(SCAN_DOWN, keys.down);
     // Space goes through the keyboard: the level times the press.
     if (keys.space != space_down_) {
       if (keys.space) {
-        pc::KeyDown(KEY_SPACE, false);
+        pc::KeyDown(SCAN_SPACE, false);
       } else {
-        pc::KeyUp(KEY_SPACE, false);
+        pc::KeyUp(SCAN_SPACE, false);
       }
       space_down_ = keys.space;
     }
