@@ -2,6 +2,7 @@
 // the inputs, the frame pacing, the sound switch and the timers the loop keeps.
 #include <gtest/gtest.h>
 
+#include "common/handlers.h"
 #include "common/handoff.h"
 #include "common/joystick.h"
 #include "foundry/gags.h"

@@ -3,6 +3,7 @@
 // the dip that wins the game.
 #include <gtest/gtest.h>
 
+#include "common/handlers.h"
 #include "common/opaque_blit.h"
 #include "foundry/level_test_support.h"
 

@@ -15,16 +15,6 @@
 
 namespace lounge {
 
-// Scan codes the level reads.
-constexpr uint8_t SCAN_ESC = 0x01;
-constexpr uint8_t SCAN_P = 0x19;
-constexpr uint8_t SCAN_M = 0x32;
-constexpr uint8_t SCAN_SPACE = 0x39;
-constexpr uint8_t SCAN_UP = 0x48;
-constexpr uint8_t SCAN_LEFT = 0x4B;
-constexpr uint8_t SCAN_RIGHT = 0x4D;
-constexpr uint8_t SCAN_DOWN = 0x50;
-
 constexpr int16_t LEVEL_FRAME_LIMIT = 400;
 constexpr int16_t ENDING_FRAME_COUNT = 600;  // past the limit: the song does not restart
 constexpr uint16_t ENTRANCE_DELAY_TICKS = 1280;

@@ -2,6 +2,7 @@
 
 #include "common/console.h"
 #include "common/ega_registers.h"
+#include "common/handlers.h"
 #include "common/joystick.h"
 #include "common/pc_ports.h"
 #include "opener/opener_pages.h"

@@ -1,5 +1,6 @@
 #include "streets/rider_street.h"
 
+#include "common/handlers.h"
 #include "common/joystick.h"
 #include "streets/map_screen.h"
 #include "streets/rider.h"

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/handlers.h"
 #include "streets/street_test_support.h"
 
 namespace streets {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/handlers.h"
 #include "common/handoff.h"
 #include "platform/keyboard.h"
 #include "streets/street_test_support.h"

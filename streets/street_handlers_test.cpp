@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "common/handlers.h"
 #include "common/joystick.h"
 #include "platform/gameport.h"
 #include "platform/keyboard.h"

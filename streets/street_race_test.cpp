@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include "common/handlers.h"
 #include "common/handoff.h"
 #include "platform/ega.h"
 #include "platform/keyboard.h"

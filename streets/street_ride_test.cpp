@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "common/handlers.h"
 #include "platform/keyboard.h"
 #include "streets/street_map.h"
 #include "streets/street_test_support.h"

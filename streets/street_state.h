@@ -45,16 +45,6 @@ constexpr int16_t BOOST_SPEED_CAP = 20;
 constexpr int16_t RIVAL_TOP_SPEED = 12;
 constexpr uint16_t CAR_SPEED = 4;
 
-// Scan codes the level reads.
-constexpr uint8_t SCAN_ESC = 0x01;
-constexpr uint8_t SCAN_P = 0x19;
-constexpr uint8_t SCAN_M = 0x32;
-constexpr uint8_t SCAN_SPACE = 0x39;
-constexpr uint8_t SCAN_UP = 0x48;
-constexpr uint8_t SCAN_LEFT = 0x4B;
-constexpr uint8_t SCAN_RIGHT = 0x4D;
-constexpr uint8_t SCAN_DOWN = 0x50;
-
 // Jump kinds of jump_request and jump_state.
 constexpr uint8_t JUMP_NONE = 0;
 constexpr uint8_t JUMP_PLAIN = 1;

@@ -18,7 +18,6 @@ namespace {
 
 constexpr int SPRITES = 2;
 constexpr uint32_t SPRITE_BYTES = 4000;
-constexpr uint8_t SCAN_ESC = 0x01;
 
 uint8_t background[FULL_PICTURE_BYTES];
 uint8_t sprite_pictures[SPRITES][SPRITE_BYTES];
