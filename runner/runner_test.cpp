@@ -14,6 +14,7 @@
 #include <chrono>
 #include <vector>
 
+#include "common/handoff.h"
 #include "platform/bios.h"
 #include "platform/clock.h"
 #include "platform/cpu.h"
@@ -33,30 +34,33 @@ struct Start {
   long ms = 0;
   unsigned drive = 0, mode = 0, gc0 = 0, gc1 = 0, gc3 = 0, gc5 = 0, gc8 = 0, seq2 = 0;
   unsigned crtc13 = 0, crtc0c = 0, crtc0d = 0, row = 0, col = 0;
-  uint8_t block[18] = {};
+  uint8_t block[HANDOFF_SIZE] = {};
   unsigned Word(int at) const { return block[at] | block[at + 1] << 8; }
-  unsigned strike() const { return block[0]; }
-  unsigned joy_x() const { return Word(2); }
-  unsigned joy_y() const { return Word(4); }
-  unsigned route() const { return Word(6); }
-  unsigned lounge() const { return block[10]; }
-  unsigned bonus() const { return block[14]; }
-  unsigned frame_clocks() const { return Word(16); }
+  unsigned strike() const { return block[STRIKE_COUNT_AT]; }
+  unsigned joy_x() const { return Word(JOY_CENTRE_X_AT); }
+  unsigned joy_y() const { return Word(JOY_CENTRE_Y_AT); }
+  unsigned route() const { return Word(ROUTE_START_AT); }
+  unsigned lounge() const { return block[LOUNGE_RESULT_AT]; }
+  unsigned bonus() const { return block[RACE_BONUS_AT]; }
+  unsigned frame_clocks() const { return Word(FRAME_CLOCKS_AT); }
 };
 
 // The 18 bytes a stand-in writes, as its plan line wants them.
 std::string Block(unsigned strike, unsigned bonus = 0, unsigned lounge = 0, unsigned joy_x = 0,
                   unsigned joy_y = 0, unsigned frame_clocks = 0, unsigned route = 0) {
-  uint8_t b[18] = {};
-  b[0] = static_cast<uint8_t>(strike);
-  b[2] = static_cast<uint8_t>(joy_x), b[3] = static_cast<uint8_t>(joy_x >> 8);
-  b[4] = static_cast<uint8_t>(joy_y), b[5] = static_cast<uint8_t>(joy_y >> 8);
-  b[6] = static_cast<uint8_t>(route), b[7] = static_cast<uint8_t>(route >> 8);
-  b[10] = static_cast<uint8_t>(lounge);
-  b[14] = static_cast<uint8_t>(bonus);
-  b[16] = static_cast<uint8_t>(frame_clocks), b[17] = static_cast<uint8_t>(frame_clocks >> 8);
-  char hex[37];
-  for (int i = 0; i < 18; ++i) std::snprintf(hex + 2 * i, 3, "%02x", b[i]);
+  uint8_t b[HANDOFF_SIZE] = {};
+  auto word = [&b](uint16_t at, unsigned value) {
+    b[at] = static_cast<uint8_t>(value), b[at + 1] = static_cast<uint8_t>(value >> 8);
+  };
+  b[STRIKE_COUNT_AT] = static_cast<uint8_t>(strike);
+  word(JOY_CENTRE_X_AT, joy_x);
+  word(JOY_CENTRE_Y_AT, joy_y);
+  word(ROUTE_START_AT, route);
+  b[LOUNGE_RESULT_AT] = static_cast<uint8_t>(lounge);
+  b[RACE_BONUS_AT] = static_cast<uint8_t>(bonus);
+  word(FRAME_CLOCKS_AT, frame_clocks);
+  char hex[2 * HANDOFF_SIZE + 1];
+  for (int i = 0; i < HANDOFF_SIZE; ++i) std::snprintf(hex + 2 * i, 3, "%02x", b[i]);
   return hex;
 }
 
@@ -124,7 +128,7 @@ class RunnerTest : public ::testing::Test {
     std::copy(events_.begin(), events_.end(), f.script);
     f.script_count = static_cast<uint32_t>(events_.size());
     f.until = pc::SecondsToSub(m.until_seconds);
-    for (auto& plane : pc::TheMachine().ega.plane) std::fill_n(plane + pc::HANDOFF_OFFSET, pc::HANDOFF_SIZE, preset_);
+    for (auto& plane : pc::TheMachine().ega.plane) std::fill_n(plane + HANDOFF_OFFSET, HANDOFF_SIZE, preset_);
   }
 
   // Starts the runner on that machine and returns its exit code.

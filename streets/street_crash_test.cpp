@@ -117,8 +117,8 @@ TEST_F(CrashRide, TheFifthStrikeEndsWithTheLoseEnding) {
         for (int f = 0; f < 60; f++) ride_.Frame();
       },
       ::testing::ExitedWithCode(0), "");
-  EXPECT_EQ(Block(0), 5);
-  EXPECT_EQ(Block(14), 0);  // race_bonus
+  EXPECT_EQ(Block(STRIKE_COUNT_AT), 5);
+  EXPECT_EQ(Block(RACE_BONUS_AT), 0);
   EXPECT_TRUE(Sounded(ride_.machine().speaker, logged, LoseTune()));
 }
 
@@ -133,7 +133,7 @@ TEST_F(CrashRide, WithTheSoundOffTheLoseTuneIsSkipped) {
       },
       ::testing::ExitedWithCode(0), "");
   EXPECT_FALSE(Sounded(ride_.machine().speaker, logged, LoseTune()));
-  EXPECT_EQ(Block(0), 5);
+  EXPECT_EQ(Block(STRIKE_COUNT_AT), 5);
 }
 
 TEST(LoseEnding, ATuneWithoutItsEndNoteStillEndsTheLevel) {
@@ -154,7 +154,7 @@ TEST(LoseEnding, ATuneWithoutItsEndNoteStillEndsTheLevel) {
   const double seconds = static_cast<double>(pc::Now() - start) / pc::SUBCLOCKS_PER_SECOND;
   EXPECT_GT(seconds, 5.0);
   EXPECT_LT(seconds, 30.0);
-  EXPECT_EQ(ride.machine().ega.plane[0][HANDOFF_OFFSET], STRIKE_LIMIT);
+  EXPECT_EQ(ride.machine().ega.plane[0][HANDOFF_OFFSET + STRIKE_COUNT_AT], STRIKE_LIMIT);
 }
 
 TEST(Goodies, ARepairTakesAStrikeAwayAndTheBlockCarriesIt) {
@@ -176,7 +176,7 @@ TEST(Goodies, ARepairTakesAStrikeAwayAndTheBlockCarriesIt) {
         ride.Frames(3);
       },
       ::testing::ExitedWithCode(1), "");
-  EXPECT_EQ(ride.machine().ega.plane[0][HANDOFF_OFFSET], 1);
+  EXPECT_EQ(ride.machine().ega.plane[0][HANDOFF_OFFSET + STRIKE_COUNT_AT], 1);
 }
 
 // ---- Start-up: what the level takes from the block ----

@@ -91,16 +91,16 @@ TEST(Race, FlatOutTheRiderFinishesAheadOfTheRival) {
   Ride ride;
   street.strike_total = 1;
   EXPECT_EXIT(RaceToTheEnd(ride, SPEED_CAP), ::testing::ExitedWithCode(0), "");
-  EXPECT_EQ(Block(ride, 14), 1);  // race_bonus
-  EXPECT_LT(Block(ride, 0), STRIKE_LIMIT);
-  EXPECT_EQ(Block(ride, 2), 0);
+  EXPECT_EQ(Block(ride, RACE_BONUS_AT), 1);
+  EXPECT_LT(Block(ride, STRIKE_COUNT_AT), STRIKE_LIMIT);
+  EXPECT_EQ(Block(ride, JOY_CENTRE_X_AT), 0);
 }
 
 TEST(Race, HoldingBackTheRivalGetsThereFirst) {
   Ride ride;
   EXPECT_EXIT(RaceToTheEnd(ride, 7), ::testing::ExitedWithCode(0), "");
-  EXPECT_EQ(Block(ride, 14), 0);
-  EXPECT_LT(Block(ride, 0), STRIKE_LIMIT);
+  EXPECT_EQ(Block(ride, RACE_BONUS_AT), 0);
+  EXPECT_LT(Block(ride, STRIKE_COUNT_AT), STRIKE_LIMIT);
 }
 
 // At the finish the shown street stays until the slide to the black page.

@@ -333,9 +333,9 @@ TEST(Ride, EscEndsTheLevelWithCodeOneAndTheStrikesInTheBlock) {
       },
       ::testing::ExitedWithCode(1), "");
   const uint8_t* plane0 = ride.machine().ega.plane[0];
-  EXPECT_EQ(plane0[HANDOFF_OFFSET], 2);
+  EXPECT_EQ(plane0[HANDOFF_OFFSET + STRIKE_COUNT_AT], 2);
   for (int i = 1; i < HANDOFF_SIZE; i++) EXPECT_EQ(plane0[HANDOFF_OFFSET + i], 0) << i;
-  for (int k = 1; k < 4; k++) EXPECT_EQ(ride.machine().ega.plane[k][HANDOFF_OFFSET], 2);
+  for (int k = 1; k < 4; k++) EXPECT_EQ(ride.machine().ega.plane[k][HANDOFF_OFFSET + STRIKE_COUNT_AT], 2);
   const pc::PitChannel& timer = ride.machine().pit.channel[0];
   EXPECT_TRUE(timer.count == 0xFFFF || timer.next_count == 0xFFFF);  // the system's rate again
 }

@@ -405,8 +405,8 @@ TEST_F(RaceTest, TheRidersLastSegmentFinishesWithTheBonus) {
   street.rider_segments = ROUTE_SEGMENTS - 1;
   street.rider_progress = 280;
   EXPECT_EXIT(RouteFinishTests(), ::testing::ExitedWithCode(0), "");
-  EXPECT_EQ(Block(0), 2);
-  EXPECT_EQ(Block(14), 1);  // race_bonus
+  EXPECT_EQ(Block(STRIKE_COUNT_AT), 2);
+  EXPECT_EQ(Block(RACE_BONUS_AT), 1);
   EXPECT_EQ(pc::GetVector(0x1C), StreetTickIsr);  // only the child removed them
 }
 
@@ -416,7 +416,7 @@ TEST_F(RaceTest, PassingTheFinishedRivalEndsWithoutTheBonus) {
   street.rival_visible = 1;
   street.rival_sprite.x = 120;
   EXPECT_EXIT(RouteFinishTests(), ::testing::ExitedWithCode(0), "");
-  EXPECT_EQ(Block(14), 0);
+  EXPECT_EQ(Block(RACE_BONUS_AT), 0);
 }
 
 TEST_F(RaceTest, RunningIntoTheFinishedRivalsBackEndsTheRoute) {
@@ -426,7 +426,7 @@ TEST_F(RaceTest, RunningIntoTheFinishedRivalsBackEndsTheRoute) {
   street.rival_visible = 1;
   street.rival_sprite.x = 180;
   EXPECT_EXIT(CollideRival(), ::testing::ExitedWithCode(0), "");
-  EXPECT_EQ(Block(14), 0);
+  EXPECT_EQ(Block(RACE_BONUS_AT), 0);
 }
 
 }  // namespace
