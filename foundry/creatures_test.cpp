@@ -15,13 +15,19 @@ TEST(CreatureBoxes, TheThreeBoxTests) {
     bool touch, wide, narrow;
   };
   const Case cases[] = {
-      {100, 112, 136, 136, true, true, true},    {100, 113, 136, 136, false, true, true},
-      {100, 88, 136, 136, true, true, false},    {100, 87, 136, 136, false, true, false},
-      {100, 124, 136, 136, false, true, true},   {100, 125, 136, 136, false, false, false},
-      {100, 76, 136, 136, false, true, false},   {100, 92, 136, 136, true, true, true},
-      {100, 91, 136, 136, true, true, false},    {100, 100, 136, 113, true, true, true},
-      {100, 100, 136, 112, false, false, false}, {100, 100, 50, 136, false, false, false},
-      {100, 100, 120, 136, true, true, true},
+      {.ax = 100, .bx = 112, .ay = 136, .by = 136, .touch = true, .wide = true, .narrow = true},
+      {.ax = 100, .bx = 113, .ay = 136, .by = 136, .touch = false, .wide = true, .narrow = true},
+      {.ax = 100, .bx = 88, .ay = 136, .by = 136, .touch = true, .wide = true, .narrow = false},
+      {.ax = 100, .bx = 87, .ay = 136, .by = 136, .touch = false, .wide = true, .narrow = false},
+      {.ax = 100, .bx = 124, .ay = 136, .by = 136, .touch = false, .wide = true, .narrow = true},
+      {.ax = 100, .bx = 125, .ay = 136, .by = 136, .touch = false, .wide = false, .narrow = false},
+      {.ax = 100, .bx = 76, .ay = 136, .by = 136, .touch = false, .wide = true, .narrow = false},
+      {.ax = 100, .bx = 92, .ay = 136, .by = 136, .touch = true, .wide = true, .narrow = true},
+      {.ax = 100, .bx = 91, .ay = 136, .by = 136, .touch = true, .wide = true, .narrow = false},
+      {.ax = 100, .bx = 100, .ay = 136, .by = 113, .touch = true, .wide = true, .narrow = true},
+      {.ax = 100, .bx = 100, .ay = 136, .by = 112, .touch = false, .wide = false, .narrow = false},
+      {.ax = 100, .bx = 100, .ay = 50, .by = 136, .touch = false, .wide = false, .narrow = false},
+      {.ax = 100, .bx = 100, .ay = 120, .by = 136, .touch = true, .wide = true, .narrow = true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.ax << "," << c.ay << " " << c.bx << "," << c.by);

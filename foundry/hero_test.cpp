@@ -62,12 +62,30 @@ TEST_F(HeroTest, WalkingCrossesRoomsWithinAStripOnly) {
     int8_t walk_after;
   };
   const Case cases[] = {
-      {3, 318, 136, 2, 4, 0, 4, 2, 2},     {3, 100, 136, 2, 4, 0, 3, 104, 2},
-      {4, 318, 136, 2, 4, 0, 4, 318, 2},   {10, 317, 50, 2, 4, 0, 10, 317, 2},
-      {2, -8, 136, -2, -4, 0, 1, 308, -2}, {2, -7, 136, -2, -4, 0, 2, -11, -2},
-      {0, -8, 136, -2, -4, 0, 0, -8, 0},   {6, -8, 50, -2, -4, 0, 6, -8, 0},
-      {9, -8, 136, -2, -4, 0, 9, -8, 0},   {9, -8, 50, -2, -4, 0, 8, 308, -2},
-      {7, 100, 136, 2, -4, 1, 7, 96, 2},   {7, -8, 136, 2, -4, 1, 6, 308, 2},
+      {.room = 3, .x = 318, .y = 136, .walk_state = 2, .speed = 4, .reversed = 0, .room_after = 4,
+       .x_after = 2, .walk_after = 2},
+      {.room = 3, .x = 100, .y = 136, .walk_state = 2, .speed = 4, .reversed = 0, .room_after = 3,
+       .x_after = 104, .walk_after = 2},
+      {.room = 4, .x = 318, .y = 136, .walk_state = 2, .speed = 4, .reversed = 0, .room_after = 4,
+       .x_after = 318, .walk_after = 2},
+      {.room = 10, .x = 317, .y = 50, .walk_state = 2, .speed = 4, .reversed = 0, .room_after = 10,
+       .x_after = 317, .walk_after = 2},
+      {.room = 2, .x = -8, .y = 136, .walk_state = -2, .speed = -4, .reversed = 0, .room_after = 1,
+       .x_after = 308, .walk_after = -2},
+      {.room = 2, .x = -7, .y = 136, .walk_state = -2, .speed = -4, .reversed = 0, .room_after = 2,
+       .x_after = -11, .walk_after = -2},
+      {.room = 0, .x = -8, .y = 136, .walk_state = -2, .speed = -4, .reversed = 0, .room_after = 0,
+       .x_after = -8, .walk_after = 0},
+      {.room = 6, .x = -8, .y = 50, .walk_state = -2, .speed = -4, .reversed = 0, .room_after = 6,
+       .x_after = -8, .walk_after = 0},
+      {.room = 9, .x = -8, .y = 136, .walk_state = -2, .speed = -4, .reversed = 0, .room_after = 9,
+       .x_after = -8, .walk_after = 0},
+      {.room = 9, .x = -8, .y = 50, .walk_state = -2, .speed = -4, .reversed = 0, .room_after = 8,
+       .x_after = 308, .walk_after = -2},
+      {.room = 7, .x = 100, .y = 136, .walk_state = 2, .speed = -4, .reversed = 1, .room_after = 7,
+       .x_after = 96, .walk_after = 2},
+      {.room = 7, .x = -8, .y = 136, .walk_state = 2, .speed = -4, .reversed = 1, .room_after = 6,
+       .x_after = 308, .walk_after = 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "room " << c.room << " x " << c.x << " y " << c.y);
