@@ -29,7 +29,7 @@ class CmpPictureTest : public ::testing::Test {
     dest.resize(capacity);
     return dest;
   }
-  uint32_t Bells() { return pc::M().speaker.bells; }
+  uint32_t Bells() { return pc::TheMachine().speaker.bells; }
   test::TempDir drive;
   pc::MachineScope scope;
 };
@@ -149,11 +149,11 @@ TEST_F(CmpPictureTest, ShowPictureFillsTheBackPage) {
     back_page = page;
     ShowPicture(picture);
     for (int k = 0; k < 4; k++) {
-      const uint8_t* shown = pc::M().ega.plane[k] + page;
+      const uint8_t* shown = pc::TheMachine().ega.plane[k] + page;
       EXPECT_TRUE(std::equal(planes.begin() + k * 8000, planes.begin() + (k + 1) * 8000, shown))
           << k;
     }
-    EXPECT_EQ(pc::M().ega.seq[2], 0x08);  // map mask left at plane 3
+    EXPECT_EQ(pc::TheMachine().ega.seq[2], 0x08);  // map mask left at plane 3
   }
 }
 

@@ -111,7 +111,7 @@ TEST_F(FuzzTest, PicturePacksRawFilesAndMaps) {
 
 TEST_F(FuzzTest, Blitters) {
   pc::BiosSetMode(0x0D);
-  const Bytes handoff_area(pc::M().ega.plane[0] + 0x3E80, pc::M().ega.plane[0] + 0x4000);
+  const Bytes handoff_area(pc::TheMachine().ega.plane[0] + 0x3E80, pc::TheMachine().ega.plane[0] + 0x4000);
   for (int round = 0; round < 2000; round++) {
     const uint16_t w = static_cast<uint16_t>(Pick(0, 3) ? Pick(0, 12) : Pick(0, 60));
     const uint16_t h = static_cast<uint16_t>(Pick(0, 3) ? Pick(0, 30) : Pick(0, 260));
@@ -147,7 +147,7 @@ TEST_F(FuzzTest, Blitters) {
         break;
     }
   }
-  EXPECT_EQ(Bytes(pc::M().ega.plane[0] + 0x3E80, pc::M().ega.plane[0] + 0x4000), handoff_area);
+  EXPECT_EQ(Bytes(pc::TheMachine().ega.plane[0] + 0x3E80, pc::TheMachine().ega.plane[0] + 0x4000), handoff_area);
 }
 
 }  // namespace

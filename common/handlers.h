@@ -11,6 +11,17 @@ constexpr uint16_t TICK_DIVISOR = 0x1235;       // 256 ticks a second
 constexpr uint16_t PIT_RESTORE_COUNT = 0xFFFF;  // not 0000h (65536)
 constexpr int KEY_TABLE_BYTES = 128;
 
+// Scan codes of the keys the programs read in KeyTable.
+constexpr uint8_t SCAN_ESC = 0x01;
+constexpr uint8_t SCAN_P = 0x19;
+constexpr uint8_t SCAN_X = 0x2D;
+constexpr uint8_t SCAN_M = 0x32;
+constexpr uint8_t SCAN_SPACE = 0x39;
+constexpr uint8_t SCAN_UP = 0x48;
+constexpr uint8_t SCAN_LEFT = 0x4B;
+constexpr uint8_t SCAN_RIGHT = 0x4D;
+constexpr uint8_t SCAN_DOWN = 0x50;
+
 // FFh while the key with that scan code is held, 00h after its release.
 extern uint8_t KeyTable[KEY_TABLE_BYTES];
 // Advanced by TickIsr; wraps. Compare 16-bit differences only.

@@ -21,14 +21,14 @@ void CountingKeyboardIsr() {
 
 // Lets the keyboard deliver everything it holds.
 void Drain() {
-  pc::KeyboardState& k = pc::M().keyboard;
+  pc::KeyboardState& k = pc::TheMachine().keyboard;
   ASSERT_TRUE(test::RunUntil([&] { return k.queue_count == 0 && !k.data_full; }));
   test::RunFor(0.01);
 }
 
 // Bytes straight from the keyboard, for sequences KeyDown cannot make.
 void SendRaw(const std::vector<uint8_t>& bytes) {
-  pc::KeyboardState& k = pc::M().keyboard;
+  pc::KeyboardState& k = pc::TheMachine().keyboard;
   for (uint8_t b : bytes) {
     k.queue[(k.queue_head + k.queue_count) % pc::KEY_QUEUE_BYTES] = b;
     k.queue_count++;
@@ -105,7 +105,7 @@ TEST(KeyTableTest, FollowsMakeAndBreakCodes) {
     for (uint8_t code : c.held) expected[code] = 0xFF;
     EXPECT_EQ(std::vector<uint8_t>(KeyTable, KeyTable + KEY_TABLE_BYTES), expected);
     // The system's key buffer gets nothing while the handler is in.
-    EXPECT_EQ(pc::M().bios.key_count, 0);
+    EXPECT_EQ(pc::TheMachine().bios.key_count, 0);
     RemoveHandlers();
   }
 }
@@ -131,14 +131,14 @@ TEST_F(HandlersTest, AcknowledgeKeepsTheSpeakerBits) {
 TEST_F(HandlersTest, InstallAndRemoveSwapVectorsAndTimerCount) {
   const pc::Isr system9 = pc::GetVector(9);
   const pc::Isr system1c = pc::GetVector(0x1C);
-  const uint8_t mode = pc::M().pit.channel[0].mode;
+  const uint8_t mode = pc::TheMachine().pit.channel[0].mode;
   test::InstallAndSettle();
   EXPECT_EQ(pc::GetVector(9), &KeyboardIsr);
   EXPECT_EQ(pc::GetVector(0x1C), &TickIsr);
   EXPECT_EQ(saved_int9, system9);
   EXPECT_EQ(saved_int1c, system1c);
-  EXPECT_EQ(pc::M().pit.channel[0].count, TICK_DIVISOR);
-  EXPECT_EQ(pc::M().pit.channel[0].mode, mode);  // no control word
+  EXPECT_EQ(pc::TheMachine().pit.channel[0].count, TICK_DIVISOR);
+  EXPECT_EQ(pc::TheMachine().pit.channel[0].mode, mode);  // no control word
 
   // 256 ticks a second.
   const uint16_t before = tick_count;
@@ -151,7 +151,7 @@ TEST_F(HandlersTest, InstallAndRemoveSwapVectorsAndTimerCount) {
   EXPECT_EQ(pc::GetVector(0x1C), system1c);
   EXPECT_TRUE(pc::InterruptsEnabled());
   test::RunFor(0.1);
-  EXPECT_EQ(pc::M().pit.channel[0].count, PIT_RESTORE_COUNT);
+  EXPECT_EQ(pc::TheMachine().pit.channel[0].count, PIT_RESTORE_COUNT);
   const uint16_t after = tick_count;
   test::RunFor(0.5);
   EXPECT_EQ(tick_count, after);  // tick_count rests while the handlers are out

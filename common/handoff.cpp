@@ -5,10 +5,6 @@
 
 namespace {
 
-constexpr uint8_t GC_READ_MAP = 0x04;
-constexpr uint8_t GC_MODE = 0x05;
-constexpr uint8_t ALL_PLANES = 0x0F;
-
 uint8_t ReadByte(uint16_t at) { return pc::VideoRead(static_cast<uint16_t>(HANDOFF_OFFSET + at)); }
 
 uint16_t ReadWord(uint16_t at) {

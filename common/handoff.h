@@ -5,8 +5,11 @@
 
 #include <cstdint>
 
-constexpr uint16_t HANDOFF_OFFSET = 0x3EE4;
-constexpr uint16_t HANDOFF_SIZE = 18;
+#include "platform/platform.h"
+
+// Its place is the machine's (the trace and --handoff need it too).
+using pc::HANDOFF_OFFSET;
+using pc::HANDOFF_SIZE;
 
 // Field offsets within the block.
 constexpr uint16_t STRIKE_COUNT_AT = 0;

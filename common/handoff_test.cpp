@@ -10,7 +10,7 @@ namespace {
 
 const HandOffBlock SAMPLE{0x85, 0x1234, 0x0567, 0x0023, 0x01, 0x02, 19885};
 
-uint8_t Plane(int k, uint16_t at) { return pc::M().ega.plane[k][HANDOFF_OFFSET + at]; }
+uint8_t Plane(int k, uint16_t at) { return pc::TheMachine().ega.plane[k][HANDOFF_OFFSET + at]; }
 
 // A writer that drew with anything but the mode's defaults.
 void DisturbRegisters() {
@@ -55,7 +55,7 @@ TEST(HandOffBlock, AWriteStoresOnlyTheChosenFields) {
   };
   for (const Case& c : cases) {
     pc::MachineScope scope;
-    for (auto& plane : pc::M().ega.plane) {
+    for (auto& plane : pc::TheMachine().ega.plane) {
       for (uint16_t i = 0; i < HANDOFF_SIZE; ++i) plane[HANDOFF_OFFSET + i] = 0xEE;
     }
     WriteHandOffBlock(SAMPLE, c.fields);
@@ -68,14 +68,14 @@ TEST(HandOffBlock, AWriteStoresOnlyTheChosenFields) {
 
 TEST(HandOffBlock, TheReadTakesPlaneZeroOnly) {
   pc::MachineScope scope;
-  for (int k = 0; k < 4; ++k) pc::M().ega.plane[k][HANDOFF_OFFSET + STRIKE_COUNT_AT] = static_cast<uint8_t>(k + 1);
+  for (int k = 0; k < 4; ++k) pc::TheMachine().ega.plane[k][HANDOFF_OFFSET + STRIKE_COUNT_AT] = static_cast<uint8_t>(k + 1);
   DisturbRegisters();
   EXPECT_EQ(ReadHandOffBlock().strike_count, 1);
 }
 
 TEST(Console, FlushKeysEmptiesTheBufferAndNewlineMovesTheCursor) {
   pc::MachineScope scope;
-  pc::BiosState& bios = pc::M().bios;
+  pc::BiosState& bios = pc::TheMachine().bios;
   bios.keys[0] = 0x1579;  // y
   bios.keys[1] = 0x011B;  // Esc
   bios.key_head = 0;

@@ -13,8 +13,6 @@ uint8_t joy_flags[4];
 
 namespace {
 
-constexpr uint8_t AXIS_X = 0x01;
-constexpr uint8_t AXIS_Y = 0x02;
 constexpr uint8_t PIT_LATCH_CHANNEL0 = 0x00;
 
 uint16_t ChannelZeroCount() {

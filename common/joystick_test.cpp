@@ -16,7 +16,7 @@ class JoystickTest : public ::testing::Test {
   JoystickTest() {
     test::ResetLibrary();
     // No timer interrupts: nothing may stretch a count.
-    pc::M().pit.channel[0].running = false;
+    pc::TheMachine().pit.channel[0].running = false;
   }
   pc::MachineScope scope;
 };

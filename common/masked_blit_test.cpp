@@ -164,16 +164,16 @@ TEST_F(MaskedBlitTest, PageBlitEqualsWorkBufferBlitAndCopy) {
     std::copy(background.begin(), background.end(), WorkBuffer);
     back_page = PAGE1;
     CopyWorkBufferToPage();
-    const Bytes beyond(pc::M().ega.plane[3] + 0x3E80, pc::M().ega.plane[3] + 0x4000);
+    const Bytes beyond(pc::TheMachine().ega.plane[3] + 0x3E80, pc::TheMachine().ega.plane[3] + 0x4000);
     BlitMaskedToPage(record);
-    EXPECT_EQ(Bytes(pc::M().ega.plane[3] + 0x3E80, pc::M().ega.plane[3] + 0x4000), beyond);
+    EXPECT_EQ(Bytes(pc::TheMachine().ega.plane[3] + 0x3E80, pc::TheMachine().ega.plane[3] + 0x4000), beyond);
     // Page 0 gets the WorkBuffer blit copied in.
     BlitMasked(record);
     back_page = PAGE0;
     CopyWorkBufferToPage();
     for (int k = 0; k < 4; k++) {
-      const uint8_t* page0 = pc::M().ega.plane[k];
-      const uint8_t* page1 = pc::M().ega.plane[k] + PAGE1;
+      const uint8_t* page0 = pc::TheMachine().ega.plane[k];
+      const uint8_t* page1 = pc::TheMachine().ega.plane[k] + PAGE1;
       EXPECT_TRUE(std::equal(page0, page0 + PLANE_BYTES, page1)) << "plane " << k;
     }
   }
@@ -182,8 +182,8 @@ TEST_F(MaskedBlitTest, PageBlitEqualsWorkBufferBlitAndCopy) {
 TEST_F(MaskedBlitTest, PageBlitLeavesFunctionOrAndPlaneThree) {
   Sprite sprite(2, 4, 7);
   BlitMaskedToPage(sprite.At(17, 30));
-  EXPECT_EQ(pc::M().ega.gc[3], 0x10);
-  EXPECT_EQ(pc::M().ega.seq[2], 0x08);
+  EXPECT_EQ(pc::TheMachine().ega.gc[3], 0x10);
+  EXPECT_EQ(pc::TheMachine().ega.seq[2], 0x08);
 }
 
 }  // namespace

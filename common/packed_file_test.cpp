@@ -167,7 +167,7 @@ TEST_F(ReadPackedFileTest, ReadsFromTheCurrentDriveOrDriveB) {
     EXPECT_EQ(pack_escape, E);
     EXPECT_TRUE(std::equal(file.begin() + 3, file.end(), pack_buffer));
     EXPECT_EQ(pc::DosGetDrive(), c.drive_after);
-    EXPECT_EQ(pc::M().speaker.bells, 0u);
+    EXPECT_EQ(pc::TheMachine().speaker.bells, 0u);
   }
   Bytes out(64);
   unpack_buffer_seg = out.data();
@@ -186,7 +186,7 @@ TEST_F(ReadPackedFileTest, LengthBeyondThePackBufferIsRefused) {
   ClearPackBuffer();
   ReadPackedFile("big.lin");
   EXPECT_EQ(pack_length, 0);
-  EXPECT_EQ(pc::M().speaker.bells, 1u);
+  EXPECT_EQ(pc::TheMachine().speaker.bells, 1u);
   EXPECT_EQ(pack_buffer[0], 0);
   Bytes out(16);
   unpack_buffer_seg = out.data();
@@ -232,7 +232,7 @@ TEST(ReadPackedFileMissingTest, SaysWhichFileIsMissingAndWaitsForAKey) {
   EXPECT_EQ(pc::DosGetDrive(), 0);
   // The message stands in the top text rows of the screen.
   bool drawn = false;
-  for (int i = 0; i < 16 * 40; i++) drawn |= pc::M().ega.plane[0][i] != 0;
+  for (int i = 0; i < 16 * 40; i++) drawn |= pc::TheMachine().ega.plane[0][i] != 0;
   EXPECT_TRUE(drawn);
 }
 

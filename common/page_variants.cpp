@@ -8,10 +8,8 @@
 
 namespace {
 
-constexpr uint8_t GC_MODE = 0x05;
 constexpr uint8_t WRITE_MODE_0 = 0x00;
 constexpr uint8_t WRITE_MODE_1 = 0x01;  // each write stores the four latches
-constexpr uint8_t GC_FUNCTION_XOR = 0x18;
 constexpr uint8_t WHITE = 15;
 
 uint16_t ShownPage() { return back_page == PAGE0 ? PAGE1 : PAGE0; }

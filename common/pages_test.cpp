@@ -18,7 +18,7 @@ namespace {
 using test::Bytes;
 
 uint16_t StartAddress() {
-  const pc::EgaState& e = pc::M().ega;
+  const pc::EgaState& e = pc::TheMachine().ega;
   return static_cast<uint16_t>(e.crtc[0x0C] << 8 | e.crtc[0x0D]);
 }
 
@@ -26,12 +26,12 @@ uint16_t StartAddress() {
 void FillDisplayMemory(uint32_t seed) {
   for (int k = 0; k < 4; k++) {
     Bytes b = test::Pattern(0x4000, seed + k);
-    std::copy(b.begin(), b.end(), pc::M().ega.plane[k]);
+    std::copy(b.begin(), b.end(), pc::TheMachine().ega.plane[k]);
   }
 }
 
 Bytes PlaneBytes(int k, uint16_t from, uint16_t count) {
-  const uint8_t* p = pc::M().ega.plane[k] + from;
+  const uint8_t* p = pc::TheMachine().ega.plane[k] + from;
   return Bytes(p, p + count);
 }
 
@@ -60,7 +60,7 @@ TEST_F(PagesTest, CopyWorkBufferToPageReplacesOnlyTheBackPage) {
                 Bytes(frame.begin() + k * PLANE_BYTES, frame.begin() + (k + 1) * PLANE_BYTES));
       EXPECT_EQ(PlaneBytes(k, other, PLANE_BYTES), before[k]);
     }
-    EXPECT_EQ(pc::M().ega.seq[2], 0x08);
+    EXPECT_EQ(pc::TheMachine().ega.seq[2], 0x08);
   }
 }
 
@@ -74,9 +74,9 @@ TEST_F(PagesTest, FlipShowsTheBackPageAndSwapsIt) {
   EXPECT_EQ(back_page, PAGE1);
   EXPECT_TRUE(pc::InterruptsEnabled());
   // The new start shows from the next frame.
-  const uint64_t frame = pc::M().clock.frame;
-  ASSERT_TRUE(test::RunUntil([&] { return pc::M().clock.frame > frame; }));
-  EXPECT_EQ(pc::M().ega.shown_start, PAGE0);
+  const uint64_t frame = pc::TheMachine().clock.frame;
+  ASSERT_TRUE(test::RunUntil([&] { return pc::TheMachine().clock.frame > frame; }));
+  EXPECT_EQ(pc::TheMachine().ega.shown_start, PAGE0);
 }
 
 TEST_F(PagesTest, FlipDuringARetraceWaitsForItsEnd) {
@@ -98,7 +98,7 @@ TEST_F(PagesTest, FlipDuringARetraceWaitsForItsEnd) {
     if (c.in_retrace) {
       EXPECT_GT(elapsed, pc::RetraceLength() / 2);
     } else {
-      EXPECT_LT(elapsed, 20 * uint64_t{pc::M().config.port_cost});
+      EXPECT_LT(elapsed, 20 * uint64_t{pc::TheMachine().config.port_cost});
     }
     EXPECT_FALSE(InVerticalRetrace());
   }
@@ -124,7 +124,7 @@ TEST_F(PagesTest, ScrollStepsTwoRowsAFrameAndLosesTicks) {
     pc::SetVector(0x1C, RecordStartThenTick);
     g_starts.clear();
     const uint16_t ticks_before = tick_count;
-    const uint32_t lost_before = pc::M().pic.lost[0];
+    const uint32_t lost_before = pc::TheMachine().pic.lost[0];
     const uint64_t t0 = pc::Now();
     ScrollToBackPage();
     const uint64_t elapsed = pc::Now() - t0;
@@ -143,7 +143,7 @@ TEST_F(PagesTest, ScrollStepsTwoRowsAFrameAndLosesTicks) {
     const int ticks = static_cast<uint16_t>(tick_count - ticks_before);
     EXPECT_GE(ticks, SCROLL_STEPS - 1);
     EXPECT_LE(ticks, SCROLL_STEPS + 10);
-    EXPECT_GE(pc::M().pic.lost[0] - lost_before, 200u);
+    EXPECT_GE(pc::TheMachine().pic.lost[0] - lost_before, 200u);
   }
 }
 
@@ -153,7 +153,7 @@ TEST_F(PagesTest, ScrollTakesOneSongStepFirst) {
   song_buffer_bytes = static_cast<uint32_t>(song.size());
   ScrollToBackPage();  // the system's tick handler: no other song step
   EXPECT_EQ(note_on, 1);
-  EXPECT_EQ(pc::M().speaker.divisor, 1000u);
+  EXPECT_EQ(pc::TheMachine().speaker.divisor, 1000u);
   EXPECT_TRUE(pc::InterruptsEnabled());
 }
 
@@ -188,7 +188,7 @@ TEST_F(PagesTest, FillsTakeTheirColourIntoAllPlanesOfTheBackPage) {
     }
     EXPECT_EQ(PlaneBytes(2, other, PLANE_BYTES), other_before);
     EXPECT_EQ(PlaneBytes(1, 0x3E80, 0x100), beyond_before);
-    const pc::EgaState& e = pc::M().ega;
+    const pc::EgaState& e = pc::TheMachine().ega;
     EXPECT_EQ(e.gc[1], 0x00);  // enable set/reset off again
     EXPECT_EQ(e.seq[2], 0x0F);
     EXPECT_EQ(e.gc[8], 0xFF);

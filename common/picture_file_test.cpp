@@ -23,7 +23,7 @@ struct Picture {
 class PictureFileTest : public ::testing::Test {
  protected:
   PictureFileTest() : scope(test::DriveConfig(&drive)) { test::ResetLibrary(); }
-  uint32_t Bells() { return pc::M().speaker.bells; }
+  uint32_t Bells() { return pc::TheMachine().speaker.bells; }
   // A pack of pictures with `planes` planes each, written to the drive.
   std::vector<Picture> WritePack(const char* name, int planes,
                                  const std::vector<std::pair<uint16_t, uint16_t>>& sizes) {

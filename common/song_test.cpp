@@ -34,7 +34,7 @@ class SongTest : public ::testing::Test {
   }
   // What sounds after each tick: the note's letter, or '-' for silence.
   char Sounding() {
-    switch (pc::M().speaker.divisor) {
+    switch (pc::TheMachine().speaker.divisor) {
       case 0:
         return '-';
       case A:
@@ -146,7 +146,7 @@ TEST_F(SongTest, DisabledPlayerLeavesTheSpeakerAlone) {
 
 TEST_F(SongTest, OnTheTimerTickANoteOf255LastsOneSecond) {
   Load(Song({{A, 255}, {B, 0}, {SONG_END, 0}}));
-  pc::SpeakerState& speaker = pc::M().speaker;
+  pc::SpeakerState& speaker = pc::TheMachine().speaker;
   const uint64_t first_event = speaker.log_count;
   test::InstallAndSettle();
   ASSERT_TRUE(test::RunUntil([&] { return song_ended != 0; }));

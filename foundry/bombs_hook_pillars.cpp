@@ -45,7 +45,7 @@ constexpr int16_t HOOK_RIDE_END_X = 320;
 void SetPalette(const uint8_t* palette) { pc::BiosSetAllPalette(palette); }
 
 void TakeBlastPicture(bool blast) {
-  SpriteRecord& bomb = level.bomb_sprite;
+  SpriteRecord& bomb = foundry.bomb_sprite;
   bomb.seg = gag_pictures[blast ? BLAST_PICTURE : BOMB_PICTURE];
   bomb.h = blast ? 24 : 40;
   bomb.mask_off = blast ? 0x180 : 0x280;
@@ -54,44 +54,44 @@ void TakeBlastPicture(bool blast) {
 // The end of a blast: a lower-floor creature within it hides until the
 // hero leaves the room; a hero within it is stunned.
 void ApplyBlast() {
-  const uint16_t room = level.bomb_room;
-  const int16_t bomb_x = level.BombXTable[room];
-  level.bomb_state = 0;
+  const uint16_t room = foundry.bomb_room;
+  const int16_t bomb_x = foundry.BombXTable[room];
+  foundry.bomb_state = 0;
   TakeBlastPicture(false);
-  level.flash_step = 0;
-  RoomCreatureRecord& creature = level.RoomCreature[room];
+  foundry.flash_step = 0;
+  RoomCreatureRecord& creature = foundry.RoomCreature[room];
   if (creature.frames != NO_CREATURE && TestOverlapWide(bomb_x, creature.x, BLAST_Y, creature.y)) {
-    level.blasted_room = room;
-    level.blasted_frames = creature.frames;
+    foundry.blasted_room = room;
+    foundry.blasted_frames = creature.frames;
     creature.frames = NO_CREATURE;
   }
-  SpriteRecord& hero = level.hero_sprite;
+  SpriteRecord& hero = foundry.hero_sprite;
   if (TestOverlapWide(bomb_x, hero.x, BLAST_Y, hero.y)) {
-    uint16_t& last = level.LastGagByRoom[room];
+    uint16_t& last = foundry.LastGagByRoom[room];
     if (creature.state >= 0 && creature.y != UPPER_FLOOR_Y && last != AMUSE_BY_BOMB) {
       last = AMUSE_BY_BOMB;
       creature.state = static_cast<int16_t>(creature.state + AMUSE_STEP);
     }
-    level.hero_stunned = 1;
-    level.walk_update_off = 1;
-    level.stun_start = tick_count;
+    foundry.hero_stunned = 1;
+    foundry.walk_update_off = 1;
+    foundry.stun_start = tick_count;
   }
-  level.BombXTable[room] = -1;  // used up
-  level.bomb_sprite.y = BOMB_REST_Y;
-  level.bomb_sprite.h = 40;
+  foundry.BombXTable[room] = -1;  // used up
+  foundry.bomb_sprite.y = BOMB_REST_Y;
+  foundry.bomb_sprite.h = 40;
   SetPalette(NormalPalette);
 }
 
 void DrawHangingHero() {
-  const SpriteRecord& hook = level.hook_sprite;
-  level.extra_sprite = {static_cast<int16_t>(hook.y + 87),
+  const SpriteRecord& hook = foundry.hook_sprite;
+  foundry.extra_sprite = {static_cast<int16_t>(hook.y + 87),
                         static_cast<int16_t>(hook.x + 4),
                         2,
                         8,
                         gag_pictures[GRIP_PICTURE],
                         0x40};
-  BlitMasked(level.extra_sprite);
-  SpriteRecord& hero = level.hero_sprite;
+  BlitMasked(foundry.extra_sprite);
+  SpriteRecord& hero = foundry.hero_sprite;
   hero.x = static_cast<int16_t>(hook.x - 6);
   hero.y = static_cast<int16_t>(hook.y + 93);
   SetHeroPicture(37);
@@ -99,51 +99,51 @@ void DrawHangingHero() {
 }
 
 void PlaceHook(int16_t x, int16_t y) {
-  level.hook_sprite.x = x;
-  level.hook_sprite.y = y;
+  foundry.hook_sprite.x = x;
+  foundry.hook_sprite.y = y;
 }
 
 void SwingHook() {
-  SpriteRecord& hook = level.hook_sprite;
-  if (level.hook_step < HOOK_PATH_STEPS) {
-    const HookStep& step = HookPath[level.hook_step];
+  SpriteRecord& hook = foundry.hook_sprite;
+  if (foundry.hook_step < HOOK_PATH_STEPS) {
+    const HookStep& step = HookPath[foundry.hook_step];
     PlaceHook(static_cast<int16_t>(hook.x + step.dx), static_cast<int16_t>(hook.y + step.dy));
     BlitMaskedClipTop(hook);
-    level.hook_step++;
-    if (level.hook_grabbed) DrawHangingHero();
+    foundry.hook_step++;
+    if (foundry.hook_grabbed) DrawHangingHero();
     return;
   }
   // After the path, the next swing at three seconds from the last.
-  if (static_cast<int8_t>(static_cast<uint16_t>(tick_count - level.hook_time) >> 8) <= 2) return;
-  level.hook_time = tick_count;
-  level.hook_step = 0;
-  if (!level.hook_grabbed) {
+  if (static_cast<int8_t>(static_cast<uint16_t>(tick_count - foundry.hook_time) >> 8) <= 2) return;
+  foundry.hook_time = tick_count;
+  foundry.hook_step = 0;
+  if (!foundry.hook_grabbed) {
     PlaceHook(HOOK_START_X, HOOK_START_Y);
     return;
   }
-  level.hook_state = 3;
+  foundry.hook_state = 3;
   ResetCreatureOnLeave(4);
-  level.current_room = 5;
+  foundry.current_room = 5;
   PrepareRoomFrame();
   PlaceHook(0, -24);
-  level.floor_check_off = 0;
+  foundry.floor_check_off = 0;
 }
 
 // Through room 5 to the upper floor of room 6.
 void CarryHero() {
-  SpriteRecord& hook = level.hook_sprite;
+  SpriteRecord& hook = foundry.hook_sprite;
   DrawHangingHero();
   hook.x = static_cast<int16_t>(hook.x + 4);
   if (hook.x < HOOK_RIDE_END_X) return;
-  level.fall_state = 2;
-  level.hook_grabbed = 0;
-  level.input_locked = 0;
-  level.hero_draw_off = 0;
-  level.hook_state = 4;
+  foundry.fall_state = 2;
+  foundry.hook_grabbed = 0;
+  foundry.input_locked = 0;
+  foundry.hero_draw_off = 0;
+  foundry.hook_state = 4;
   PlaceHook(44, -58);
-  level.hero_sprite.x = 44;
-  level.hero_sprite.y = UPPER_FLOOR_Y;
-  level.current_room = 6;
+  foundry.hero_sprite.x = 44;
+  foundry.hero_sprite.y = UPPER_FLOOR_Y;
+  foundry.current_room = 6;
   EndCreatureFlight();
   PrepareRoomFrame();
 }
@@ -153,32 +153,32 @@ void CarryHero() {
 void DoNoUpSpecial() {}
 
 void StartBomb() {
-  if (level.BombXTable[level.current_room] < 0 || level.bomb_state != 0) return;
-  level.bomb_room = level.current_room;
-  level.bomb_state = 1;
-  level.bomb_fall_step = 0;
+  if (foundry.BombXTable[foundry.current_room] < 0 || foundry.bomb_state != 0) return;
+  foundry.bomb_room = foundry.current_room;
+  foundry.bomb_state = 1;
+  foundry.bomb_fall_step = 0;
 }
 
 void UpdateBomb() {
-  if (level.blasted_room != 0 && level.current_room != level.blasted_room) {
-    level.RoomCreature[level.blasted_room].frames = level.blasted_frames;
-    level.blasted_room = 0;
+  if (foundry.blasted_room != 0 && foundry.current_room != foundry.blasted_room) {
+    foundry.RoomCreature[foundry.blasted_room].frames = foundry.blasted_frames;
+    foundry.blasted_room = 0;
   }
-  const uint16_t room = level.bomb_state != 0 ? level.bomb_room : level.current_room;
-  const int16_t bomb_x = level.BombXTable[room];
+  const uint16_t room = foundry.bomb_state != 0 ? foundry.bomb_room : foundry.current_room;
+  const int16_t bomb_x = foundry.BombXTable[room];
   if (bomb_x < 0) return;
-  SpriteRecord& bomb = level.bomb_sprite;
-  const bool shown = level.current_room == level.bomb_room;
-  switch (level.bomb_state) {
+  SpriteRecord& bomb = foundry.bomb_sprite;
+  const bool shown = foundry.current_room == foundry.bomb_room;
+  switch (foundry.bomb_state) {
     case 0:
       bomb.x = bomb_x;
       bomb.y = BOMB_REST_Y;
       BlitMasked(bomb);
       return;
     case 1:
-      if (level.bomb_fall_step < BOMB_FALL_FRAMES) {
-        bomb.y = BombFallTable[level.bomb_fall_step];
-        level.bomb_fall_step++;
+      if (foundry.bomb_fall_step < BOMB_FALL_FRAMES) {
+        bomb.y = BombFallTable[foundry.bomb_fall_step];
+        foundry.bomb_fall_step++;
         bomb.x = bomb_x;
         if (shown) BlitMasked(bomb);
         return;
@@ -186,22 +186,22 @@ void UpdateBomb() {
       bomb.y = BLAST_Y;
       TakeBlastPicture(true);
       if (shown) BlitMasked(bomb);
-      level.bomb_state = 2;
-      level.blast_start = tick_count;
+      foundry.bomb_state = 2;
+      foundry.blast_start = tick_count;
       return;
     default:
-      if (static_cast<int16_t>(tick_count - level.blast_start) >= BLAST_TICKS) {
+      if (static_cast<int16_t>(tick_count - foundry.blast_start) >= BLAST_TICKS) {
         ApplyBlast();
         return;
       }
       bomb.y = BLAST_Y;
       // The whole screen white for one frame.
-      if (level.flash_step == 0) {
+      if (foundry.flash_step == 0) {
         SetPalette(FlashPalette);
-        level.flash_step = 1;
-      } else if (level.flash_step == 1) {
+        foundry.flash_step = 1;
+      } else if (foundry.flash_step == 1) {
         SetPalette(NormalPalette);
-        level.flash_step = 2;
+        foundry.flash_step = 2;
       }
       if (shown) BlitMasked(bomb);
       return;
@@ -209,39 +209,39 @@ void UpdateBomb() {
 }
 
 void StartHook() {
-  if (level.hook_state != 0) return;
-  level.hook_state = 1;
-  level.hook_time = tick_count;
+  if (foundry.hook_state != 0) return;
+  foundry.hook_state = 1;
+  foundry.hook_time = tick_count;
   PlaceHook(HOOK_START_X, HOOK_START_Y);
 }
 
 void UpdateHook() {
-  switch (level.hook_state) {
+  switch (foundry.hook_state) {
     case 1:
-      if (level.current_room < 4) return;  // paused in rooms 0-3
-      if (static_cast<int16_t>(tick_count - level.hook_time) >= HOOK_WAIT_TICKS)
-        level.hook_state = 2;
+      if (foundry.current_room < 4) return;  // paused in rooms 0-3
+      if (static_cast<int16_t>(tick_count - foundry.hook_time) >= HOOK_WAIT_TICKS)
+        foundry.hook_state = 2;
       return;
     case 2:
-      if (level.current_room < 4) return;
+      if (foundry.current_room < 4) return;
       SwingHook();
       return;
     case 3:
     case 4:
-      if (level.current_room != 5) return;
-      BlitMaskedClipTop(level.hook_sprite);
-      if (level.hook_state == 3) CarryHero();
+      if (foundry.current_room != 5) return;
+      BlitMaskedClipTop(foundry.hook_sprite);
+      if (foundry.hook_state == 3) CarryHero();
       return;
     default: return;
   }
 }
 
 void DrawPillars() {
-  const int16_t* pillars = RoomFixtureTable[level.current_room].pillar_x;
+  const int16_t* pillars = RoomFixtureTable[foundry.current_room].pillar_x;
   if (pillars[0] < 0) return;
   for (int k = 0; k < 3; k++) {
     if (pillars[k] < 0) continue;
-    level.pillar_sprite.x = pillars[k];
-    BlitOpaqueTrimmed(level.pillar_sprite);
+    foundry.pillar_sprite.x = pillars[k];
+    BlitOpaqueTrimmed(foundry.pillar_sprite);
   }
 }

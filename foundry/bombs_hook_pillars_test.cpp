@@ -18,8 +18,8 @@ class FixtureTest : public ::testing::Test {
     ResetLevelState();
     BuildWalkRowTable();
     tick_count = 2000;
-    level.current_room = 4;
-    level.rendered_room = 4;
+    foundry.current_room = 4;
+    foundry.rendered_room = 4;
   }
   // Frames of the hook; ticks advance five a frame.
   void HookFrames(int n) {
@@ -28,89 +28,89 @@ class FixtureTest : public ::testing::Test {
       tick_count = static_cast<uint16_t>(tick_count + 5);
     }
   }
-  SpriteRecord& hook = level.hook_sprite;
+  SpriteRecord& hook = foundry.hook_sprite;
 };
 
 TEST_F(FixtureTest, TheHookStartsOnceWaitsThenSwingsEveryThreeSeconds) {
   StartHook();
-  EXPECT_EQ(level.hook_state, 1);
+  EXPECT_EQ(foundry.hook_state, 1);
   tick_count = 2100;
   StartHook();
-  EXPECT_EQ(level.hook_time, 2000);
+  EXPECT_EQ(foundry.hook_time, 2000);
   tick_count = 2127;
   UpdateHook();
-  EXPECT_EQ(level.hook_state, 1);
+  EXPECT_EQ(foundry.hook_state, 1);
   tick_count = 2128;
   UpdateHook();
-  EXPECT_EQ(level.hook_state, 2);
+  EXPECT_EQ(foundry.hook_state, 2);
   HookFrames(33);
   EXPECT_EQ(hook.x, 315);
   EXPECT_EQ(hook.y, -1);
-  tick_count = static_cast<uint16_t>(level.hook_time + 767);
+  tick_count = static_cast<uint16_t>(foundry.hook_time + 767);
   HookFrames(1);
   EXPECT_EQ(hook.x, 315);  // waits for the three-second mark
-  tick_count = static_cast<uint16_t>(level.hook_time + 768);
+  tick_count = static_cast<uint16_t>(foundry.hook_time + 768);
   HookFrames(1);
   EXPECT_EQ(hook.x, 248);
   EXPECT_EQ(hook.y, -76);
-  EXPECT_EQ(level.hook_step, 0);
+  EXPECT_EQ(foundry.hook_step, 0);
 }
 
 TEST_F(FixtureTest, TheHookPausesWhileTheHeroIsInTheFirstRooms) {
   StartHook();
-  level.current_room = 3;
+  foundry.current_room = 3;
   tick_count = 3000;
   HookFrames(10);
-  EXPECT_EQ(level.hook_state, 1);
-  level.current_room = 4;
+  EXPECT_EQ(foundry.hook_state, 1);
+  foundry.current_room = 4;
   HookFrames(1);
-  EXPECT_EQ(level.hook_state, 2);
+  EXPECT_EQ(foundry.hook_state, 2);
   HookFrames(5);
   const int16_t x = hook.x;
-  level.current_room = 0;
+  foundry.current_room = 0;
   HookFrames(20);
   EXPECT_EQ(hook.x, x);
 }
 
 TEST_F(FixtureTest, AGrabbedHookCarriesTheHeroThroughRoomFiveInEightyFrames) {
   StartHook();
-  level.hook_state = 2;
-  level.hook_grabbed = 1;
-  level.hero_draw_off = level.input_locked = level.floor_check_off = 1;
+  foundry.hook_state = 2;
+  foundry.hook_grabbed = 1;
+  foundry.hero_draw_off = foundry.input_locked = foundry.floor_check_off = 1;
   HookFrames(33);
-  EXPECT_EQ(level.hero_sprite.x, hook.x - 6);
-  EXPECT_EQ(level.hero_sprite.y, hook.y + 93);
-  EXPECT_EQ(level.extra_sprite.x, hook.x + 4);  // the grip at the hook's bottom
-  EXPECT_EQ(level.extra_sprite.y, hook.y + 87);
-  tick_count = static_cast<uint16_t>(level.hook_time + 768);
+  EXPECT_EQ(foundry.hero_sprite.x, hook.x - 6);
+  EXPECT_EQ(foundry.hero_sprite.y, hook.y + 93);
+  EXPECT_EQ(foundry.extra_sprite.x, hook.x + 4);  // the grip at the hook's bottom
+  EXPECT_EQ(foundry.extra_sprite.y, hook.y + 87);
+  tick_count = static_cast<uint16_t>(foundry.hook_time + 768);
   HookFrames(1);
-  EXPECT_EQ(level.hook_state, 3);
-  EXPECT_EQ(level.current_room, 5);
-  EXPECT_EQ(level.floor_check_off, 0);
+  EXPECT_EQ(foundry.hook_state, 3);
+  EXPECT_EQ(foundry.current_room, 5);
+  EXPECT_EQ(foundry.floor_check_off, 0);
   int frames = 0;
-  while (level.hook_state == 3 && frames < 200) {
+  while (foundry.hook_state == 3 && frames < 200) {
     HookFrames(1);
-    if (level.hook_state == 3) {
-      EXPECT_EQ(level.extra_sprite.x, hook.x);  // x + 4, drawn before the hook moved on by 4
-      EXPECT_EQ(level.extra_sprite.y, hook.y + 87);
-      EXPECT_EQ(level.hero_sprite.y, 69);
+    if (foundry.hook_state == 3) {
+      EXPECT_EQ(foundry.extra_sprite.x, hook.x);  // x + 4, drawn before the hook moved on by 4
+      EXPECT_EQ(foundry.extra_sprite.y, hook.y + 87);
+      EXPECT_EQ(foundry.hero_sprite.y, 69);
     }
     frames++;
   }
   EXPECT_EQ(frames, 80);
-  EXPECT_EQ(level.current_room, 6);
-  EXPECT_EQ(level.hero_sprite.x, 44);
-  EXPECT_EQ(level.hero_sprite.y, UPPER_FLOOR_Y);
-  EXPECT_EQ(level.fall_state, 2);
-  EXPECT_EQ(level.hook_grabbed, 0);
-  EXPECT_EQ(level.input_locked, 0);
-  EXPECT_EQ(level.hero_draw_off, 0);
+  EXPECT_EQ(foundry.current_room, 6);
+  EXPECT_EQ(foundry.hero_sprite.x, 44);
+  EXPECT_EQ(foundry.hero_sprite.y, UPPER_FLOOR_Y);
+  EXPECT_EQ(foundry.fall_state, 2);
+  EXPECT_EQ(foundry.hook_grabbed, 0);
+  EXPECT_EQ(foundry.input_locked, 0);
+  EXPECT_EQ(foundry.hero_draw_off, 0);
 }
 
 TEST_F(FixtureTest, PillarsDrawTheirFirstThreeByteColumnsOverTheUpperFloor) {
   for (uint32_t i = 0; i < sizeof pillar_picture; i++) pillar_picture[i] = 0xC3;
   std::memset(WorkBuffer, 0, sizeof WorkBuffer);
-  level.current_room = 3;  // pillars at 80 and 208
+  foundry.current_room = 3;  // pillars at 80 and 208
   DrawPillars();
   for (int plane = 0; plane < 4; plane++) {
     const uint8_t* p = WorkBuffer + plane * PLANE_BYTES;
@@ -122,7 +122,7 @@ TEST_F(FixtureTest, PillarsDrawTheirFirstThreeByteColumnsOverTheUpperFloor) {
     EXPECT_EQ(p[50 * 40 + 26], 0xC3);
   }
   std::memset(WorkBuffer, 0, sizeof WorkBuffer);
-  level.current_room = 5;
+  foundry.current_room = 5;
   DrawPillars();
   for (uint8_t b : WorkBuffer) ASSERT_EQ(b, 0);
 }
@@ -132,32 +132,32 @@ class HookRideTest : public foundry_test::RunningLevelTest {};
 
 TEST_F(HookRideTest, UpStartsTheHookAndGagTwoRidesItIntoRoomSix) {
   PutHero(4, 220, UPPER_FLOOR_Y);
-  level.rendered_room = NO_ROOM_RENDERED;
-  level.selected_gag = GAG_HANG;
+  foundry.rendered_room = NO_ROOM_RENDERED;
+  foundry.selected_gag = GAG_HANG;
   Frames(1, {SCAN_UP});
-  ASSERT_EQ(level.hook_state, 1);
+  ASSERT_EQ(foundry.hook_state, 1);
   Frames(1, {SCAN_UP});  // a second Up changes nothing
   // Use once the swinging hook comes within reach.
-  const SpriteRecord& hook = level.hook_sprite;
-  auto in_reach = [&] { return level.hook_state == 2 && hook.x <= 244 && 244 <= hook.x + 24; };
+  const SpriteRecord& hook = foundry.hook_sprite;
+  auto in_reach = [&] { return foundry.hook_state == 2 && hook.x <= 244 && 244 <= hook.x + 24; };
   int frames = 0;
   while (!in_reach() && frames < 400) {
     Frames(1);
     frames++;
   }
   Frames(1, {SCAN_SPACE});
-  ASSERT_TRUE(level.hook_grabbed);
-  EXPECT_EQ(level.selected_gag, GAG_NONE);
+  ASSERT_TRUE(foundry.hook_grabbed);
+  EXPECT_EQ(foundry.selected_gag, GAG_NONE);
   frames = 0;
-  while (level.hook_state != 4 && frames < 1000) {
+  while (foundry.hook_state != 4 && frames < 1000) {
     Frames(1);
     frames++;
   }
-  EXPECT_EQ(level.current_room, 6);
+  EXPECT_EQ(foundry.current_room, 6);
   Frames(1);
-  EXPECT_EQ(level.hero_sprite.x, 44);
-  EXPECT_EQ(level.hero_sprite.y, UPPER_FLOOR_Y);
-  EXPECT_EQ(level.hero_stunned, 1);
+  EXPECT_EQ(foundry.hero_sprite.x, 44);
+  EXPECT_EQ(foundry.hero_sprite.y, UPPER_FLOOR_Y);
+  EXPECT_EQ(foundry.hero_stunned, 1);
 }
 
 // The bombs need the machine: the flash goes through the BIOS palette.
@@ -165,9 +165,9 @@ class BombTest : public foundry_test::LevelTest {
  protected:
   BombTest() {
     tick_count = 4000;
-    level.current_room = 3;
-    level.rendered_room = 3;
-    level.hero_sprite.y = LOWER_FLOOR_Y;
+    foundry.current_room = 3;
+    foundry.rendered_room = 3;
+    foundry.hero_sprite.y = LOWER_FLOOR_Y;
   }
   // Frames of the bomb; ticks advance five a frame.
   void BombFrames(int n) {
@@ -178,11 +178,11 @@ class BombTest : public foundry_test::LevelTest {
   }
   bool PaletteIs(const uint8_t* palette) {
     for (int i = 0; i < 16; i++) {
-      if (pc::M().ega.attr[i] != palette[i]) return false;
+      if (pc::TheMachine().ega.attr[i] != palette[i]) return false;
     }
     return true;
   }
-  SpriteRecord& bomb = level.bomb_sprite;
+  SpriteRecord& bomb = foundry.bomb_sprite;
 };
 
 TEST_F(BombTest, ABombFallsSevenFramesBlastsWithOneWhiteFrameAndIsUsedUp) {
@@ -193,30 +193,30 @@ TEST_F(BombTest, ABombFallsSevenFramesBlastsWithOneWhiteFrameAndIsUsedUp) {
     EXPECT_EQ(bomb.y, y);
   }
   BombFrames(1);
-  EXPECT_EQ(level.bomb_state, 2);
+  EXPECT_EQ(foundry.bomb_state, 2);
   EXPECT_EQ(bomb.h, 24);
   BombFrames(1);
   EXPECT_TRUE(PaletteIs(FlashPalette));
   BombFrames(1);
   EXPECT_TRUE(PaletteIs(NormalPalette));
-  tick_count = static_cast<uint16_t>(level.blast_start + 127);
+  tick_count = static_cast<uint16_t>(foundry.blast_start + 127);
   BombFrames(1);
-  EXPECT_EQ(level.bomb_state, 2);
-  tick_count = static_cast<uint16_t>(level.blast_start + 128);
+  EXPECT_EQ(foundry.bomb_state, 2);
+  tick_count = static_cast<uint16_t>(foundry.blast_start + 128);
   BombFrames(1);
-  EXPECT_EQ(level.bomb_state, 0);
-  EXPECT_EQ(level.BombXTable[3], -1);
+  EXPECT_EQ(foundry.bomb_state, 0);
+  EXPECT_EQ(foundry.BombXTable[3], -1);
   EXPECT_EQ(bomb.y, 10);
   EXPECT_EQ(bomb.h, 40);
   StartBomb();  // used up
-  EXPECT_EQ(level.bomb_state, 0);
+  EXPECT_EQ(foundry.bomb_state, 0);
 }
 
 TEST_F(BombTest, OnlyOneBombAtATime) {
   StartBomb();
-  level.current_room = 7;
+  foundry.current_room = 7;
   StartBomb();
-  EXPECT_EQ(level.bomb_room, 3);
+  EXPECT_EQ(foundry.bomb_room, 3);
 }
 
 TEST_F(BombTest, TheBlastStunsALowerFloorHeroNearItAndAmusesTheCreatureOnce) {
@@ -234,37 +234,37 @@ TEST_F(BombTest, TheBlastStunsALowerFloorHeroNearItAndAmusesTheCreatureOnce) {
         Case{bomb_x, LOWER_FLOOR_Y, UPPER_FLOOR_Y, true, false}}) {  // an upper creature is left alone
     SCOPED_TRACE(testing::Message() << c.hero_x << " " << c.hero_y << " " << c.creature_y);
     ResetLevelState();
-    level.current_room = 9;  // its creature far from the bomb
-    level.RoomCreature[9].x = 300;
-    level.RoomCreature[9].y = c.creature_y;
-    level.hero_sprite.x = c.hero_x;
-    level.hero_sprite.y = c.hero_y;
+    foundry.current_room = 9;  // its creature far from the bomb
+    foundry.RoomCreature[9].x = 300;
+    foundry.RoomCreature[9].y = c.creature_y;
+    foundry.hero_sprite.x = c.hero_x;
+    foundry.hero_sprite.y = c.hero_y;
     StartBomb();
     BombFrames(8);
-    tick_count = static_cast<uint16_t>(level.blast_start + 128);
+    tick_count = static_cast<uint16_t>(foundry.blast_start + 128);
     BombFrames(1);
-    EXPECT_EQ(level.hero_stunned, c.stunned ? 1 : 0);
-    EXPECT_EQ(level.RoomCreature[9].state, c.amused ? AMUSE_STEP : 0);
-    EXPECT_EQ(level.LastGagByRoom[9], c.amused ? 1000 : 0);
-    EXPECT_NE(level.RoomCreature[9].frames, NO_CREATURE);
+    EXPECT_EQ(foundry.hero_stunned, c.stunned ? 1 : 0);
+    EXPECT_EQ(foundry.RoomCreature[9].state, c.amused ? AMUSE_STEP : 0);
+    EXPECT_EQ(foundry.LastGagByRoom[9], c.amused ? 1000 : 0);
+    EXPECT_NE(foundry.RoomCreature[9].frames, NO_CREATURE);
   }
 }
 
 TEST_F(BombTest, ACreatureInTheBlastHidesUntilTheHeroIsElsewhere) {
-  level.current_room = 9;
-  level.RoomCreature[9].x = 136 + 20;
-  level.hero_sprite.x = 20;
-  const uint16_t frames = level.RoomCreature[9].frames;
+  foundry.current_room = 9;
+  foundry.RoomCreature[9].x = 136 + 20;
+  foundry.hero_sprite.x = 20;
+  const uint16_t frames = foundry.RoomCreature[9].frames;
   StartBomb();
   BombFrames(8);
-  tick_count = static_cast<uint16_t>(level.blast_start + 128);
+  tick_count = static_cast<uint16_t>(foundry.blast_start + 128);
   BombFrames(1);
-  EXPECT_EQ(level.RoomCreature[9].frames, NO_CREATURE);
+  EXPECT_EQ(foundry.RoomCreature[9].frames, NO_CREATURE);
   BombFrames(3);
-  EXPECT_EQ(level.RoomCreature[9].frames, NO_CREATURE);
-  level.current_room = 8;
+  EXPECT_EQ(foundry.RoomCreature[9].frames, NO_CREATURE);
+  foundry.current_room = 8;
   BombFrames(1);
-  EXPECT_EQ(level.RoomCreature[9].frames, frames);
+  EXPECT_EQ(foundry.RoomCreature[9].frames, frames);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ constexpr int LEAVING_PICTURE = 24;
 constexpr int BALLOON_PICTURE = 25;
 
 void DrawCreature(const RoomCreatureRecord& creature, int picture, int16_t x, int16_t y) {
-  SpriteRecord& sprite = level.creature_sprite;
+  SpriteRecord& sprite = foundry.creature_sprite;
   sprite.seg = creature_pictures[creature.frames + picture];
   sprite.x = x;
   sprite.y = y;
@@ -56,7 +56,7 @@ void Patrol(RoomCreatureRecord& creature) {
   int column = static_cast<uint16_t>(creature.x) >> 3;
   if (creature.dx >= 0) column += 2;
   const int row = creature.y >= 55 ? LOWER_ROW : UPPER_ROW;
-  const uint16_t cell = RoomCell(level.current_room, row, column);
+  const uint16_t cell = RoomCell(foundry.current_room, row, column);
   if (cell & (CELL_FLOOR_ITEM | CELL_PIT)) {
     int x = creature.x - 2 * creature.dx;
     creature.x = static_cast<int16_t>(x < 0 ? 0 : x > 320 ? 320 : x);
@@ -67,17 +67,17 @@ void Patrol(RoomCreatureRecord& creature) {
 void ShowStunned(RoomCreatureRecord& creature) {
   DrawCreature(creature, STUNNED_PICTURE, creature.x, creature.y);
   const int8_t seconds =
-      static_cast<int8_t>(static_cast<uint16_t>(tick_count - level.creature_stun_time) >> 8);
+      static_cast<int8_t>(static_cast<uint16_t>(tick_count - foundry.creature_stun_time) >> 8);
   if (seconds > 5) creature.state = 0;
 }
 
 // Two pictures in turn, standing: the first until `first` ticks, the second
 // until `cycle`, then the cycle starts again.
 void ShowAmused(RoomCreatureRecord& creature) {
-  const int16_t t = static_cast<int16_t>(tick_count - level.anim_timer);
+  const int16_t t = static_cast<int16_t>(tick_count - foundry.anim_timer);
   int p, q, first, cycle;
   if (creature.state <= 5) {
-    const bool hero_right = level.hero_sprite.x >= creature.x;
+    const bool hero_right = foundry.hero_sprite.x >= creature.x;
     p = hero_right ? 16 : 18;
     q = p + 1;
     first = 64;
@@ -89,61 +89,61 @@ void ShowAmused(RoomCreatureRecord& creature) {
     cycle = 200;
   }
   int picture = t <= first ? p : q;
-  if (t > cycle) level.anim_timer = tick_count;
+  if (t > cycle) foundry.anim_timer = tick_count;
   DrawCreature(creature, picture, creature.x, creature.y);
 }
 
 void FlyAway(RoomCreatureRecord& creature) {
-  if (level.flying_y == 0) {
-    level.flying_creature = level.current_room;
-    level.flying_y = creature.y;
+  if (foundry.flying_y == 0) {
+    foundry.flying_creature = foundry.current_room;
+    foundry.flying_y = creature.y;
   }
   DrawCreature(creature, LEAVING_PICTURE, creature.x, creature.y);
-  level.flying_y = static_cast<int16_t>(level.flying_y - 2);
-  if (level.flying_y <= 0) {
+  foundry.flying_y = static_cast<int16_t>(foundry.flying_y - 2);
+  if (foundry.flying_y <= 0) {
     creature.frames = NO_CREATURE;  // gone for good
-    level.wobble_index = 0;
-    level.flying_y = 0;
+    foundry.wobble_index = 0;
+    foundry.flying_y = 0;
     return;
   }
   DrawCreature(creature, BALLOON_PICTURE,
-               static_cast<int16_t>(creature.x + BalloonWobble[level.wobble_index]),
-               level.flying_y);
-  level.wobble_index++;
-  if (level.wobble_index == sizeof BalloonWobble) level.wobble_index = WOBBLE_REPEAT_FROM;
+               static_cast<int16_t>(creature.x + BalloonWobble[foundry.wobble_index]),
+               foundry.flying_y);
+  foundry.wobble_index++;
+  if (foundry.wobble_index == sizeof BalloonWobble) foundry.wobble_index = WOBBLE_REPEAT_FROM;
 }
 
 void CatchHero() {
-  SpriteRecord& hero = level.hero_sprite;
+  SpriteRecord& hero = foundry.hero_sprite;
   hero.x = 16;
-  level.walk_state = 0;
-  level.current_action = 0;
-  level.walk_update_off = level.input_locked = level.reversed_walk = level.hero_draw_off = 0;
-  level.throw_phase = 0;
-  level.gag_start_tick = 0;
-  RoomCreatureRecord& creature = level.RoomCreature[level.current_room];
+  foundry.walk_state = 0;
+  foundry.current_action = 0;
+  foundry.walk_update_off = foundry.input_locked = foundry.reversed_walk = foundry.hero_draw_off = 0;
+  foundry.throw_phase = 0;
+  foundry.gag_start_tick = 0;
+  RoomCreatureRecord& creature = foundry.RoomCreature[foundry.current_room];
   if (creature.state != -1) creature.state = 0;
-  level.current_room = level.current_room >= 6 ? 6 : 0;
+  foundry.current_room = foundry.current_room >= 6 ? 6 : 0;
   ShowStrikeScreen();
-  level.strike_total = static_cast<int8_t>(level.strike_total + 1);
+  foundry.strike_total = static_cast<int8_t>(foundry.strike_total + 1);
   ShowStrikeScreenOrEnd();
-  level.selected_gag = GAG_NONE;
+  foundry.selected_gag = GAG_NONE;
   hero.y = LOWER_FLOOR_Y;
-  level.hero_stunned = 0;
-  level.fall_state = 0;
-  level.dip_state = 0;
-  level.jump_active = 0;
+  foundry.hero_stunned = 0;
+  foundry.fall_state = 0;
+  foundry.dip_state = 0;
+  foundry.jump_active = 0;
   PrepareRoomFrame();
   CopyWorkBufferToPage();
   song_silenced = 1;
   ScrollToBackPage();
-  if (!level.sound_off) song_silenced = 0;
+  if (!foundry.sound_off) song_silenced = 0;
 }
 
 }  // namespace
 
 void UpdateRoomCreature() {
-  RoomCreatureRecord& creature = level.RoomCreature[level.current_room];
+  RoomCreatureRecord& creature = foundry.RoomCreature[foundry.current_room];
   if (creature.frames == NO_CREATURE) return;
   if (creature.state == 0) {
     Patrol(creature);
@@ -157,11 +157,11 @@ void UpdateRoomCreature() {
 }
 
 void CheckCreatureCatch() {
-  if (level.hidden_state != 0 || level.no_catch != 0) return;
-  const RoomCreatureRecord& creature = level.RoomCreature[level.current_room];
+  if (foundry.hidden_state != 0 || foundry.no_catch != 0) return;
+  const RoomCreatureRecord& creature = foundry.RoomCreature[foundry.current_room];
   if (creature.frames == NO_CREATURE) return;
-  if (!TestCreatureTouch(creature.x, level.hero_sprite.x, creature.y, level.hero_sprite.y)) return;
-  if (level.wobble_index != 0) return;
+  if (!TestCreatureTouch(creature.x, foundry.hero_sprite.x, creature.y, foundry.hero_sprite.y)) return;
+  if (foundry.wobble_index != 0) return;
   CatchHero();
 }
 
@@ -180,13 +180,13 @@ bool TestOverlapNarrow(int16_t a_x, int16_t b_x, int16_t a_y, int16_t b_y) {
 
 void ResetCreatureOnLeave(uint16_t room) {
   // Amusement and a flight not yet begun are forgotten; a stun stays.
-  if (level.RoomCreature[room].state != -1) level.RoomCreature[room].state = 0;
+  if (foundry.RoomCreature[room].state != -1) foundry.RoomCreature[room].state = 0;
   EndCreatureFlight();
 }
 
 void EndCreatureFlight() {
-  if (level.wobble_index == 0) return;
-  level.RoomCreature[level.flying_creature].frames = NO_CREATURE;
-  level.wobble_index = 0;
-  level.flying_y = 0;
+  if (foundry.wobble_index == 0) return;
+  foundry.RoomCreature[foundry.flying_creature].frames = NO_CREATURE;
+  foundry.wobble_index = 0;
+  foundry.flying_y = 0;
 }

@@ -15,13 +15,19 @@ TEST(CreatureBoxes, TheThreeBoxTests) {
     bool touch, wide, narrow;
   };
   const Case cases[] = {
-      {100, 112, 136, 136, true, true, true},    {100, 113, 136, 136, false, true, true},
-      {100, 88, 136, 136, true, true, false},    {100, 87, 136, 136, false, true, false},
-      {100, 124, 136, 136, false, true, true},   {100, 125, 136, 136, false, false, false},
-      {100, 76, 136, 136, false, true, false},   {100, 92, 136, 136, true, true, true},
-      {100, 91, 136, 136, true, true, false},    {100, 100, 136, 113, true, true, true},
-      {100, 100, 136, 112, false, false, false}, {100, 100, 50, 136, false, false, false},
-      {100, 100, 120, 136, true, true, true},
+      {.ax = 100, .bx = 112, .ay = 136, .by = 136, .touch = true, .wide = true, .narrow = true},
+      {.ax = 100, .bx = 113, .ay = 136, .by = 136, .touch = false, .wide = true, .narrow = true},
+      {.ax = 100, .bx = 88, .ay = 136, .by = 136, .touch = true, .wide = true, .narrow = false},
+      {.ax = 100, .bx = 87, .ay = 136, .by = 136, .touch = false, .wide = true, .narrow = false},
+      {.ax = 100, .bx = 124, .ay = 136, .by = 136, .touch = false, .wide = true, .narrow = true},
+      {.ax = 100, .bx = 125, .ay = 136, .by = 136, .touch = false, .wide = false, .narrow = false},
+      {.ax = 100, .bx = 76, .ay = 136, .by = 136, .touch = false, .wide = true, .narrow = false},
+      {.ax = 100, .bx = 92, .ay = 136, .by = 136, .touch = true, .wide = true, .narrow = true},
+      {.ax = 100, .bx = 91, .ay = 136, .by = 136, .touch = true, .wide = true, .narrow = false},
+      {.ax = 100, .bx = 100, .ay = 136, .by = 113, .touch = true, .wide = true, .narrow = true},
+      {.ax = 100, .bx = 100, .ay = 136, .by = 112, .touch = false, .wide = false, .narrow = false},
+      {.ax = 100, .bx = 100, .ay = 50, .by = 136, .touch = false, .wide = false, .narrow = false},
+      {.ax = 100, .bx = 100, .ay = 120, .by = 136, .touch = true, .wide = true, .narrow = true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.ax << "," << c.ay << " " << c.bx << "," << c.by);
@@ -37,13 +43,13 @@ class CreatureTest : public ::testing::Test {
     ResetLevelState();
     BuildWalkRowTable();
     tick_count = 10000;
-    level.current_room = 2;  // lower floor, 104 to 256
-    level.rendered_room = 2;
-    for (int c = 0; c < ROOM_COLUMNS; c++) level.WalkMap[CellIndex(2, LOWER_ROW, c)] = 0;
+    foundry.current_room = 2;  // lower floor, 104 to 256
+    foundry.rendered_room = 2;
+    for (int c = 0; c < ROOM_COLUMNS; c++) foundry.WalkMap[CellIndex(2, LOWER_ROW, c)] = 0;
   }
-  RoomCreatureRecord& creature = level.RoomCreature[2];
+  RoomCreatureRecord& creature = foundry.RoomCreature[2];
   const uint8_t* Picture(int n) { return creature_pictures[creature.frames + n]; }
-  const uint8_t* Shown() { return level.creature_sprite.seg; }
+  const uint8_t* Shown() { return foundry.creature_sprite.seg; }
 };
 
 TEST_F(CreatureTest, ThePatrolTurnsAtItsBoundsStandingStillForAFrame) {
@@ -65,17 +71,17 @@ TEST_F(CreatureTest, ThePatrolTurnsAtFloorItemsWallsAndPits) {
   for (uint16_t cell : {uint16_t{0x4030}, CELL_PIT, CELL_WALL_F}) {
     creature.x = 140;
     creature.dx = 4;
-    level.WalkMap[CellIndex(2, LOWER_ROW, (144 >> 3) + 2)] = cell;  // under x + 16
+    foundry.WalkMap[CellIndex(2, LOWER_ROW, (144 >> 3) + 2)] = cell;  // under x + 16
     UpdateRoomCreature();
     EXPECT_EQ(creature.x, 144 - 8) << cell;
     EXPECT_EQ(creature.dx, -4);
-    level.WalkMap[CellIndex(2, LOWER_ROW, (144 >> 3) + 2)] = 0;
+    foundry.WalkMap[CellIndex(2, LOWER_ROW, (144 >> 3) + 2)] = 0;
   }
 }
 
 TEST_F(CreatureTest, AStunLastsSixSecondsFromTheLatestStunOfAnyCreature) {
   creature.state = -1;
-  level.creature_stun_time = 10000;
+  foundry.creature_stun_time = 10000;
   tick_count = 10000 + 6 * 256 - 1;
   UpdateRoomCreature();
   EXPECT_EQ(creature.state, -1);
@@ -105,31 +111,31 @@ TEST_F(CreatureTest, AmusedCreaturesShowTheirLevelsPictures) {
     SCOPED_TRACE(testing::Message() << c.state << " " << c.t);
     creature.state = c.state;
     creature.x = 120;
-    level.hero_sprite.x = c.hero_x;
-    level.anim_timer = static_cast<uint16_t>(tick_count - c.t);
+    foundry.hero_sprite.x = c.hero_x;
+    foundry.anim_timer = static_cast<uint16_t>(tick_count - c.t);
     UpdateRoomCreature();
     EXPECT_EQ(Shown(), Picture(c.picture));
-    EXPECT_EQ(level.anim_timer == tick_count, c.restarts);
+    EXPECT_EQ(foundry.anim_timer == tick_count, c.restarts);
     EXPECT_EQ(creature.x, 120);
   }
 }
 
 TEST_F(CreatureTest, ACreatureLeavesByBalloonInTwentyFiveOrSixtyEightFrames) {
   for (auto [room, frames] : {std::pair{3, 25}, {2, 68}}) {
-    level.current_room = static_cast<uint16_t>(room);
-    RoomCreatureRecord& leaving = level.RoomCreature[room];
+    foundry.current_room = static_cast<uint16_t>(room);
+    RoomCreatureRecord& leaving = foundry.RoomCreature[room];
     leaving.state = 20;
     int n = 0;
     while (leaving.frames != NO_CREATURE && n < 100) {
       UpdateRoomCreature();
       n++;
       if (n == 40) {
-        EXPECT_EQ(level.wobble_index, 9 + (40 - 35));  // the offsets from 9 on repeat
+        EXPECT_EQ(foundry.wobble_index, 9 + (40 - 35));  // the offsets from 9 on repeat
       }
     }
     EXPECT_EQ(n, frames) << room;
-    EXPECT_EQ(level.wobble_index, 0);
-    EXPECT_EQ(level.flying_y, 0);
+    EXPECT_EQ(foundry.wobble_index, 0);
+    EXPECT_EQ(foundry.flying_y, 0);
   }
 }
 
@@ -142,49 +148,49 @@ TEST_F(CreatureTest, LeavingARoomForgetsAmusementAndEndsAFlightBegun) {
   UpdateRoomCreature();
   ResetCreatureOnLeave(2);  // after it: gone for good
   EXPECT_EQ(creature.frames, NO_CREATURE);
-  level.RoomCreature[3].state = -1;
+  foundry.RoomCreature[3].state = -1;
   ResetCreatureOnLeave(3);
-  EXPECT_EQ(level.RoomCreature[3].state, -1);
+  EXPECT_EQ(foundry.RoomCreature[3].state, -1);
 }
 
 // The catch in the running level: a strike, and back to the strip's start.
 class CatchTest : public foundry_test::RunningLevelTest {
  protected:
   void Touch(uint16_t room) {
-    RoomCreatureRecord& creature = level.RoomCreature[room];
+    RoomCreatureRecord& creature = foundry.RoomCreature[room];
     PutHero(room, creature.x, creature.y);
-    level.rendered_room = room;
+    foundry.rendered_room = room;
   }
 };
 
 TEST_F(CatchTest, ATouchCostsAStrikeWhateverTheCreaturesMood) {
   for (auto [room, state, restart] : {std::tuple{2, 0, 0}, {7, 10, 6}, {9, -1, 6}}) {
     SCOPED_TRACE(room);
-    level.RoomCreature[room].state = static_cast<int16_t>(state);
+    foundry.RoomCreature[room].state = static_cast<int16_t>(state);
     Touch(static_cast<uint16_t>(room));
-    level.selected_gag = GAG_REACH;
-    level.current_action = GAG_REACH;
-    const int8_t strikes = level.strike_total;
+    foundry.selected_gag = GAG_REACH;
+    foundry.current_action = GAG_REACH;
+    const int8_t strikes = foundry.strike_total;
     CheckCreatureCatch();
-    EXPECT_EQ(level.strike_total, strikes + 1);
-    EXPECT_EQ(level.current_room, restart);
-    EXPECT_EQ(level.hero_sprite.x, 16);
-    EXPECT_EQ(level.hero_sprite.y, LOWER_FLOOR_Y);
-    EXPECT_EQ(level.selected_gag, GAG_NONE);
-    EXPECT_EQ(level.current_action, 0);
-    EXPECT_EQ(level.RoomCreature[room].state, state == -1 ? -1 : 0);
+    EXPECT_EQ(foundry.strike_total, strikes + 1);
+    EXPECT_EQ(foundry.current_room, restart);
+    EXPECT_EQ(foundry.hero_sprite.x, 16);
+    EXPECT_EQ(foundry.hero_sprite.y, LOWER_FLOOR_Y);
+    EXPECT_EQ(foundry.selected_gag, GAG_NONE);
+    EXPECT_EQ(foundry.current_action, 0);
+    EXPECT_EQ(foundry.RoomCreature[room].state, state == -1 ? -1 : 0);
   }
 }
 
 TEST_F(CatchTest, HidingBouncingRidingAndAFlightPreventTheCatch) {
   for (int what = 0; what < 3; what++) {
     Touch(2);
-    level.hidden_state = what == 0;
-    level.no_catch = what == 1;
-    level.wobble_index = what == 2 ? 5 : 0;
+    foundry.hidden_state = what == 0;
+    foundry.no_catch = what == 1;
+    foundry.wobble_index = what == 2 ? 5 : 0;
     CheckCreatureCatch();
-    EXPECT_EQ(level.strike_total, 0) << what;
-    EXPECT_EQ(level.current_room, 2);
+    EXPECT_EQ(foundry.strike_total, 0) << what;
+    EXPECT_EQ(foundry.current_room, 2);
   }
 }
 

@@ -19,16 +19,16 @@ class UpKeyTest : public ::testing::Test {
     tick_count = 0;
   }
   void PutHero(uint16_t room, int16_t x, int16_t y) {
-    level.current_room = room;
-    level.rendered_room = room;
-    level.hero_sprite.x = x;
-    level.hero_sprite.y = y;
+    foundry.current_room = room;
+    foundry.rendered_room = room;
+    foundry.hero_sprite.x = x;
+    foundry.hero_sprite.y = y;
   }
   // Frames of the elevator and the waiting Up until the ride ends; their count.
   int RideFrames() {
     int frames = 0;
-    while ((level.elevator_wait != 0 || level.elevator_ride != 0) && frames < 100) {
-      if (level.elevator_wait != 0) HandleUpKey();
+    while ((foundry.elevator_wait != 0 || foundry.elevator_ride != 0) && frames < 100) {
+      if (foundry.elevator_wait != 0) HandleUpKey();
       UpdateElevator();
       frames++;
     }
@@ -38,15 +38,15 @@ class UpKeyTest : public ::testing::Test {
 
 TEST_F(UpKeyTest, AnUpElevatorIsEnteredBelowOnlyAndTakesNoPickUpAtItsDoor) {
   PutHero(0, 236, UPPER_FLOOR_Y);
-  level.WalkMap[CellIndex(0, UPPER_ROW, 31)] = 0x8003;
+  foundry.WalkMap[CellIndex(0, UPPER_ROW, 31)] = 0x8003;
   HandleUpKey();
-  EXPECT_EQ(level.elevator_wait, 0);
-  EXPECT_EQ(level.elevator_ride, 0);
-  EXPECT_EQ(level.selected_gag, GAG_NONE);
+  EXPECT_EQ(foundry.elevator_wait, 0);
+  EXPECT_EQ(foundry.elevator_ride, 0);
+  EXPECT_EQ(foundry.selected_gag, GAG_NONE);
   PutHero(1, 292, LOWER_FLOOR_Y);  // a down elevator's lower door
   HandleUpKey();
-  EXPECT_EQ(level.elevator_wait, 0);
-  EXPECT_EQ(level.elevator_ride, 0);
+  EXPECT_EQ(foundry.elevator_wait, 0);
+  EXPECT_EQ(foundry.elevator_ride, 0);
 }
 
 TEST_F(UpKeyTest, TheRideUpStartsWhenTheCarShowsFrameFourAndTakesTwentyNineFrames) {
@@ -55,73 +55,73 @@ TEST_F(UpKeyTest, TheRideUpStartsWhenTheCarShowsFrameFourAndTakesTwentyNineFrame
     ResetLevelState();
     BuildWalkRowTable();
     PutHero(0, 226, LOWER_FLOOR_Y);  // (226 + 6) / 8 is column 29, next to the door
-    level.elevator_frame = frame;
+    foundry.elevator_frame = frame;
     HandleUpKey();
-    EXPECT_EQ(level.input_locked, 1);
-    EXPECT_EQ(level.floor_check_off, 1);
-    EXPECT_EQ(level.elevator_ride, frame == 4 ? 1 : 0);
+    EXPECT_EQ(foundry.input_locked, 1);
+    EXPECT_EQ(foundry.floor_check_off, 1);
+    EXPECT_EQ(foundry.elevator_ride, frame == 4 ? 1 : 0);
     int waited = 0;
-    while (level.elevator_ride == 0 && waited < 20) {
+    while (foundry.elevator_ride == 0 && waited < 20) {
       UpdateElevator();
       HandleUpKey();
       waited++;
     }
     EXPECT_LE(waited, 8);
-    EXPECT_EQ(level.hero_sprite.x, 236);
+    EXPECT_EQ(foundry.hero_sprite.x, 236);
     EXPECT_EQ(RideFrames(), 29);
-    EXPECT_EQ(level.hero_sprite.y, UPPER_FLOOR_Y);
-    EXPECT_EQ(level.input_locked, 0);
-    EXPECT_EQ(level.floor_check_off, 0);
+    EXPECT_EQ(foundry.hero_sprite.y, UPPER_FLOOR_Y);
+    EXPECT_EQ(foundry.input_locked, 0);
+    EXPECT_EQ(foundry.floor_check_off, 0);
   }
 }
 
 TEST_F(UpKeyTest, TheRideDownStartsAtFrameOneFromTheUpperFloor) {
   PutHero(1, 292, UPPER_FLOOR_Y);
-  level.elevator_frame = 5;
+  foundry.elevator_frame = 5;
   HandleUpKey();
-  EXPECT_EQ(level.elevator_wait, 2);
-  EXPECT_EQ(level.floor_check_off, 0);
+  EXPECT_EQ(foundry.elevator_wait, 2);
+  EXPECT_EQ(foundry.floor_check_off, 0);
   const int frames = RideFrames();
-  EXPECT_EQ(level.hero_sprite.y, LOWER_FLOOR_Y);
+  EXPECT_EQ(foundry.hero_sprite.y, LOWER_FLOOR_Y);
   EXPECT_EQ(frames, 4 + 29);  // 5 up to 1 while waiting, then the ride
-  EXPECT_EQ(level.input_locked, 0);
+  EXPECT_EQ(foundry.input_locked, 0);
 }
 
 TEST_F(UpKeyTest, ThePickUpTakesTheGagUnlessAnActionRuns) {
   PutHero(0, 72, UPPER_FLOOR_Y);  // gag 1 at columns 9-15
-  level.current_action = 7;
+  foundry.current_action = 7;
   HandleUpKey();
-  EXPECT_EQ(level.selected_gag, GAG_NONE);
-  level.current_action = 0;
-  level.selected_gag = GAG_REACH;
-  level.walk_state = 2;
+  EXPECT_EQ(foundry.selected_gag, GAG_NONE);
+  foundry.current_action = 0;
+  foundry.selected_gag = GAG_REACH;
+  foundry.walk_state = 2;
   HandleUpKey();
-  EXPECT_EQ(level.selected_gag, GAG_DIP_ITEM);
-  EXPECT_EQ(level.walk_state, 0);
-  EXPECT_EQ(level.WalkMap[CellIndex(0, UPPER_ROW, 10)], 0x8001);  // it can be taken again
+  EXPECT_EQ(foundry.selected_gag, GAG_DIP_ITEM);
+  EXPECT_EQ(foundry.walk_state, 0);
+  EXPECT_EQ(foundry.WalkMap[CellIndex(0, UPPER_ROW, 10)], 0x8001);  // it can be taken again
 }
 
 TEST_F(UpKeyTest, TheBounceAndTheVehicleStartAtThePickUp) {
   PutHero(4, 216, LOWER_FLOOR_Y);  // gag 5 at columns 26-33
   HandleUpKey();
-  EXPECT_EQ(level.current_action, GAG_BOUNCE);
+  EXPECT_EQ(foundry.current_action, GAG_BOUNCE);
   ResetLevelState();
   BuildWalkRowTable();
   PutHero(0, 48, LOWER_FLOOR_Y);  // gag 11 at columns 5-11
   HandleUpKey();
-  EXPECT_EQ(level.current_action, GAG_VEHICLE);
+  EXPECT_EQ(foundry.current_action, GAG_VEHICLE);
 }
 
 TEST_F(UpKeyTest, AnUpSpecialRunsTheRoomsEntry) {
   PutHero(3, 60, UPPER_FLOOR_Y);  // the bomb spot at column 8
   HandleUpKey();
-  EXPECT_EQ(level.bomb_state, 1);
-  EXPECT_EQ(level.bomb_room, 3);
+  EXPECT_EQ(foundry.bomb_state, 1);
+  EXPECT_EQ(foundry.bomb_room, 3);
   PutHero(10, 288, LOWER_FLOOR_Y);  // room 10's spots do nothing
-  level.bomb_state = 0;
+  foundry.bomb_state = 0;
   HandleUpKey();
-  EXPECT_EQ(level.bomb_state, 0);
-  EXPECT_EQ(level.hook_state, 0);
+  EXPECT_EQ(foundry.bomb_state, 0);
+  EXPECT_EQ(foundry.hook_state, 0);
 }
 
 TEST_F(UpKeyTest, AFallThroughTheFloorLandsInTheEleventhFrameStunnedOrInAPit) {
@@ -130,40 +130,40 @@ TEST_F(UpKeyTest, AFallThroughTheFloorLandsInTheEleventhFrameStunnedOrInAPit) {
     ResetLevelState();
     BuildWalkRowTable();
     PutHero(6, 100, UPPER_FLOOR_Y);
-    if (pit) level.WalkMap[CellIndex(6, LOWER_ROW, 14)] = CELL_PIT;  // under c + 2
-    level.fall_state = 1;
+    if (pit) foundry.WalkMap[CellIndex(6, LOWER_ROW, 14)] = CELL_PIT;  // under c + 2
+    foundry.fall_state = 1;
     int frames = 0;
-    while (level.fall_state != 0 && frames < 30) {
+    while (foundry.fall_state != 0 && frames < 30) {
       UpdateFall();
       frames++;
     }
     EXPECT_EQ(frames, 11);
-    EXPECT_EQ(level.hero_sprite.y, LOWER_FLOOR_Y);
-    EXPECT_EQ(level.hero_stunned, pit ? 0 : 1);
-    EXPECT_EQ(level.pit_timer != NO_PIT_FALL, pit);
+    EXPECT_EQ(foundry.hero_sprite.y, LOWER_FLOOR_Y);
+    EXPECT_EQ(foundry.hero_stunned, pit ? 0 : 1);
+    EXPECT_EQ(foundry.pit_timer != NO_PIT_FALL, pit);
   }
 }
 
 TEST_F(UpKeyTest, ADropOntoTheUpperFloorSpeedsUpAndLandsStunned) {
   PutHero(6, 100, 39);
-  level.fall_state = 2;
+  foundry.fall_state = 2;
   const int16_t ys[] = {41, 45, 51, 50};
   for (int16_t y : ys) {
     UpdateFall();
-    EXPECT_EQ(level.hero_sprite.y, y);
+    EXPECT_EQ(foundry.hero_sprite.y, y);
   }
-  EXPECT_EQ(level.fall_state, 0);
-  EXPECT_EQ(level.hero_stunned, 1);
+  EXPECT_EQ(foundry.fall_state, 0);
+  EXPECT_EQ(foundry.hero_stunned, 1);
 }
 
 TEST_F(UpKeyTest, APitFallWaitsWhileJumpingOrBouncing) {
-  level.jump_active = 1;
+  foundry.jump_active = 1;
   FallIntoPit();
-  EXPECT_EQ(level.pit_timer, NO_PIT_FALL);
-  level.jump_active = 0;
-  level.bounce_on = 1;
+  EXPECT_EQ(foundry.pit_timer, NO_PIT_FALL);
+  foundry.jump_active = 0;
+  foundry.bounce_on = 1;
   FallIntoPit();
-  EXPECT_EQ(level.pit_timer, NO_PIT_FALL);
+  EXPECT_EQ(foundry.pit_timer, NO_PIT_FALL);
 }
 
 // The pit fall in the running level: five steps a second apart, the strike
@@ -174,10 +174,10 @@ class PitFallTest : public foundry_test::RunningLevelTest {};
 TEST_F(PitFallTest, APitStepWaitsASecondHoweverLongAgoTheLastOneWas) {
   for (auto [since, steps] : {std::pair{255, 0}, {256, 1}, {0x8000, 1}, {0xFF00, 1}}) {
     SCOPED_TRACE(since);
-    level.pit_step = 0;
-    level.pit_timer = static_cast<uint16_t>(tick_count - since);
+    foundry.pit_step = 0;
+    foundry.pit_timer = static_cast<uint16_t>(tick_count - since);
     FallIntoPit();
-    EXPECT_EQ(level.pit_step, steps);
+    EXPECT_EQ(foundry.pit_step, steps);
   }
 }
 
@@ -185,28 +185,28 @@ TEST_F(PitFallTest, FiveStepsThenAStrikeAndARestartAtTheStartOfTheStrip) {
   for (auto [room, x, restart_room] : {std::tuple{0, 272, 0}, {7, 224, 6}}) {
     SCOPED_TRACE(room);
     PutHero(static_cast<uint16_t>(room), static_cast<int16_t>(x), LOWER_FLOOR_Y);
-    level.selected_gag = GAG_REACH;
-    level.reversed_walk = 1;
-    const int8_t strikes = level.strike_total;
+    foundry.selected_gag = GAG_REACH;
+    foundry.reversed_walk = 1;
+    const int8_t strikes = foundry.strike_total;
     const uint16_t start = tick_count;
     Frames(2, {SCAN_RIGHT});
-    ASSERT_NE(level.pit_timer, NO_PIT_FALL);
+    ASSERT_NE(foundry.pit_timer, NO_PIT_FALL);
     int frames = 0;
-    while (level.pit_timer != NO_PIT_FALL && frames < 1000) {
+    while (foundry.pit_timer != NO_PIT_FALL && frames < 1000) {
       Frames(1);
       frames++;
     }
     EXPECT_GE(static_cast<uint16_t>(tick_count - start), 5 * 256 + 2 * 2 * 256);
-    EXPECT_EQ(level.strike_total, strikes + 1);
-    EXPECT_EQ(level.current_room, restart_room);
-    EXPECT_EQ(level.hero_sprite.x, 16);
-    EXPECT_EQ(level.hero_sprite.y, LOWER_FLOOR_Y);
-    EXPECT_EQ(level.selected_gag, GAG_NONE);
-    EXPECT_EQ(level.reversed_walk, 0);
-    EXPECT_EQ(level.input_locked, 0);
+    EXPECT_EQ(foundry.strike_total, strikes + 1);
+    EXPECT_EQ(foundry.current_room, restart_room);
+    EXPECT_EQ(foundry.hero_sprite.x, 16);
+    EXPECT_EQ(foundry.hero_sprite.y, LOWER_FLOOR_Y);
+    EXPECT_EQ(foundry.selected_gag, GAG_NONE);
+    EXPECT_EQ(foundry.reversed_walk, 0);
+    EXPECT_EQ(foundry.input_locked, 0);
     EXPECT_EQ(song_silenced, 0);
     for (int i = 0; i < 17; i++)
-      EXPECT_EQ(pc::M().ega.attr[i == 16 ? 0x11 : i], NormalPalette[i]) << i;
+      EXPECT_EQ(pc::TheMachine().ega.attr[i == 16 ? 0x11 : i], NormalPalette[i]) << i;
   }
 }
 

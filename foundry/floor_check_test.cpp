@@ -37,33 +37,33 @@ class FloorCheckTest : public ::testing::TestWithParam<FloorCase> {
     ResetLevelState();
     BuildWalkRowTable();
     tick_count = 0x1234;
-    level.current_room = 6;
+    foundry.current_room = 6;
     for (int c = 0; c < ROOM_COLUMNS; c++) {
-      level.WalkMap[CellIndex(6, UPPER_ROW, c)] = 0;
-      level.WalkMap[CellIndex(6, LOWER_ROW, c)] = 0;
+      foundry.WalkMap[CellIndex(6, UPPER_ROW, c)] = 0;
+      foundry.WalkMap[CellIndex(6, LOWER_ROW, c)] = 0;
     }
   }
 };
 
 TEST_P(FloorCheckTest, TheHeroMeetsWhatLiesThere) {
   const FloorCase& c = GetParam();
-  for (const Cell& cell : c.cells) level.WalkMap[CellIndex(6, cell.row, cell.column)] = cell.value;
-  SpriteRecord& hero = level.hero_sprite;
+  for (const Cell& cell : c.cells) foundry.WalkMap[CellIndex(6, cell.row, cell.column)] = cell.value;
+  SpriteRecord& hero = foundry.hero_sprite;
   hero.x = c.x;
   hero.y = c.y;
-  level.walk_state = c.walk_state;
-  level.hero_speed = c.speed;
-  level.jump_active = c.jumping;
-  level.current_action = c.action;
+  foundry.walk_state = c.walk_state;
+  foundry.hero_speed = c.speed;
+  foundry.jump_active = c.jumping;
+  foundry.current_action = c.action;
   CheckFloorUnderHero();
   EXPECT_EQ(hero.x, c.x_after);
   EXPECT_EQ(hero.y, c.y_after);
-  EXPECT_EQ(level.walk_state, c.walk_after);
-  EXPECT_EQ(level.jump_active, c.jumping_after);
-  EXPECT_EQ(level.pit_timer != NO_PIT_FALL, c.pit_fall);
-  EXPECT_EQ(level.dip_state, c.dip_after);
-  EXPECT_EQ(level.fall_state, c.fall_after);
-  EXPECT_EQ(level.current_action, c.action_after);
+  EXPECT_EQ(foundry.walk_state, c.walk_after);
+  EXPECT_EQ(foundry.jump_active, c.jumping_after);
+  EXPECT_EQ(foundry.pit_timer != NO_PIT_FALL, c.pit_fall);
+  EXPECT_EQ(foundry.dip_state, c.dip_after);
+  EXPECT_EQ(foundry.fall_state, c.fall_after);
+  EXPECT_EQ(foundry.current_action, c.action_after);
 }
 
 constexpr int L = LOWER_ROW;
@@ -119,48 +119,48 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FloorCheck, AnElevatorRideAndTheCheckOffSkipThePits) {
   ResetLevelState();
   BuildWalkRowTable();
-  level.current_room = 1;  // cells 0-8 of the lower floor are pits
-  level.hero_sprite.x = 40;
-  level.walk_state = 2;
-  level.elevator_ride = -1;
+  foundry.current_room = 1;  // cells 0-8 of the lower floor are pits
+  foundry.hero_sprite.x = 40;
+  foundry.walk_state = 2;
+  foundry.elevator_ride = -1;
   CheckFloorUnderHero();
-  EXPECT_EQ(level.pit_timer, NO_PIT_FALL);
-  level.elevator_ride = 0;
-  level.floor_check_off = 1;
+  EXPECT_EQ(foundry.pit_timer, NO_PIT_FALL);
+  foundry.elevator_ride = 0;
+  foundry.floor_check_off = 1;
   CheckFloorUnderHero();
-  EXPECT_EQ(level.pit_timer, NO_PIT_FALL);
-  level.floor_check_off = 0;
+  EXPECT_EQ(foundry.pit_timer, NO_PIT_FALL);
+  foundry.floor_check_off = 0;
   CheckFloorUnderHero();
-  EXPECT_NE(level.pit_timer, NO_PIT_FALL);
+  EXPECT_NE(foundry.pit_timer, NO_PIT_FALL);
 }
 
 TEST(FloorCheck, TheSlideItemAmusesTheCreatureOnTheHerosFloorOnceInARow) {
   ResetLevelState();
   BuildWalkRowTable();
-  level.current_room = 2;  // its creature patrols the lower floor
-  level.current_action = 7;
-  level.hero_sprite.x = 100;
-  level.walk_state = 2;
-  level.WalkMap[CellIndex(2, LOWER_ROW, 14)] = 0x4030;
+  foundry.current_room = 2;  // its creature patrols the lower floor
+  foundry.current_action = 7;
+  foundry.hero_sprite.x = 100;
+  foundry.walk_state = 2;
+  foundry.WalkMap[CellIndex(2, LOWER_ROW, 14)] = 0x4030;
   CheckFloorUnderHero();
-  EXPECT_EQ(level.RoomCreature[2].state, AMUSE_STEP);
+  EXPECT_EQ(foundry.RoomCreature[2].state, AMUSE_STEP);
   CheckFloorUnderHero();
-  EXPECT_EQ(level.RoomCreature[2].state, AMUSE_STEP);
-  level.LastGagByRoom[2] = GAG_BLAST;  // another gag in between
+  EXPECT_EQ(foundry.RoomCreature[2].state, AMUSE_STEP);
+  foundry.LastGagByRoom[2] = GAG_BLAST;  // another gag in between
   CheckFloorUnderHero();
-  EXPECT_EQ(level.RoomCreature[2].state, 2 * AMUSE_STEP);
+  EXPECT_EQ(foundry.RoomCreature[2].state, 2 * AMUSE_STEP);
 }
 
 TEST(FloorCheck, FallingThroughTheFloorAmusesOnlyACreatureBelow) {
   for (auto [room, amused] : {std::pair{2, true}, std::pair{3, false}}) {
     ResetLevelState();
     BuildWalkRowTable();
-    level.current_room = static_cast<uint16_t>(room);
-    level.hero_sprite.y = UPPER_FLOOR_Y;
+    foundry.current_room = static_cast<uint16_t>(room);
+    foundry.hero_sprite.y = UPPER_FLOOR_Y;
     StartDipOrDrop();
-    EXPECT_EQ(level.fall_state, 1);
-    EXPECT_EQ(level.RoomCreature[room].state, amused ? AMUSE_STEP : 0) << room;
-    EXPECT_EQ(level.LastGagByRoom[room], amused ? AMUSE_BY_FALL_THROUGH : 0) << room;
+    EXPECT_EQ(foundry.fall_state, 1);
+    EXPECT_EQ(foundry.RoomCreature[room].state, amused ? AMUSE_STEP : 0) << room;
+    EXPECT_EQ(foundry.LastGagByRoom[room], amused ? AMUSE_BY_FALL_THROUGH : 0) << room;
   }
 }
 
@@ -169,11 +169,11 @@ TEST(FloorCheck, ASecondSlowItemStartsTheSlowWalkOver) {
   tick_count = 100;
   ApplySlowItem();
   tick_count = 300;
-  level.walk_state = -2;
+  foundry.walk_state = -2;
   ApplySlowItem();
-  EXPECT_EQ(level.slow_start, 300);
-  EXPECT_EQ(level.hero_speed, -1);
-  EXPECT_EQ(level.current_action, ACTION_SLOW_WALK);
+  EXPECT_EQ(foundry.slow_start, 300);
+  EXPECT_EQ(foundry.hero_speed, -1);
+  EXPECT_EQ(foundry.current_action, ACTION_SLOW_WALK);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ class LoadingTest : public ::testing::Test {
     std::memset(level_song, 0, sizeof level_song);
     std::memset(lose_tune, 0, sizeof lose_tune);
   }
-  uint32_t Bells() const { return pc::M().speaker.bells; }
+  uint32_t Bells() const { return pc::TheMachine().speaker.bells; }
   test::TempDir dir_;
   pc::MachineScope scope_;
 };

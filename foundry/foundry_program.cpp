@@ -23,11 +23,6 @@
 
 namespace {
 
-constexpr uint8_t BUTTON_1 = 0x10;
-constexpr uint16_t ATTRIBUTE_PORT = 0x3C0;
-constexpr uint8_t PEL_PANNING_INDEX = 0x33;  // 13h with the palette-address-source bit
-constexpr uint8_t CRTC_OFFSET = 0x13;
-constexpr uint8_t LINE_WORDS = 0x14;  // 40-byte lines
 constexpr uint16_t M_DELAY_LOOPS = 65534;
 constexpr uint8_t MAX_RACE_BONUS = 2;
 constexpr int8_t AMUSE_DECAY_SECONDS = 30;
@@ -60,11 +55,11 @@ void StopSongNote() {
 
 void ReadHandOff() {
   const HandOffBlock block = ReadHandOffBlock();
-  level.strike_total = static_cast<int8_t>(block.strike_count);
+  foundry.strike_total = static_cast<int8_t>(block.strike_count);
   joy_centre_x = block.joy_centre_x;
   joy_centre_y = block.joy_centre_y;
-  level.lounge_result = block.lounge_result;
-  level.race_bonus = block.race_bonus;
+  foundry.lounge_result = block.lounge_result;
+  foundry.race_bonus = block.race_bonus;
 }
 
 void LoadLevelData() {
@@ -87,9 +82,9 @@ void LoadLevelData() {
 }
 
 void DecayAmusement() {
-  if (!SecondsPassed(level.decay_mark, AMUSE_DECAY_SECONDS)) return;
-  level.decay_mark = tick_count;
-  for (RoomCreatureRecord& creature : level.RoomCreature) {
+  if (!SecondsPassed(foundry.decay_mark, AMUSE_DECAY_SECONDS)) return;
+  foundry.decay_mark = tick_count;
+  for (RoomCreatureRecord& creature : foundry.RoomCreature) {
     if (creature.state >= 1 && creature.state <= 15) {
       creature.state = static_cast<int16_t>(creature.state - AMUSE_STEP);
     }
@@ -108,7 +103,7 @@ void Pause() {
   StopSongNote();
   while (!KeyHeld(SCAN_P)) pc::Idle();
   KeyTable[SCAN_P] = 0;
-  if (level.sound_off != 1) song_silenced = 0;
+  if (foundry.sound_off != 1) song_silenced = 0;
 }
 
 // M: acts in every frame while held.
@@ -117,10 +112,10 @@ void ToggleSound() {
   if (song_silenced != 1) {
     StopSongNote();
     song_silenced = 1;
-    level.sound_off = 1;
+    foundry.sound_off = 1;
   } else {
     song_silenced = 0;
-    level.sound_off = 0;
+    foundry.sound_off = 0;
   }
 }
 
@@ -130,9 +125,9 @@ void ReadMovementInputs() {
   } else if (RightActive()) {
     HandleRightKey();
   } else {
-    level.hero_speed = 0;
-    if (level.walk_state > 0) level.walk_state = 1;
-    if (level.walk_state < 0) level.walk_state = -1;
+    foundry.hero_speed = 0;
+    if (foundry.walk_state > 0) foundry.walk_state = 1;
+    if (foundry.walk_state < 0) foundry.walk_state = -1;
   }
   if (UpActive()) HandleUpKey();
   if (DownActive()) HandleDownKey();
@@ -140,16 +135,16 @@ void ReadMovementInputs() {
 }
 
 void ApplyDelayedAmusement() {
-  if (level.delayed_amusement < 0) {
-    level.delayed_amusement = static_cast<int16_t>(-level.delayed_amusement);
-  } else if (level.delayed_amusement > 0) {
-    RoomCreatureRecord& creature = level.RoomCreature[level.delayed_amusement - 1];
+  if (foundry.delayed_amusement < 0) {
+    foundry.delayed_amusement = static_cast<int16_t>(-foundry.delayed_amusement);
+  } else if (foundry.delayed_amusement > 0) {
+    RoomCreatureRecord& creature = foundry.RoomCreature[foundry.delayed_amusement - 1];
     creature.state = static_cast<int16_t>(creature.state + AMUSE_STEP);
-    level.delayed_amusement = 0;
+    foundry.delayed_amusement = 0;
   }
 }
 
-bool HeroInFront() { return level.current_action == GAG_BOUNCE || level.hook_grabbed; }
+bool HeroInFront() { return foundry.current_action == GAG_BOUNCE || foundry.hook_grabbed; }
 
 }  // namespace
 
@@ -175,45 +170,45 @@ void StartFoundryLevel() {
 
   pc::DisableInterrupts();
   pc::In8(INPUT_STATUS_PORT);  // the attribute controller's next write is an index
-  pc::Out8(ATTRIBUTE_PORT, PEL_PANNING_INDEX);
-  pc::Out8(ATTRIBUTE_PORT, 0);
+  pc::Out8(ATTR_PORT, ATTR_PANNING);
+  pc::Out8(ATTR_PORT, 0);
   pc::EnableInterrupts();
   SetModeAtRetrace();
   pc::Out16(CRTC_PORT, static_cast<uint16_t>(CRTC_OFFSET | LINE_WORDS << 8));
 
   LoadLevelData();
 
-  level.current_room = 0;
-  level.rendered_room = NO_ROOM_RENDERED;
+  foundry.current_room = 0;
+  foundry.rendered_room = NO_ROOM_RENDERED;
   back_page = PAGE1;
   PrepareRoomFrame();
-  BlitMasked(level.hero_sprite);
+  BlitMasked(foundry.hero_sprite);
   CopyWorkBufferToPage();
   song_silenced = 1;  // the first room scrolls in silently
   ScrollToBackPage();
   InstallHandlers();
 
-  level.anim_timer = tick_count;
-  level.march_frame_count = 0;
-  level.decay_mark = tick_count;
+  foundry.anim_timer = tick_count;
+  foundry.march_frame_count = 0;
+  foundry.decay_mark = tick_count;
   song_enabled = 1;
   song_silenced = 0;
 
   // Street drives won against the rival buy the march's grace.
-  const uint16_t grace = std::min(level.race_bonus, MAX_RACE_BONUS);
-  level.march_deadline = static_cast<Tick>(tick_count + 256 * 60 * grace);
+  const uint16_t grace = std::min(foundry.race_bonus, MAX_RACE_BONUS);
+  foundry.march_deadline = static_cast<Tick>(tick_count + 256 * 60 * grace);
 }
 
 bool RunFoundryFrame() {
-  level.march_frame_count++;
+  foundry.march_frame_count++;
   PrepareRoomFrame();
   if (joy_centre_x != 0) ReadJoystick();
   DecayAmusement();
   WaitFrameMinimum();
   if (KeyHeld(SCAN_ESC)) return false;
   if (KeyHeld(SCAN_P)) Pause();
-  if (level.elevator_wait != 0) HandleUpKey();
-  if (!level.input_locked) ReadMovementInputs();
+  if (foundry.elevator_wait != 0) HandleUpKey();
+  if (!foundry.input_locked) ReadMovementInputs();
   if (KeyHeld(SCAN_M)) ToggleSound();
 
   UpdateElevator();
@@ -232,8 +227,8 @@ bool RunFoundryFrame() {
   UpdateFall();
   UpdateBomb();
   DrawSelectedGagIcon();
-  if (level.hidden_state == 2) {
-    level.hidden_state = 0;  // no catch in the frame the hide ends
+  if (foundry.hidden_state == 2) {
+    foundry.hidden_state = 0;  // no catch in the frame the hide ends
   } else {
     CheckCreatureCatch();
   }

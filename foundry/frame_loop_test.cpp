@@ -2,6 +2,7 @@
 // the inputs, the frame pacing, the sound switch and the timers the loop keeps.
 #include <gtest/gtest.h>
 
+#include "common/handlers.h"
 #include "common/handoff.h"
 #include "common/joystick.h"
 #include "foundry/gags.h"
@@ -20,10 +21,10 @@ class FrameLoopTest : public RunningLevelTest {};
 TEST_F(FrameLoopTest, StartUpShowsRoomZeroWithTheHeroAndStartsTheSong) {
   EXPECT_EQ(pc::GetVector(9), KeyboardIsr);
   EXPECT_EQ(pc::GetVector(0x1C), TickIsr);
-  EXPECT_EQ(level.current_room, 0);
-  EXPECT_EQ(level.rendered_room, 0);
-  EXPECT_EQ(level.hero_sprite.x, 151);
-  EXPECT_EQ(level.hero_sprite.y, LOWER_FLOOR_Y);
+  EXPECT_EQ(foundry.current_room, 0);
+  EXPECT_EQ(foundry.rendered_room, 0);
+  EXPECT_EQ(foundry.hero_sprite.x, 151);
+  EXPECT_EQ(foundry.hero_sprite.y, LOWER_FLOOR_Y);
   EXPECT_EQ(song_silenced, 0);
   EXPECT_EQ(song_enabled, 1);
   EXPECT_EQ(back_page, PAGE0);  // the first room scrolled in from page 1
@@ -32,32 +33,32 @@ TEST_F(FrameLoopTest, StartUpShowsRoomZeroWithTheHeroAndStartsTheSong) {
   for (uint32_t i = 0; i < 4 * 4 * 24; i++) coloured += hero_pictures[17][i] != 0;
   EXPECT_GT(coloured, 0);
   EXPECT_NE(RoomMapWord(0, 0) + RoomMapWord(3, 500), 0);
-  EXPECT_EQ(pc::M().speaker.bells, 0u);  // every file opened and fitted
+  EXPECT_EQ(pc::TheMachine().speaker.bells, 0u);  // every file opened and fitted
 }
 
 TEST_F(FrameLoopTest, LeftWinsOverRightAndReleasingBothStandsTheHeroFacingHisWay) {
   Frames(3, {SCAN_LEFT, SCAN_RIGHT});
-  EXPECT_EQ(level.walk_state, -2);
-  const int16_t x = level.hero_sprite.x;
+  EXPECT_EQ(foundry.walk_state, -2);
+  const int16_t x = foundry.hero_sprite.x;
   Frames(2, {SCAN_RIGHT});
-  EXPECT_EQ(level.walk_state, 0);
+  EXPECT_EQ(foundry.walk_state, 0);
   Frames(2, {SCAN_RIGHT});
-  EXPECT_EQ(level.walk_state, 2);
+  EXPECT_EQ(foundry.walk_state, 2);
   Frames(1, {SCAN_RIGHT});
-  EXPECT_GT(level.hero_sprite.x, x);
+  EXPECT_GT(foundry.hero_sprite.x, x);
   Frames(1);
-  EXPECT_EQ(level.walk_state, 1);
-  EXPECT_EQ(level.hero_speed, 0);
+  EXPECT_EQ(foundry.walk_state, 1);
+  EXPECT_EQ(foundry.hero_speed, 0);
 }
 
 TEST_F(FrameLoopTest, SpaceJumpsAndIsTakenFromTheKeyTable) {
   KeyTable[SCAN_SPACE] = 0xFF;
   Frames(1);
-  EXPECT_EQ(level.jump_active, 1);
+  EXPECT_EQ(foundry.jump_active, 1);
   EXPECT_EQ(KeyTable[SCAN_SPACE], 0);
   Frames(13);
-  EXPECT_EQ(level.jump_active, 0);
-  EXPECT_EQ(level.hero_sprite.y, LOWER_FLOOR_Y);
+  EXPECT_EQ(foundry.jump_active, 0);
+  EXPECT_EQ(foundry.hero_sprite.y, LOWER_FLOOR_Y);
 }
 
 TEST_F(FrameLoopTest, AFrameTakesAtLeastFiveTicks) {
@@ -70,25 +71,25 @@ TEST_F(FrameLoopTest, AFrameTakesAtLeastFiveTicks) {
 
 TEST_F(FrameLoopTest, MSwitchesTheSoundInEveryFrameItIsHeld) {
   Frames(1, {SCAN_M});
-  EXPECT_EQ(level.sound_off, 1);
+  EXPECT_EQ(foundry.sound_off, 1);
   EXPECT_EQ(song_silenced, 1);
   Frames(5);
   EXPECT_EQ(pc::In8(0x61) & 0x03, 0);  // the speaker stays off
   Frames(1, {SCAN_M});
-  EXPECT_EQ(level.sound_off, 0);
+  EXPECT_EQ(foundry.sound_off, 0);
   EXPECT_EQ(song_silenced, 0);
   Frames(2, {SCAN_M});  // held: off and on again
-  EXPECT_EQ(level.sound_off, 0);
+  EXPECT_EQ(foundry.sound_off, 0);
 }
 
 TEST_F(FrameLoopTest, EscAndMStillActWhileInputIsLocked) {
-  level.input_locked = 1;
-  const int16_t x = level.hero_sprite.x;
+  foundry.input_locked = 1;
+  const int16_t x = foundry.hero_sprite.x;
   Frames(5, {SCAN_RIGHT, SCAN_SPACE});
-  EXPECT_EQ(level.hero_sprite.x, x);
-  EXPECT_EQ(level.jump_active, 0);
+  EXPECT_EQ(foundry.hero_sprite.x, x);
+  EXPECT_EQ(foundry.jump_active, 0);
   Frames(1, {SCAN_M});
-  EXPECT_EQ(level.sound_off, 1);
+  EXPECT_EQ(foundry.sound_off, 1);
   KeyTable[SCAN_ESC] = 0xFF;
   EXPECT_FALSE(RunFoundryFrame());
   KeyTable[SCAN_ESC] = 0;
@@ -97,61 +98,61 @@ TEST_F(FrameLoopTest, EscAndMStillActWhileInputIsLocked) {
 TEST_F(FrameLoopTest, AmusementFadesEveryThirtySecondsAboveZeroAndBelowSixteen) {
   const int16_t before[] = {-1, 0, 1, 5, 10, 15, 16, 20};
   const int16_t after[] = {-1, 0, -4, 0, 5, 10, 16, 20};
-  for (int i = 0; i < 8; i++) level.RoomCreature[i].state = before[i];
-  level.decay_mark = static_cast<uint16_t>(tick_count - 30 * 256 + 2);
+  for (int i = 0; i < 8; i++) foundry.RoomCreature[i].state = before[i];
+  foundry.decay_mark = static_cast<uint16_t>(tick_count - 30 * 256 + 2);
   Frames(1);  // not yet 30 seconds when the frame began
-  EXPECT_EQ(level.RoomCreature[4].state, 10);
+  EXPECT_EQ(foundry.RoomCreature[4].state, 10);
   Frames(1);
-  for (int i = 0; i < 8; i++) EXPECT_EQ(level.RoomCreature[i].state, after[i]) << i;
+  for (int i = 0; i < 8; i++) EXPECT_EQ(foundry.RoomCreature[i].state, after[i]) << i;
 }
 
 TEST_F(FrameLoopTest, ADelayedAmusementLandsAtTheEndOfTheNextFrame) {
-  level.current_room = 2;
-  level.hero_sprite.x = 20;  // far from the creature
-  level.delayed_amusement = -(2 + 1);
-  level.RoomCreature[2].state = 0;
+  foundry.current_room = 2;
+  foundry.hero_sprite.x = 20;  // far from the creature
+  foundry.delayed_amusement = -(2 + 1);
+  foundry.RoomCreature[2].state = 0;
   Frames(1);
-  EXPECT_EQ(level.RoomCreature[2].state, 0);
-  EXPECT_EQ(level.delayed_amusement, 3);
+  EXPECT_EQ(foundry.RoomCreature[2].state, 0);
+  EXPECT_EQ(foundry.delayed_amusement, 3);
   Frames(1);
-  EXPECT_EQ(level.RoomCreature[2].state, AMUSE_STEP);
-  EXPECT_EQ(level.delayed_amusement, 0);
+  EXPECT_EQ(foundry.RoomCreature[2].state, AMUSE_STEP);
+  EXPECT_EQ(foundry.delayed_amusement, 0);
 }
 
 // The thrown item updates before the gag in progress: a slide begun under
 // a wind-up shows the slide's picture, not the throw's.
 TEST_F(FrameLoopTest, TheGagInProgressDrawsOverTheThrowsPose) {
-  level.throw_phase = 1;
-  level.throw_dir = 1;
-  level.current_action = ACTION_SLIDE;
-  level.slide_speed = 8;
-  level.slide_frame = 0;
-  level.input_locked = 1;
+  foundry.throw_phase = 1;
+  foundry.throw_dir = 1;
+  foundry.current_action = ACTION_SLIDE;
+  foundry.slide_speed = 8;
+  foundry.slide_frame = 0;
+  foundry.input_locked = 1;
   Frames(1);
-  EXPECT_EQ(level.throw_phase, 2);  // the wind-up ran
-  EXPECT_EQ(level.hero_sprite.seg, hero_pictures[20]);
+  EXPECT_EQ(foundry.throw_phase, 2);  // the wind-up ran
+  EXPECT_EQ(foundry.hero_sprite.seg, hero_pictures[20]);
 }
 
 // The frame in which a hide ends has no catch; the next one has.
 TEST_F(FrameLoopTest, NoCatchInTheFrameAHideEnds) {
-  RoomCreatureRecord& creature = level.RoomCreature[2];
+  RoomCreatureRecord& creature = foundry.RoomCreature[2];
   creature.state = -1;  // stunned: it stays where it is
-  level.creature_stun_time = tick_count;
+  foundry.creature_stun_time = tick_count;
   PutHero(2, creature.x, creature.y);
-  level.selected_gag = GAG_HIDE;
+  foundry.selected_gag = GAG_HIDE;
   HandleUseKey();
   int frames = 0;
-  while (level.current_action == GAG_HIDE && frames < 300) {
+  while (foundry.current_action == GAG_HIDE && frames < 300) {
     Frames(1);
     frames++;
   }
-  ASSERT_EQ(level.current_action, 0);
-  EXPECT_EQ(level.strike_total, 0);
-  EXPECT_EQ(level.current_room, 2);
-  EXPECT_EQ(level.hidden_state, 0);
+  ASSERT_EQ(foundry.current_action, 0);
+  EXPECT_EQ(foundry.strike_total, 0);
+  EXPECT_EQ(foundry.current_room, 2);
+  EXPECT_EQ(foundry.hidden_state, 0);
   Frames(1);
-  EXPECT_EQ(level.strike_total, 1);
-  EXPECT_EQ(level.current_room, 0);
+  EXPECT_EQ(foundry.strike_total, 1);
+  EXPECT_EQ(foundry.current_room, 0);
 }
 
 // The march's grace from the race bonus in the hand-off block.
@@ -167,9 +168,9 @@ TEST_P(MarchGraceTest, TheRaceBonusBuysTheMarchItsGrace) {
   block.lounge_result = 1;
   WriteHandOffBlock(block, 0xFF);
   StartFoundryLevel();
-  EXPECT_EQ(level.strike_total, 3);
-  EXPECT_EQ(level.lounge_result, 1);
-  EXPECT_EQ(static_cast<uint16_t>(level.march_deadline - tick_count), seconds * 256);
+  EXPECT_EQ(foundry.strike_total, 3);
+  EXPECT_EQ(foundry.lounge_result, 1);
+  EXPECT_EQ(static_cast<uint16_t>(foundry.march_deadline - tick_count), seconds * 256);
   RemoveHandlers();
 }
 
@@ -202,17 +203,17 @@ class JoystickTest : public LevelTest {
 TEST_F(JoystickTest, TheStickWalksTheHeroAndItsButtonJumps) {
   StartWithStick(true);
   EXPECT_GT(joy_threshold_x, 0);
-  const int16_t x = level.hero_sprite.x;
+  const int16_t x = foundry.hero_sprite.x;
   pc::SetStick(true, -1, 0);
   Frames(6);
-  EXPECT_EQ(level.walk_state, -2);
-  EXPECT_LT(level.hero_sprite.x, x);
+  EXPECT_EQ(foundry.walk_state, -2);
+  EXPECT_LT(foundry.hero_sprite.x, x);
   pc::SetStick(true, 0, 0);
   Frames(1);
-  EXPECT_EQ(level.walk_state, -1);
+  EXPECT_EQ(foundry.walk_state, -1);
   pc::SetButton(0, true);
   Frames(1);
-  EXPECT_EQ(level.jump_active, 1);
+  EXPECT_EQ(foundry.jump_active, 1);
 }
 
 TEST_F(JoystickTest, WithTheKeyboardChosenTheStickAndButtonAreIgnored) {
@@ -220,8 +221,8 @@ TEST_F(JoystickTest, WithTheKeyboardChosenTheStickAndButtonAreIgnored) {
   pc::SetStick(true, -1, 0);
   pc::SetButton(0, true);
   Frames(6);
-  EXPECT_EQ(level.walk_state, 0);
-  EXPECT_EQ(level.jump_active, 0);
+  EXPECT_EQ(foundry.walk_state, 0);
+  EXPECT_EQ(foundry.jump_active, 0);
 }
 
 }  // namespace

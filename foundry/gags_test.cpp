@@ -26,14 +26,14 @@ class GagTest : public ::testing::Test {
     PutHero(6, 100, UPPER_FLOOR_Y);
   }
   // Room 6, whose floors start empty here.
-  uint16_t& Cell(int row, int column) { return level.WalkMap[CellIndex(6, row, column)]; }
+  uint16_t& Cell(int row, int column) { return foundry.WalkMap[CellIndex(6, row, column)]; }
   void PutHero(uint16_t room, int16_t x, int16_t y) {
-    level.current_room = room;
-    level.rendered_room = room;
-    level.hero_sprite.x = x;
-    level.hero_sprite.y = y;
+    foundry.current_room = room;
+    foundry.rendered_room = room;
+    foundry.hero_sprite.x = x;
+    foundry.hero_sprite.y = y;
   }
-  SpriteRecord& hero = level.hero_sprite;
+  SpriteRecord& hero = foundry.hero_sprite;
 };
 
 TEST_F(GagTest, UseStartsEachGagThroughItsTableEntry) {
@@ -61,23 +61,23 @@ TEST_F(GagTest, UseStartsEachGagThroughItsTableEntry) {
     ResetLevelState();
     BuildWalkRowTable();
     PutHero(6, 100, UPPER_FLOOR_Y);
-    level.selected_gag = c.gag;
+    foundry.selected_gag = c.gag;
     HandleUseKey();
-    EXPECT_EQ(level.current_action, c.action_after);
-    EXPECT_EQ(level.selected_gag, c.gag_after);
-    EXPECT_EQ(level.jump_active, 0);
+    EXPECT_EQ(foundry.current_action, c.action_after);
+    EXPECT_EQ(foundry.selected_gag, c.gag_after);
+    EXPECT_EQ(foundry.jump_active, 0);
   }
 }
 
 TEST_F(GagTest, UseWithoutAGagJumpsAndTakesTheSpaceBar) {
   for (auto [walk, speed] : {std::pair{2, 8}, {0, 8}, {-1, -8}}) {
     ResetLevelState();
-    level.walk_state = static_cast<int8_t>(walk);
+    foundry.walk_state = static_cast<int8_t>(walk);
     KeyTable[SCAN_SPACE] = 0xFF;
     HandleUseKey();
-    EXPECT_EQ(level.jump_active, 1);
-    EXPECT_EQ(level.hero_speed, speed);
-    EXPECT_EQ(level.input_locked, 1);
+    EXPECT_EQ(foundry.jump_active, 1);
+    EXPECT_EQ(foundry.hero_speed, speed);
+    EXPECT_EQ(foundry.input_locked, 1);
     EXPECT_EQ(KeyTable[SCAN_SPACE], 0);
   }
 }
@@ -85,14 +85,14 @@ TEST_F(GagTest, UseWithoutAGagJumpsAndTakesTheSpaceBar) {
 TEST_F(GagTest, UseDoesNothingWhileFallingStunnedDippingOrInAnAction) {
   for (int what = 0; what < 4; what++) {
     ResetLevelState();
-    level.fall_state = what == 0;
-    level.hero_stunned = what == 1;
-    level.dip_state = what == 2;
-    level.current_action = what == 3 ? GAG_REACH : 0;
+    foundry.fall_state = what == 0;
+    foundry.hero_stunned = what == 1;
+    foundry.dip_state = what == 2;
+    foundry.current_action = what == 3 ? GAG_REACH : 0;
     tick_count = 777;
     HandleUseKey();
-    EXPECT_EQ(level.jump_active, 0) << what;
-    EXPECT_EQ(level.anim_timer, 777) << what;  // every press restarts the creatures' cycle
+    EXPECT_EQ(foundry.jump_active, 0) << what;
+    EXPECT_EQ(foundry.anim_timer, 777) << what;  // every press restarts the creatures' cycle
   }
 }
 
@@ -125,49 +125,49 @@ TEST_F(GagTest, TheDipItemsPlacingRules) {
     for (int col = 0; col < ROOM_COLUMNS; col++) Cell(UPPER_ROW, col) = Cell(LOWER_ROW, col) = 0;
     for (auto [col, value] : c.cells) Cell(row, col) = value;
     PutHero(6, c.x, c.y);
-    level.selected_gag = GAG_DIP_ITEM;
-    const WalkMapCells before = level.WalkMap;
+    foundry.selected_gag = GAG_DIP_ITEM;
+    const WalkMapCells before = foundry.WalkMap;
     HandleUseKey();
     int changed = 0;
-    for (int i = 0; i < WALK_MAP_CELLS; i++) changed += level.WalkMap[i] != before[i];
+    for (int i = 0; i < WALK_MAP_CELLS; i++) changed += foundry.WalkMap[i] != before[i];
     EXPECT_EQ(changed, c.placed ? 1 : 0);  // nothing spills into another row or room
     if (c.placed) {
       const int at = CellIndex(6, row, (c.x + 8) >> 3);
-      EXPECT_EQ(level.WalkMap[at], 0x4010 | (before[at] & 0x000F));
+      EXPECT_EQ(foundry.WalkMap[at], 0x4010 | (before[at] & 0x000F));
     }
-    EXPECT_EQ(level.selected_gag, c.gag_kept ? GAG_DIP_ITEM : GAG_NONE);
+    EXPECT_EQ(foundry.selected_gag, c.gag_kept ? GAG_DIP_ITEM : GAG_NONE);
     EXPECT_EQ(hero.x, c.x_after);
   }
 }
 
 TEST_F(GagTest, DownTurnsToTheFrontAndDropsOrPlacesTheGag) {
-  level.walk_state = 2;
+  foundry.walk_state = 2;
   HandleDownKey();
-  EXPECT_EQ(level.walk_state, 0);
-  level.selected_gag = GAG_REACH;
+  EXPECT_EQ(foundry.walk_state, 0);
+  foundry.selected_gag = GAG_REACH;
   HandleDownKey();
-  EXPECT_EQ(level.selected_gag, GAG_NONE);
-  level.selected_gag = GAG_DIP_ITEM;
+  EXPECT_EQ(foundry.selected_gag, GAG_NONE);
+  foundry.selected_gag = GAG_DIP_ITEM;
   HandleDownKey();
-  EXPECT_EQ(level.selected_gag, GAG_NONE);
+  EXPECT_EQ(foundry.selected_gag, GAG_NONE);
   EXPECT_EQ(Cell(UPPER_ROW, 13), 0x4010);
-  level.selected_gag = GAG_BOUNCE;
-  level.bounce_on = 1;
+  foundry.selected_gag = GAG_BOUNCE;
+  foundry.bounce_on = 1;
   HandleDownKey();
-  EXPECT_EQ(level.fall_state, 1);
-  EXPECT_EQ(level.no_hole_block, 1);
-  EXPECT_EQ(level.bounce_on, 0);
+  EXPECT_EQ(foundry.fall_state, 1);
+  EXPECT_EQ(foundry.no_hole_block, 1);
+  EXPECT_EQ(foundry.bounce_on, 0);
 }
 
 // Use pressed once with a throwing gag, then frames of the item's flight.
 class ThrowTest : public GagTest {
  protected:
   int Throw(uint16_t gag, int8_t walk_state) {
-    level.selected_gag = gag;
-    level.walk_state = walk_state;
+    foundry.selected_gag = gag;
+    foundry.walk_state = walk_state;
     HandleUseKey();
     int frames = 0;
-    while (level.throw_phase != 0 && frames < 50) {
+    while (foundry.throw_phase != 0 && frames < 50) {
       UpdateThrownItem();
       frames++;
     }
@@ -179,7 +179,7 @@ TEST_F(ThrowTest, AThrownItemLandsEightyEightPixelsAwayAsItsGagsItem) {
   PutHero(6, 100, LOWER_FLOOR_Y);
   EXPECT_EQ(Throw(GAG_SLIDE_ITEM, 2), 2 + 10);  // wind-up, release, then ten frames to the landing
   EXPECT_EQ(Cell(LOWER_ROW, (100 + 88) >> 3), 0x4030);
-  EXPECT_EQ(level.selected_gag, GAG_NONE);
+  EXPECT_EQ(foundry.selected_gag, GAG_NONE);
   EXPECT_EQ(Throw(GAG_SLOW_ITEM, -1), 12);
   EXPECT_EQ(Cell(LOWER_ROW, (100 - 88) >> 3), 0x4040);
 }
@@ -204,27 +204,27 @@ TEST_F(ThrowTest, AWallStopsTheFlightAndTheItemDropsThere) {
 TEST_F(ThrowTest, AnItemCrossesIntoTheNextRoomUnseenAndLandsThere) {
   PutHero(6, 280, LOWER_FLOOR_Y);
   Throw(GAG_SLIDE_ITEM, 2);
-  EXPECT_EQ(level.WalkMap[CellIndex(7, LOWER_ROW, (280 + 88 - 320) >> 3)],
+  EXPECT_EQ(foundry.WalkMap[CellIndex(7, LOWER_ROW, (280 + 88 - 320) >> 3)],
             0x4037);  // over a pick-up
 }
 
 TEST_F(ThrowTest, TheEndOfTheMapStopsAnItemAsAWallDoes) {
   PutHero(10, 300, UPPER_FLOOR_Y);
-  for (int c = 33; c < 40; c++) level.WalkMap[CellIndex(10, UPPER_ROW, c)] = 0;  // no walls left
-  WalkMapCells expected = level.WalkMap;
+  for (int c = 33; c < 40; c++) foundry.WalkMap[CellIndex(10, UPPER_ROW, c)] = 0;  // no walls left
+  WalkMapCells expected = foundry.WalkMap;
   expected[CellIndex(10, UPPER_ROW, 39)] = 0x4030;
   Throw(GAG_SLIDE_ITEM, 2);
-  EXPECT_EQ(level.WalkMap, expected);
+  EXPECT_EQ(foundry.WalkMap, expected);
 }
 
 TEST_F(ThrowTest, TheItemIsWhateverGagIsInHandWhenItLands) {
   PutHero(6, 100, LOWER_FLOOR_Y);
-  level.selected_gag = GAG_SLIDE_ITEM;
-  level.walk_state = 2;
+  foundry.selected_gag = GAG_SLIDE_ITEM;
+  foundry.walk_state = 2;
   HandleUseKey();
   for (int frame = 0; frame < 5; frame++) UpdateThrownItem();
-  level.selected_gag = GAG_SLOW_ITEM;  // picked up meanwhile
-  while (level.throw_phase != 0) UpdateThrownItem();
+  foundry.selected_gag = GAG_SLOW_ITEM;  // picked up meanwhile
+  while (foundry.throw_phase != 0) UpdateThrownItem();
   EXPECT_EQ(Cell(LOWER_ROW, (100 + 88) >> 3), 0x4040);
 }
 
@@ -232,19 +232,19 @@ TEST_F(GagTest, TheSameGagTwiceInARowAmusesOnce) {
   PutHero(2, 20, LOWER_FLOOR_Y);  // room 2's creature is on the lower floor
   AmuseRoomCreature(GAG_BLAST);
   AmuseRoomCreature(GAG_BLAST);
-  EXPECT_EQ(level.RoomCreature[2].state, 5);
+  EXPECT_EQ(foundry.RoomCreature[2].state, 5);
   AmuseRoomCreature(GAG_EXTRA_POSE);
   AmuseRoomCreature(GAG_BLAST);
-  EXPECT_EQ(level.RoomCreature[2].state, 15);
+  EXPECT_EQ(foundry.RoomCreature[2].state, 15);
   hero.y = UPPER_FLOOR_Y;  // from the other floor: nothing
   AmuseRoomCreature(GAG_SCRIPTED_MOVE);
-  EXPECT_EQ(level.RoomCreature[2].state, 15);
+  EXPECT_EQ(foundry.RoomCreature[2].state, 15);
   AmuseRoomCreatureBelow(GAG_BOUNCE);  // the bounce's form looks below whatever the hero's y
-  EXPECT_EQ(level.RoomCreature[2].state, 20);
-  level.RoomCreature[2].state = -1;
+  EXPECT_EQ(foundry.RoomCreature[2].state, 20);
+  foundry.RoomCreature[2].state = -1;
   hero.y = LOWER_FLOOR_Y;
   AmuseRoomCreature(GAG_SCRIPTED_MOVE);
-  EXPECT_EQ(level.RoomCreature[2].state, -1);
+  EXPECT_EQ(foundry.RoomCreature[2].state, -1);
 }
 
 // Each gag that amuses at its start amuses the creature of the hero's room
@@ -261,28 +261,28 @@ TEST_F(GagTest, EachGagAmusesTheCreatureOnTheHerosFloorUnderItsId) {
       ResetLevelState();
       BuildWalkRowTable();
       PutHero(2, 20, LOWER_FLOOR_Y);
-      level.RoomCreature[2].state = 0;
-      level.RoomCreature[2].y = creature_y;
-      level.RoomCreature[3].state = 0;
-      level.selected_gag = c.gag;
+      foundry.RoomCreature[2].state = 0;
+      foundry.RoomCreature[2].y = creature_y;
+      foundry.RoomCreature[3].state = 0;
+      foundry.selected_gag = c.gag;
       HandleUseKey();
       const bool amused = creature_y == LOWER_FLOOR_Y;
-      EXPECT_EQ(level.RoomCreature[2].state, amused ? 5 : 0);
-      EXPECT_EQ(level.LastGagByRoom[2], amused ? c.id : 0);
-      EXPECT_EQ(level.RoomCreature[3].state, 0);  // only the hero's room
+      EXPECT_EQ(foundry.RoomCreature[2].state, amused ? 5 : 0);
+      EXPECT_EQ(foundry.LastGagByRoom[2], amused ? c.id : 0);
+      EXPECT_EQ(foundry.RoomCreature[3].state, 0);  // only the hero's room
     }
   }
 }
 
 TEST_F(GagTest, TheGagIconShowsTheGagInHand) {
-  level.selected_gag = GAG_REVERSAL;
+  foundry.selected_gag = GAG_REVERSAL;
   std::memset(gag_icons[8], 0x5A, sizeof gag_icons[8]);
   std::memset(WorkBuffer, 0, sizeof WorkBuffer);
   DrawSelectedGagIcon();
   EXPECT_EQ(WorkBuffer[176 * 40 + 1], 0x5A);
   EXPECT_EQ(WorkBuffer[191 * 40 + 2], 0x5A);
   std::memset(WorkBuffer, 0, sizeof WorkBuffer);
-  level.selected_gag = GAG_NONE;
+  foundry.selected_gag = GAG_NONE;
   DrawSelectedGagIcon();
   EXPECT_EQ(WorkBuffer[176 * 40 + 1], 0);
 }

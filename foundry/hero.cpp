@@ -27,64 +27,64 @@ constexpr int16_t SHAFT_HIDDEN_Y = 64;
 constexpr int16_t SHAFT_TOP_Y = 88;
 
 void ChangeRoom(int room, int16_t x) {
-  ResetCreatureOnLeave(level.current_room);
-  level.current_room = static_cast<uint16_t>(room);
-  level.hero_sprite.x = x;
+  ResetCreatureOnLeave(foundry.current_room);
+  foundry.current_room = static_cast<uint16_t>(room);
+  foundry.hero_sprite.x = x;
   PrepareRoomFrame();
   UpdateElevator();
 }
 
 }  // namespace
 
-void SetHeroPicture(int n) { level.hero_sprite.seg = hero_pictures[n]; }
+void SetHeroPicture(int n) { foundry.hero_sprite.seg = hero_pictures[n]; }
 
 void StunHero() {
-  level.hero_stunned = 1;
-  level.stun_start = tick_count;
-  level.stun_frame = 0;
+  foundry.hero_stunned = 1;
+  foundry.stun_start = tick_count;
+  foundry.stun_frame = 0;
 }
 
 void HandleLeftKey() {
-  if (level.bounce_on == 1 || level.walk_state == -2) return;
-  level.walk_state = static_cast<int8_t>(level.walk_state - 1);
-  if (level.walk_state == -2) level.hero_speed = level.reversed_walk ? 4 : -4;
+  if (foundry.bounce_on == 1 || foundry.walk_state == -2) return;
+  foundry.walk_state = static_cast<int8_t>(foundry.walk_state - 1);
+  if (foundry.walk_state == -2) foundry.hero_speed = foundry.reversed_walk ? 4 : -4;
 }
 
 void HandleRightKey() {
-  if (level.bounce_on == 1 || level.walk_state == 2) return;
-  level.walk_state = static_cast<int8_t>(level.walk_state + 1);
-  if (level.walk_state == 2) level.hero_speed = level.reversed_walk ? -4 : 4;
+  if (foundry.bounce_on == 1 || foundry.walk_state == 2) return;
+  foundry.walk_state = static_cast<int8_t>(foundry.walk_state + 1);
+  if (foundry.walk_state == 2) foundry.hero_speed = foundry.reversed_walk ? -4 : 4;
 }
 
 void UpdateWalk() {
-  if (level.walk_update_off) return;
-  SpriteRecord& hero = level.hero_sprite;
-  if (level.elevator_ride != 0) {
-    SetHeroPicture(level.elevator_ride == 1 && hero.y <= 113 ? 17 : 51);
+  if (foundry.walk_update_off) return;
+  SpriteRecord& hero = foundry.hero_sprite;
+  if (foundry.elevator_ride != 0) {
+    SetHeroPicture(foundry.elevator_ride == 1 && hero.y <= 113 ? 17 : 51);
     return;
   }
-  level.hero_walk_frame = (level.hero_walk_frame + (level.reversed_walk ? 7 : 1)) & 7;
-  const int8_t walk = level.walk_state;
+  foundry.hero_walk_frame = (foundry.hero_walk_frame + (foundry.reversed_walk ? 7 : 1)) & 7;
+  const int8_t walk = foundry.walk_state;
   if (walk == 0) {
     SetHeroPicture(17);
     return;
   }
-  if (walk == -1 && !level.bounce_on) {
+  if (walk == -1 && !foundry.bounce_on) {
     SetHeroPicture(18);
     return;
   }
-  if (walk == 1 && !level.bounce_on) {
+  if (walk == 1 && !foundry.bounce_on) {
     SetHeroPicture(16);
     return;
   }
-  const bool leftward = (walk < 0) != (level.reversed_walk != 0);
-  const int16_t new_x = static_cast<int16_t>(hero.x + level.hero_speed);
-  const uint16_t room = level.current_room;
+  const bool leftward = (walk < 0) != (foundry.reversed_walk != 0);
+  const int16_t new_x = static_cast<int16_t>(hero.x + foundry.hero_speed);
+  const uint16_t room = foundry.current_room;
   if (leftward) {
     if (new_x > -12) {
       hero.x = new_x;
     } else if (room == 0 || room == 6 || (room == 9 && hero.y > UPPER_FLOOR_Y)) {
-      level.walk_state = 0;
+      foundry.walk_state = 0;
     } else {
       ChangeRoom(room - 1, static_cast<int16_t>(new_x + 320));
       return;
@@ -97,82 +97,82 @@ void UpdateWalk() {
       return;
     }
   }
-  if (level.walk_state < 0) SetHeroPicture(8 + level.hero_walk_frame);
-  if (level.walk_state > 0) SetHeroPicture(level.hero_walk_frame);
+  if (foundry.walk_state < 0) SetHeroPicture(8 + foundry.hero_walk_frame);
+  if (foundry.walk_state > 0) SetHeroPicture(foundry.hero_walk_frame);
 }
 
 void UpdateJump() {
-  if (!level.jump_active) return;
-  if (level.jump_offset >= JUMP_END_OFFSET) {
-    level.jump_active = 0;
-    level.input_locked = 0;
-    level.jump_offset = 0;
-    level.hero_speed = level.walk_state == -2 ? -4 : 4;
+  if (!foundry.jump_active) return;
+  if (foundry.jump_offset >= JUMP_END_OFFSET) {
+    foundry.jump_active = 0;
+    foundry.input_locked = 0;
+    foundry.jump_offset = 0;
+    foundry.hero_speed = foundry.walk_state == -2 ? -4 : 4;
     return;
   }
-  const JumpStep& step = hero_jump_arc[level.jump_offset / 4];
-  level.hero_sprite.y = static_cast<int16_t>(level.hero_sprite.y + step.dy);
-  if (level.walk_state > 0) {
+  const JumpStep& step = hero_jump_arc[foundry.jump_offset / 4];
+  foundry.hero_sprite.y = static_cast<int16_t>(foundry.hero_sprite.y + step.dy);
+  if (foundry.walk_state > 0) {
     SetHeroPicture(step.picture);
-  } else if (level.walk_state < 0) {
+  } else if (foundry.walk_state < 0) {
     SetHeroPicture(step.picture + 3);
   } else {
     SetHeroPicture(17);
   }
-  level.jump_offset = static_cast<uint16_t>(level.jump_offset + 4);
+  foundry.jump_offset = static_cast<uint16_t>(foundry.jump_offset + 4);
 }
 
 void UpdateStunned() {
-  if (!level.hero_stunned || level.pit_timer != NO_PIT_FALL) return;
-  level.input_locked = 1;
-  level.walk_state = 0;
-  SetHeroPicture(20 + level.stun_frame);
+  if (!foundry.hero_stunned || foundry.pit_timer != NO_PIT_FALL) return;
+  foundry.input_locked = 1;
+  foundry.walk_state = 0;
+  SetHeroPicture(20 + foundry.stun_frame);
   // Unsigned: a stamp more than 128 seconds old has passed too.
-  if (static_cast<uint16_t>(tick_count - level.stun_start) >> 8 >= 2) {
-    level.hero_stunned = 0;
-    level.walk_update_off = 0;
-    level.input_locked = 0;
-    level.stun_frame = 0;
+  if (static_cast<uint16_t>(tick_count - foundry.stun_start) >> 8 >= 2) {
+    foundry.hero_stunned = 0;
+    foundry.walk_update_off = 0;
+    foundry.input_locked = 0;
+    foundry.stun_frame = 0;
   }
-  level.stun_frame = level.stun_frame >= 2 ? 0 : level.stun_frame + 1;
+  foundry.stun_frame = foundry.stun_frame >= 2 ? 0 : foundry.stun_frame + 1;
 }
 
 void DrawHero() {
-  if (level.hero_draw_off) return;
-  SpriteRecord& hero = level.hero_sprite;
+  if (foundry.hero_draw_off) return;
+  SpriteRecord& hero = foundry.hero_sprite;
   const bool upper = hero.y <= UPPER_FLOOR_Y;
-  switch (level.current_room) {
+  switch (foundry.current_room) {
     case 4:
       if (hero.x >= 300) {
         hero.x = 288;
-        level.walk_state = 0;
+        foundry.walk_state = 0;
       }
       break;
     case 6:
       if (upper && hero.x <= 32) {
         hero.x = 40;
-        level.walk_state = 0;
+        foundry.walk_state = 0;
       } else if (!upper && hero.x < 8) {
         hero.x = 18;
-        level.walk_state = 0;
+        foundry.walk_state = 0;
       }
       break;
     case 5:
       // Nobody stays in the hook room: out to the nearer strip.
       if (hero.x >= 160) {
-        level.current_room = 6;
+        foundry.current_room = 6;
         hero.x = 16;
       } else {
-        level.current_room = 4;
+        foundry.current_room = 4;
         hero.x = 280;
       }
-      level.walk_state = 0;
+      foundry.walk_state = 0;
       EndCreatureFlight();
       break;
     case 0: hero.x = std::max<int16_t>(hero.x, upper ? 56 : 16); break;
     case 10: hero.x = std::min<int16_t>(hero.x, upper ? 244 : 310); break;
   }
-  if (level.elevator_ride != 0) {
+  if (foundry.elevator_ride != 0) {
     BlitPlayerInShaft(hero);
   } else {
     BlitMasked(hero);

@@ -19,7 +19,7 @@ class HeroTest : public ::testing::Test {
     BuildWalkRowTable();
     tick_count = 0;
   }
-  SpriteRecord& hero = level.hero_sprite;
+  SpriteRecord& hero = foundry.hero_sprite;
 };
 
 const uint8_t* Picture(int n) { return hero_pictures[n]; }
@@ -39,13 +39,13 @@ TEST_F(HeroTest, LeftAndRightTurnOneStepAFrameAndSetTheSpeedOnlyAtTheEnds) {
       {2, false, 0, 0, 2, 99},   {1, false, 0, 1, 1, 99},
   };
   for (const Case& c : cases) {
-    level.walk_state = c.walk_state;
-    level.reversed_walk = c.reversed;
-    level.bounce_on = c.bounce;
-    level.hero_speed = 99;
+    foundry.walk_state = c.walk_state;
+    foundry.reversed_walk = c.reversed;
+    foundry.bounce_on = c.bounce;
+    foundry.hero_speed = 99;
     c.left ? HandleLeftKey() : HandleRightKey();
-    EXPECT_EQ(level.walk_state, c.walk_after) << int(c.walk_state) << (c.left ? " left" : " right");
-    EXPECT_EQ(level.hero_speed, c.speed_after)
+    EXPECT_EQ(foundry.walk_state, c.walk_after) << int(c.walk_state) << (c.left ? " left" : " right");
+    EXPECT_EQ(foundry.hero_speed, c.speed_after)
         << int(c.walk_state) << (c.left ? " left" : " right");
   }
 }
@@ -62,62 +62,80 @@ TEST_F(HeroTest, WalkingCrossesRoomsWithinAStripOnly) {
     int8_t walk_after;
   };
   const Case cases[] = {
-      {3, 318, 136, 2, 4, 0, 4, 2, 2},     {3, 100, 136, 2, 4, 0, 3, 104, 2},
-      {4, 318, 136, 2, 4, 0, 4, 318, 2},   {10, 317, 50, 2, 4, 0, 10, 317, 2},
-      {2, -8, 136, -2, -4, 0, 1, 308, -2}, {2, -7, 136, -2, -4, 0, 2, -11, -2},
-      {0, -8, 136, -2, -4, 0, 0, -8, 0},   {6, -8, 50, -2, -4, 0, 6, -8, 0},
-      {9, -8, 136, -2, -4, 0, 9, -8, 0},   {9, -8, 50, -2, -4, 0, 8, 308, -2},
-      {7, 100, 136, 2, -4, 1, 7, 96, 2},   {7, -8, 136, 2, -4, 1, 6, 308, 2},
+      {.room = 3, .x = 318, .y = 136, .walk_state = 2, .speed = 4, .reversed = 0, .room_after = 4,
+       .x_after = 2, .walk_after = 2},
+      {.room = 3, .x = 100, .y = 136, .walk_state = 2, .speed = 4, .reversed = 0, .room_after = 3,
+       .x_after = 104, .walk_after = 2},
+      {.room = 4, .x = 318, .y = 136, .walk_state = 2, .speed = 4, .reversed = 0, .room_after = 4,
+       .x_after = 318, .walk_after = 2},
+      {.room = 10, .x = 317, .y = 50, .walk_state = 2, .speed = 4, .reversed = 0, .room_after = 10,
+       .x_after = 317, .walk_after = 2},
+      {.room = 2, .x = -8, .y = 136, .walk_state = -2, .speed = -4, .reversed = 0, .room_after = 1,
+       .x_after = 308, .walk_after = -2},
+      {.room = 2, .x = -7, .y = 136, .walk_state = -2, .speed = -4, .reversed = 0, .room_after = 2,
+       .x_after = -11, .walk_after = -2},
+      {.room = 0, .x = -8, .y = 136, .walk_state = -2, .speed = -4, .reversed = 0, .room_after = 0,
+       .x_after = -8, .walk_after = 0},
+      {.room = 6, .x = -8, .y = 50, .walk_state = -2, .speed = -4, .reversed = 0, .room_after = 6,
+       .x_after = -8, .walk_after = 0},
+      {.room = 9, .x = -8, .y = 136, .walk_state = -2, .speed = -4, .reversed = 0, .room_after = 9,
+       .x_after = -8, .walk_after = 0},
+      {.room = 9, .x = -8, .y = 50, .walk_state = -2, .speed = -4, .reversed = 0, .room_after = 8,
+       .x_after = 308, .walk_after = -2},
+      {.room = 7, .x = 100, .y = 136, .walk_state = 2, .speed = -4, .reversed = 1, .room_after = 7,
+       .x_after = 96, .walk_after = 2},
+      {.room = 7, .x = -8, .y = 136, .walk_state = 2, .speed = -4, .reversed = 1, .room_after = 6,
+       .x_after = 308, .walk_after = 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "room " << c.room << " x " << c.x << " y " << c.y);
-    level.current_room = c.room;
-    level.rendered_room = c.room;
+    foundry.current_room = c.room;
+    foundry.rendered_room = c.room;
     hero.x = c.x;
     hero.y = c.y;
-    level.walk_state = c.walk_state;
-    level.hero_speed = c.speed;
-    level.reversed_walk = c.reversed;
+    foundry.walk_state = c.walk_state;
+    foundry.hero_speed = c.speed;
+    foundry.reversed_walk = c.reversed;
     UpdateWalk();
-    EXPECT_EQ(level.current_room, c.room_after);
+    EXPECT_EQ(foundry.current_room, c.room_after);
     EXPECT_EQ(hero.x, c.x_after);
-    EXPECT_EQ(level.walk_state, c.walk_after);
-    EXPECT_EQ(level.rendered_room, c.room_after);  // the new room is drawn at once
+    EXPECT_EQ(foundry.walk_state, c.walk_after);
+    EXPECT_EQ(foundry.rendered_room, c.room_after);  // the new room is drawn at once
   }
 }
 
 TEST_F(HeroTest, LeavingARoomCalmsItsCreatureButNotAStunnedOne) {
-  level.current_room = 2;
-  level.RoomCreature[2].state = 10;
-  level.RoomCreature[3].state = -1;
+  foundry.current_room = 2;
+  foundry.RoomCreature[2].state = 10;
+  foundry.RoomCreature[3].state = -1;
   hero.x = 318;
-  level.walk_state = 2;
-  level.hero_speed = 4;
+  foundry.walk_state = 2;
+  foundry.hero_speed = 4;
   UpdateWalk();
-  ASSERT_EQ(level.current_room, 3);
-  EXPECT_EQ(level.RoomCreature[2].state, 0);
+  ASSERT_EQ(foundry.current_room, 3);
+  EXPECT_EQ(foundry.RoomCreature[2].state, 0);
   hero.x = -8;
-  level.walk_state = -2;
-  level.hero_speed = -4;
+  foundry.walk_state = -2;
+  foundry.hero_speed = -4;
   UpdateWalk();
-  ASSERT_EQ(level.current_room, 2);
-  EXPECT_EQ(level.RoomCreature[3].state, -1);
+  ASSERT_EQ(foundry.current_room, 2);
+  EXPECT_EQ(foundry.RoomCreature[3].state, -1);
 }
 
 TEST_F(HeroTest, TheWalkShowsItsFrameOrTheFacing) {
-  level.walk_state = 2;
-  level.hero_walk_frame = 6;
+  foundry.walk_state = 2;
+  foundry.hero_walk_frame = 6;
   UpdateWalk();
   EXPECT_EQ(hero.seg, Picture(7));
-  level.walk_state = -2;
-  level.hero_speed = -4;
+  foundry.walk_state = -2;
+  foundry.hero_speed = -4;
   UpdateWalk();
   EXPECT_EQ(hero.seg, Picture(8 + 0));
-  level.reversed_walk = 1;  // steps run backwards
+  foundry.reversed_walk = 1;  // steps run backwards
   UpdateWalk();
   EXPECT_EQ(hero.seg, Picture(8 + 7));
   for (auto [walk, picture] : {std::pair{-1, 18}, {0, 17}, {1, 16}}) {
-    level.walk_state = static_cast<int8_t>(walk);
+    foundry.walk_state = static_cast<int8_t>(walk);
     UpdateWalk();
     EXPECT_EQ(hero.seg, Picture(picture));
   }
@@ -138,10 +156,10 @@ TEST_F(HeroTest, AJumpRisesSixteenPixelsAndLandsInTheFourteenthFrame) {
     SCOPED_TRACE(int(c.walk_state));
     ResetLevelState();
     hero.x = 150;
-    level.walk_state = c.walk_state;
-    level.jump_active = 1;
-    level.input_locked = 1;
-    level.hero_speed = c.speed_at_start;
+    foundry.walk_state = c.walk_state;
+    foundry.jump_active = 1;
+    foundry.input_locked = 1;
+    foundry.hero_speed = c.speed_at_start;
     int16_t highest = hero.y;
     for (int frame = 1; frame <= 14; frame++) {
       UpdateWalk();
@@ -150,12 +168,12 @@ TEST_F(HeroTest, AJumpRisesSixteenPixelsAndLandsInTheFourteenthFrame) {
         EXPECT_EQ(hero.seg, Picture(c.first_picture));
       }
       highest = std::min(highest, hero.y);
-      EXPECT_EQ(level.jump_active, frame < 14 ? 1 : 0);
+      EXPECT_EQ(foundry.jump_active, frame < 14 ? 1 : 0);
     }
     EXPECT_EQ(hero.y, LOWER_FLOOR_Y);
     EXPECT_EQ(highest, LOWER_FLOOR_Y - 16);
-    EXPECT_EQ(level.input_locked, 0);
-    EXPECT_EQ(level.hero_speed, c.speed_at_end);
+    EXPECT_EQ(foundry.input_locked, 0);
+    EXPECT_EQ(foundry.hero_speed, c.speed_at_end);
     EXPECT_EQ(hero.x, 150 + c.x_moved);
   }
 }
@@ -166,34 +184,34 @@ TEST_F(HeroTest, AStunCyclesItsPicturesForTwoSeconds) {
   for (int frame = 0; frame < 6; frame++) {
     UpdateStunned();
     EXPECT_EQ(hero.seg, Picture(20 + frame % 3));
-    EXPECT_EQ(level.input_locked, 1);
+    EXPECT_EQ(foundry.input_locked, 1);
   }
   tick_count = 1000 + 511;
   UpdateStunned();
-  EXPECT_EQ(level.hero_stunned, 1);
+  EXPECT_EQ(foundry.hero_stunned, 1);
   tick_count = 1000 + 512;
   UpdateStunned();
-  EXPECT_EQ(level.hero_stunned, 0);
-  EXPECT_EQ(level.input_locked, 0);
-  EXPECT_EQ(level.stun_frame, 1);  // cleared, then stepped
+  EXPECT_EQ(foundry.hero_stunned, 0);
+  EXPECT_EQ(foundry.input_locked, 0);
+  EXPECT_EQ(foundry.stun_frame, 1);  // cleared, then stepped
   // Read unsigned: a stun stamped more than 128 seconds ago is over too.
   StunHero();
   tick_count = static_cast<uint16_t>(1000 + 512 + 0x8000);
   UpdateStunned();
-  EXPECT_EQ(level.hero_stunned, 0);
+  EXPECT_EQ(foundry.hero_stunned, 0);
 }
 
 TEST_F(HeroTest, AStunWaitsWhileAPitFallRuns) {
   tick_count = 0xFF00;  // across the wrap of tick_count
   StunHero();
-  level.pit_timer = 0x1234;
+  foundry.pit_timer = 0x1234;
   tick_count = 0x0400;
   UpdateStunned();
-  EXPECT_EQ(level.hero_stunned, 1);
-  EXPECT_EQ(level.stun_frame, 0);
-  level.pit_timer = NO_PIT_FALL;
+  EXPECT_EQ(foundry.hero_stunned, 1);
+  EXPECT_EQ(foundry.stun_frame, 0);
+  foundry.pit_timer = NO_PIT_FALL;
   UpdateStunned();
-  EXPECT_EQ(level.hero_stunned, 0);
+  EXPECT_EQ(foundry.hero_stunned, 0);
 }
 
 TEST_F(HeroTest, DrawHeroKeepsTheHeroInsideTheEndRoomsAndOutOfTheHookRoom) {
@@ -212,25 +230,25 @@ TEST_F(HeroTest, DrawHeroKeepsTheHeroInsideTheEndRoomsAndOutOfTheHookRoom) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "room " << c.room << " x " << c.x << " y " << c.y);
-    level.current_room = c.room;
+    foundry.current_room = c.room;
     hero.x = c.x;
     hero.y = c.y;
-    level.walk_state = 2;
+    foundry.walk_state = 2;
     DrawHero();
-    EXPECT_EQ(level.current_room, c.room_after);
+    EXPECT_EQ(foundry.current_room, c.room_after);
     EXPECT_EQ(hero.x, c.x_after);
-    EXPECT_EQ(level.walk_state, c.stops ? 0 : 2);
+    EXPECT_EQ(foundry.walk_state, c.stops ? 0 : 2);
   }
 }
 
 TEST_F(HeroTest, TheHookRoomEndsACreatureFlight) {
-  level.current_room = 5;
-  level.flying_creature = 3;
-  level.wobble_index = 7;
-  level.flying_y = 20;
+  foundry.current_room = 5;
+  foundry.flying_creature = 3;
+  foundry.wobble_index = 7;
+  foundry.flying_y = 20;
   DrawHero();
-  EXPECT_EQ(level.RoomCreature[3].frames, NO_CREATURE);
-  EXPECT_EQ(level.wobble_index, 0);
+  EXPECT_EQ(foundry.RoomCreature[3].frames, NO_CREATURE);
+  EXPECT_EQ(foundry.wobble_index, 0);
 }
 
 // A picture of solid colour 15 with a clear mask.

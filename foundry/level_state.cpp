@@ -1,5 +1,5 @@
 #include "foundry/level_state.h"
 
-LevelState level;
+LevelState foundry;
 
-void ResetLevelState() { level = LevelState{}; }
+void ResetLevelState() { foundry = LevelState{}; }

@@ -19,17 +19,6 @@ constexpr uint16_t NO_PIT_FALL = 0xFFFF;
 constexpr uint16_t NO_CREATURE = 0xFFFF;
 constexpr uint16_t NO_ROOM_RENDERED = 20;
 
-// Scan codes the level reads.
-constexpr uint8_t SCAN_ESC = 0x01;
-constexpr uint8_t SCAN_P = 0x19;
-constexpr uint8_t SCAN_M = 0x32;
-constexpr uint8_t SCAN_X = 0x2D;
-constexpr uint8_t SCAN_SPACE = 0x39;
-constexpr uint8_t SCAN_LEFT = 0x4B;
-constexpr uint8_t SCAN_RIGHT = 0x4D;
-constexpr uint8_t SCAN_UP = 0x48;
-constexpr uint8_t SCAN_DOWN = 0x50;
-
 // The gags (selected_gag) and the actions (current_action) they run.
 enum Gag : uint16_t {
   GAG_NONE = 0,
@@ -236,7 +225,7 @@ struct LevelState {
   SpriteRecord strike_icon{20, 48, 4, 24, bucket_picture, HERO_MASK_OFFSET};
 };
 
-extern LevelState level;
+extern LevelState foundry;
 
 // The state the level starts with (tests start every case from here).
 void ResetLevelState();

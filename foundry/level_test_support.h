@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/handlers.h"
+#include "common/handoff.h"
 #include "common/joystick.h"
 #include "common/pages.h"
 #include "common/song.h"
@@ -39,7 +40,7 @@ class LevelTest : public ::testing::Test {
     std::memset(joy_flags, 0, sizeof joy_flags);
     ResetLevelState();
     BuildWalkRowTable();
-    level.rendered_room = NO_ROOM_RENDERED;
+    foundry.rendered_room = NO_ROOM_RENDERED;
   }
   pc::MachineScope scope_;
 };
@@ -60,9 +61,9 @@ class RunningLevelTest : public LevelTest {
     }
   }
   void PutHero(uint16_t room, int16_t x, int16_t y) {
-    level.current_room = room;
-    level.hero_sprite.x = x;
-    level.hero_sprite.y = y;
+    foundry.current_room = room;
+    foundry.hero_sprite.x = x;
+    foundry.hero_sprite.y = y;
   }
 };
 
@@ -75,10 +76,10 @@ struct RunResult {
 
 // 18 bytes as the launcher takes them: strikes, centres, lounge result, race bonus.
 inline std::string HandOffHex(uint8_t strikes, uint8_t lounge_result = 0, uint8_t race_bonus = 0) {
-  uint8_t block[18] = {};
-  block[0] = strikes;
-  block[10] = lounge_result;
-  block[14] = race_bonus;
+  uint8_t block[HANDOFF_SIZE] = {};
+  block[STRIKE_COUNT_AT] = strikes;
+  block[LOUNGE_RESULT_AT] = lounge_result;
+  block[RACE_BONUS_AT] = race_bonus;
   std::string hex;
   char byte[3];
   for (uint8_t b : block) {

@@ -49,7 +49,7 @@ constexpr int16_t FINALE_DIP_X = 88;
 void DrawFigure(int picture, int16_t dx, int16_t y, bool left_margin) {
   const PictureShape shape = MARCH_SHAPES[picture];
   const SpriteRecord figure{y,
-                            static_cast<int16_t>(level.march_sprite.x + dx),
+                            static_cast<int16_t>(foundry.march_sprite.x + dx),
                             shape.w,
                             shape.h,
                             march_pictures[picture],
@@ -62,119 +62,119 @@ void DrawFigure(int picture, int16_t dx, int16_t y, bool left_margin) {
 }
 
 void EndSink() {
-  SpriteRecord& hero = level.hero_sprite;
+  SpriteRecord& hero = foundry.hero_sprite;
   hero.seg = blank_picture.data();
-  level.sink_step = 0;
-  level.dip_state = 2;
+  foundry.sink_step = 0;
+  foundry.dip_state = 2;
   hero.y = LOWER_FLOOR_Y;
-  if (level.current_room == 10) {
+  if (foundry.current_room == 10) {
     if (hero.x <= FINALE_DIP_X) {
       ResetCreatureOnLeave(10);
-      level.current_room = 9;
+      foundry.current_room = 9;
       PrepareRoomFrame();
       hero.x = static_cast<int16_t>(DipXTable[9] - 8);
     } else {
-      level.march_halted = 1;
-      level.finale_sprite.x = level.march_sprite.x;
-      level.finale_sprite.y = MARCH_Y;
-      level.finale_step = 0;
-      level.dip_state = 3;
-      level.hero_draw_off = 1;
-      level.walk_update_off = 1;
+      foundry.march_halted = 1;
+      foundry.finale_sprite.x = foundry.march_sprite.x;
+      foundry.finale_sprite.y = MARCH_Y;
+      foundry.finale_step = 0;
+      foundry.dip_state = 3;
+      foundry.hero_draw_off = 1;
+      foundry.walk_update_off = 1;
     }
     return;
   }
-  hero.x = static_cast<int16_t>(DipXTable[level.current_room] - 8);
+  hero.x = static_cast<int16_t>(DipXTable[foundry.current_room] - 8);
 }
 
 void UpdateFinale() {
-  if (level.finale_step < FINALE_PATH_STEPS) {
-    const FinaleStep& step = FinalePath[level.finale_step];
-    SpriteRecord& figure = level.finale_sprite;
+  if (foundry.finale_step < FINALE_PATH_STEPS) {
+    const FinaleStep& step = FinalePath[foundry.finale_step];
+    SpriteRecord& figure = foundry.finale_sprite;
     figure.seg = march_pictures[step.picture];
     figure.x = static_cast<int16_t>(figure.x + step.dx);
     figure.y = static_cast<int16_t>(figure.y + step.dy);
     BlitMasked(figure);
-    level.finale_step++;
-    if (level.finale_step >= FIGURES_LEAVE_STEP) level.march_figures_off = 1;
-    if (level.finale_step < FINALE_PATH_STEPS) return;
+    foundry.finale_step++;
+    if (foundry.finale_step >= FIGURES_LEAVE_STEP) foundry.march_figures_off = 1;
+    if (foundry.finale_step < FINALE_PATH_STEPS) return;
   } else {
-    level.finale_step++;
+    foundry.finale_step++;
   }
-  if (level.finale_step >= FINALE_FRAMES) PlayFoundryWinEnding();
-  level.march_extras_off = 0;
-  level.hero_draw_off = level.walk_update_off = level.floor_check_off = 1;
-  level.dip_state = 3;
+  if (foundry.finale_step >= FINALE_FRAMES) PlayFoundryWinEnding();
+  foundry.march_extras_off = 0;
+  foundry.hero_draw_off = foundry.walk_update_off = foundry.floor_check_off = 1;
+  foundry.dip_state = 3;
 }
 
 }  // namespace
 
 void UpdateTimeLimitMarch() {
-  SpriteRecord& group = level.march_sprite;
+  SpriteRecord& group = foundry.march_sprite;
   if (group.x >= MARCH_LIMIT_X) {
-    level.strike_total = 5;
+    foundry.strike_total = 5;
     ShowStrikeScreen();
     PlayFoundryLoseEnding();
   }
-  if (!level.march_halted) {
+  if (!foundry.march_halted) {
     bool waiting = false;
-    if (level.march_deadline != 0) {
-      if (static_cast<int16_t>(level.march_deadline - tick_count) > 0) {
+    if (foundry.march_deadline != 0) {
+      if (static_cast<int16_t>(foundry.march_deadline - tick_count) > 0) {
         waiting = true;
       } else {
-        level.march_deadline = 0;
+        foundry.march_deadline = 0;
       }
     }
-    if (!waiting && static_cast<int16_t>(level.march_frame_count) >= MARCH_STEP_FRAMES) {
-      level.march_frame_count = 0;
+    if (!waiting && static_cast<int16_t>(foundry.march_frame_count) >= MARCH_STEP_FRAMES) {
+      foundry.march_frame_count = 0;
       group.x++;
     }
   }
   BlitMaskedLeftMargin(group);
-  if (!level.march_figures_off) {
-    DrawFigure(0 + level.march_front_step, 50, 173, false);  // A
-    DrawFigure(6 + level.march_front_step, 98, 183, false);  // B
-    level.march_front_step = (level.march_front_step + 1) % 3;
+  if (!foundry.march_figures_off) {
+    DrawFigure(0 + foundry.march_front_step, 50, 173, false);  // A
+    DrawFigure(6 + foundry.march_front_step, 98, 183, false);  // B
+    foundry.march_front_step = (foundry.march_front_step + 1) % 3;
   }
-  level.march_blink_step = (level.march_blink_step + 1) % MARCH_BLINKS;
-  DrawFigure(BLINK_TABLE[level.march_blink_step], -39, 178, true);  // D
-  if (!level.march_extras_off) {
-    DrawFigure(3 + level.march_rear_step, -40, 189, true);  // C
-    DrawFigure(6 + level.march_rear_step, -63, 182, true);  // E
-    level.march_rear_step = (level.march_rear_step + 1) % 3;
+  foundry.march_blink_step = (foundry.march_blink_step + 1) % MARCH_BLINKS;
+  DrawFigure(BLINK_TABLE[foundry.march_blink_step], -39, 178, true);  // D
+  if (!foundry.march_extras_off) {
+    DrawFigure(3 + foundry.march_rear_step, -40, 189, true);  // C
+    DrawFigure(6 + foundry.march_rear_step, -63, 182, true);  // E
+    foundry.march_rear_step = (foundry.march_rear_step + 1) % 3;
   }
 }
 
 void UpdateDip() {
-  if (level.dip_state == 0) return;
-  level.input_locked = 1;
-  level.walk_state = 0;
-  SpriteRecord& hero = level.hero_sprite;
-  switch (level.dip_state) {
+  if (foundry.dip_state == 0) return;
+  foundry.input_locked = 1;
+  foundry.walk_state = 0;
+  SpriteRecord& hero = foundry.hero_sprite;
+  switch (foundry.dip_state) {
     case 1:
-      SetHeroPicture(sink_pictures[level.sink_step]);
+      SetHeroPicture(sink_pictures[foundry.sink_step]);
       hero.y = static_cast<int16_t>(hero.y + 6);
-      if (level.sink_step == 0) hero.y = 141;
-      if (level.sink_step == 1) hero.y = static_cast<int16_t>(hero.y - 3);
-      if (level.sink_step == 4) {
+      if (foundry.sink_step == 0) hero.y = 141;
+      if (foundry.sink_step == 1) hero.y = static_cast<int16_t>(hero.y - 3);
+      if (foundry.sink_step == 4) {
         EndSink();
       } else {
-        level.sink_step++;
+        foundry.sink_step++;
       }
       return;
     case 2:
       SetHeroPicture(17);
-      if (level.climb_step < CLIMB_STEPS) {
-        const ClimbStep& step = ClimbOutPath[level.climb_step];
+      if (foundry.climb_step < CLIMB_STEPS) {
+        const ClimbStep& step = ClimbOutPath[foundry.climb_step];
         hero.x = static_cast<int16_t>(hero.x + step.dx);
         hero.y = static_cast<int16_t>(hero.y + step.dy);
-        level.climb_step++;
+        foundry.climb_step++;
       } else {
-        level.climb_step = 0;
-        level.dip_state = 0;
-        level.sink_step = 0;
-        level.input_locked = 0;
-        level.walk_update_off = 0;
+        foundry.climb_step = 0;
+        foundry.dip_state = 0;
+        foundry.sink_step = 0;
+        foundry.input_locked = 0;
+        foundry.walk_update_off = 0;
         hero.y = LOWER_FLOOR_Y;
       }
       return;

@@ -24,44 +24,44 @@ class MarchTest : public ::testing::Test {
 };
 
 TEST_F(MarchTest, TheGroupStandsUntilTheDeadlineThenStepsEveryFortyFrames) {
-  level.march_deadline = 1100;
-  level.march_frame_count = 40;
+  foundry.march_deadline = 1100;
+  foundry.march_frame_count = 40;
   UpdateTimeLimitMarch();
-  EXPECT_EQ(level.march_sprite.x, 0);
-  EXPECT_EQ(level.march_frame_count, 40);  // the count runs on meanwhile
+  EXPECT_EQ(foundry.march_sprite.x, 0);
+  EXPECT_EQ(foundry.march_frame_count, 40);  // the count runs on meanwhile
   tick_count = 1100;
   UpdateTimeLimitMarch();
-  EXPECT_EQ(level.march_deadline, 0);
-  EXPECT_EQ(level.march_sprite.x, 1);
-  EXPECT_EQ(level.march_frame_count, 0);
+  EXPECT_EQ(foundry.march_deadline, 0);
+  EXPECT_EQ(foundry.march_sprite.x, 1);
+  EXPECT_EQ(foundry.march_frame_count, 0);
   for (int frame = 1; frame <= 80; frame++) {
-    level.march_frame_count++;
+    foundry.march_frame_count++;
     UpdateTimeLimitMarch();
   }
-  EXPECT_EQ(level.march_sprite.x, 3);
-  level.march_halted = 1;
-  level.march_frame_count = 40;
+  EXPECT_EQ(foundry.march_sprite.x, 3);
+  foundry.march_halted = 1;
+  foundry.march_frame_count = 40;
   UpdateTimeLimitMarch();
-  EXPECT_EQ(level.march_sprite.x, 3);
+  EXPECT_EQ(foundry.march_sprite.x, 3);
 }
 
 TEST_F(MarchTest, AGraceDeadlineAcrossTheTickWrapStillHolds) {
   tick_count = 0xFF00;
-  level.march_deadline = 0x0100;  // 512 ticks ahead
-  level.march_frame_count = 50;
+  foundry.march_deadline = 0x0100;  // 512 ticks ahead
+  foundry.march_frame_count = 50;
   UpdateTimeLimitMarch();
-  EXPECT_EQ(level.march_sprite.x, 0);
+  EXPECT_EQ(foundry.march_sprite.x, 0);
 }
 
 class DipTest : public MarchTest {
  protected:
   void StartDipAt(uint16_t room, int16_t x) {
-    level.current_room = room;
-    level.rendered_room = room;
-    level.hero_sprite.x = x;
-    level.hero_sprite.y = LOWER_FLOOR_Y;
-    level.dip_state = 1;
-    level.walk_update_off = 1;
+    foundry.current_room = room;
+    foundry.rendered_room = room;
+    foundry.hero_sprite.x = x;
+    foundry.hero_sprite.y = LOWER_FLOOR_Y;
+    foundry.dip_state = 1;
+    foundry.walk_update_off = 1;
   }
 };
 
@@ -69,54 +69,54 @@ TEST_F(DipTest, TheHeroSinksFiveFramesThenClimbsOutAtTheRoomsPlace) {
   StartDipAt(2, 100);
   for (int16_t y : {141, 144, 150, 156}) {
     UpdateDip();
-    EXPECT_EQ(level.hero_sprite.y, y);
-    EXPECT_EQ(level.input_locked, 1);
+    EXPECT_EQ(foundry.hero_sprite.y, y);
+    EXPECT_EQ(foundry.input_locked, 1);
   }
   UpdateDip();
-  EXPECT_EQ(level.dip_state, 2);
-  EXPECT_EQ(level.hero_sprite.seg, blank_picture.data());
-  EXPECT_EQ(level.hero_sprite.x, DipXTable[2] - 8);
+  EXPECT_EQ(foundry.dip_state, 2);
+  EXPECT_EQ(foundry.hero_sprite.seg, blank_picture.data());
+  EXPECT_EQ(foundry.hero_sprite.x, DipXTable[2] - 8);
   int16_t highest = LOWER_FLOOR_Y;
   for (int frame = 0; frame < 29; frame++) {
     UpdateDip();
-    highest = std::min(highest, level.hero_sprite.y);
+    highest = std::min(highest, foundry.hero_sprite.y);
   }
-  EXPECT_EQ(level.dip_state, 2);
+  EXPECT_EQ(foundry.dip_state, 2);
   UpdateDip();
-  EXPECT_EQ(level.dip_state, 0);
-  EXPECT_EQ(level.hero_sprite.y, LOWER_FLOOR_Y);
-  EXPECT_EQ(level.hero_sprite.x, DipXTable[2] - 8 + 4);
+  EXPECT_EQ(foundry.dip_state, 0);
+  EXPECT_EQ(foundry.hero_sprite.y, LOWER_FLOOR_Y);
+  EXPECT_EQ(foundry.hero_sprite.x, DipXTable[2] - 8 + 4);
   EXPECT_EQ(highest, LOWER_FLOOR_Y - 45);
-  EXPECT_EQ(level.input_locked, 0);
-  EXPECT_EQ(level.walk_update_off, 0);
+  EXPECT_EQ(foundry.input_locked, 0);
+  EXPECT_EQ(foundry.walk_update_off, 0);
 }
 
 TEST_F(DipTest, InRoomTenADipLeftOfEightyEightComesUpInRoomNine) {
   StartDipAt(10, 84);
-  level.RoomCreature[10].state = 0;
+  foundry.RoomCreature[10].state = 0;
   for (int frame = 0; frame < 5; frame++) UpdateDip();
-  EXPECT_EQ(level.current_room, 9);
-  EXPECT_EQ(level.rendered_room, 9);
-  EXPECT_EQ(level.hero_sprite.x, 64);
-  EXPECT_EQ(level.dip_state, 2);
+  EXPECT_EQ(foundry.current_room, 9);
+  EXPECT_EQ(foundry.rendered_room, 9);
+  EXPECT_EQ(foundry.hero_sprite.x, 64);
+  EXPECT_EQ(foundry.dip_state, 2);
 }
 
 TEST_F(DipTest, InRoomTenADipRightOfEightyEightStartsTheFinale) {
   StartDipAt(10, 91);
-  level.march_sprite.x = 60;
+  foundry.march_sprite.x = 60;
   for (int frame = 0; frame < 5; frame++) UpdateDip();
-  EXPECT_EQ(level.current_room, 10);
-  EXPECT_EQ(level.dip_state, 3);
-  EXPECT_EQ(level.march_halted, 1);
-  EXPECT_EQ(level.hero_draw_off, 1);
-  EXPECT_EQ(level.finale_sprite.x, 60);
+  EXPECT_EQ(foundry.current_room, 10);
+  EXPECT_EQ(foundry.dip_state, 3);
+  EXPECT_EQ(foundry.march_halted, 1);
+  EXPECT_EQ(foundry.hero_draw_off, 1);
+  EXPECT_EQ(foundry.finale_sprite.x, 60);
   for (int frame = 0; frame < 32; frame++) {
     UpdateDip();
-    EXPECT_EQ(level.march_figures_off, frame + 1 >= 7 ? 1 : 0) << frame;
-    EXPECT_EQ(level.march_extras_off, frame + 1 >= 32 ? 0 : 1) << frame;
+    EXPECT_EQ(foundry.march_figures_off, frame + 1 >= 7 ? 1 : 0) << frame;
+    EXPECT_EQ(foundry.march_extras_off, frame + 1 >= 32 ? 0 : 1) << frame;
   }
-  EXPECT_EQ(level.finale_sprite.x, 60 + 1);
-  EXPECT_EQ(level.finale_sprite.y, 180);
+  EXPECT_EQ(foundry.finale_sprite.x, 60 + 1);
+  EXPECT_EQ(foundry.finale_sprite.y, 180);
 }
 
 class StrikeScreenTest : public foundry_test::RunningLevelTest {
@@ -130,7 +130,7 @@ class StrikeScreenTest : public foundry_test::RunningLevelTest {
       for (int row = 20; row < 44; row++) {
         for (int b = 0; b < 4; b++) {
           for (int k = 0; k < 4; k++)
-            any |= pc::M().ega.plane[k][shown + row * 40 + x / 8 + b] != 0;
+            any |= pc::TheMachine().ega.plane[k][shown + row * 40 + x / 8 + b] != 0;
         }
       }
       icons += any ? 1 : 0;
@@ -141,14 +141,14 @@ class StrikeScreenTest : public foundry_test::RunningLevelTest {
 
 TEST_F(StrikeScreenTest, TheScreensShowTheStrikesAndLeaveTheSongSilenced) {
   for (int8_t strikes : {0, 1, 3, 4, 7}) {
-    level.strike_total = strikes;
+    foundry.strike_total = strikes;
     const uint16_t start = tick_count;
     ShowStrikeScreen();
     EXPECT_EQ(IconsShown(), std::min<int>(strikes, 5));
     EXPECT_GE(static_cast<uint16_t>(tick_count - start), 512);
     EXPECT_EQ(song_silenced, 1);
   }
-  level.strike_total = 4;
+  foundry.strike_total = 4;
   ShowStrikeScreenOrEnd();  // returns below five
   EXPECT_EQ(IconsShown(), 4);
 }
@@ -168,19 +168,19 @@ TEST_F(StrikeScreenTest, TheLoseTuneAlwaysEndsWithinItsSevenNotes) {
 using EndingDeathTest = StrikeScreenTest;
 
 TEST_F(EndingDeathTest, TheFifthStrikeEndsTheLevelWithCodeZero) {
-  level.strike_total = 5;
+  foundry.strike_total = 5;
   EXPECT_EXIT(ShowStrikeScreenOrEnd(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(EndingDeathTest, TheMarchAtItsLimitEndsTheLevelWithCodeZero) {
-  level.march_sprite.x = MARCH_LIMIT_X;
+  foundry.march_sprite.x = MARCH_LIMIT_X;
   EXPECT_EXIT(UpdateTimeLimitMarch(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(EndingDeathTest, TheFinaleRunsSeventyFramesIntoTheWinEnding) {
-  level.current_room = 10;
-  level.hero_sprite.x = 200;
-  level.dip_state = 1;
+  foundry.current_room = 10;
+  foundry.hero_sprite.x = 200;
+  foundry.dip_state = 1;
   auto finale = [] {
     for (int frame = 0; frame < 5 + 69; frame++) UpdateDip();
     std::exit(3);  // not over yet

@@ -23,11 +23,11 @@ class MovingGagTest : public ::testing::Test {
     PutHero(6, 100, LOWER_FLOOR_Y);
   }
   uint16_t& Cell(int room, int row, int column) {
-    return level.WalkMap[CellIndex(room, row, column)];
+    return foundry.WalkMap[CellIndex(room, row, column)];
   }
   void PutHero(uint16_t room, int16_t x, int16_t y) {
-    level.current_room = room;
-    level.rendered_room = room;
+    foundry.current_room = room;
+    foundry.rendered_room = room;
     hero.x = x;
     hero.y = y;
   }
@@ -35,7 +35,7 @@ class MovingGagTest : public ::testing::Test {
   int Run(int limit, std::initializer_list<uint8_t> keys = {}) {
     for (uint8_t k : keys) KeyTable[k] = 0xFF;
     int frames = 0;
-    while (level.current_action != 0 && frames < limit) {
+    while (foundry.current_action != 0 && frames < limit) {
       UpdateGagInProgress();
       tick_count = static_cast<uint16_t>(tick_count + 5);
       frames++;
@@ -43,58 +43,58 @@ class MovingGagTest : public ::testing::Test {
     for (uint8_t k : keys) KeyTable[k] = 0;
     return frames;
   }
-  SpriteRecord& hero = level.hero_sprite;
-  SpriteRecord& boomerang = level.extra_sprite;
+  SpriteRecord& hero = foundry.hero_sprite;
+  SpriteRecord& boomerang = foundry.extra_sprite;
 };
 
 // ---- Boomerang ----
 
 TEST_F(MovingGagTest, TheBoomerangTurnsDipsAndComesBackToStunTheHero) {
-  level.walk_state = 1;
-  level.selected_gag = GAG_BOOMERANG;
+  foundry.walk_state = 1;
+  foundry.selected_gag = GAG_BOOMERANG;
   HandleUseKey();
   EXPECT_EQ(boomerang.x, 124);
   EXPECT_EQ(Run(100), 15);  // 8 out, 7 back
   EXPECT_EQ(boomerang.y, 136 + 8 + 3);
-  EXPECT_EQ(level.hero_stunned, 1);
-  EXPECT_EQ(level.walk_update_off, 1);
-  EXPECT_EQ(level.delayed_amusement, 0);  // room 6 has no creature
+  EXPECT_EQ(foundry.hero_stunned, 1);
+  EXPECT_EQ(foundry.walk_update_off, 1);
+  EXPECT_EQ(foundry.delayed_amusement, 0);  // room 6 has no creature
 }
 
 // Coming back over both, the boomerang stuns the hero and ends there: the
 // creature beside him is not hit.
 TEST_F(MovingGagTest, TheBoomerangTestsTheHeroBeforeTheCreature) {
-  RoomCreatureRecord& creature = level.RoomCreature[6];
+  RoomCreatureRecord& creature = foundry.RoomCreature[6];
   creature.x = hero.x;
   creature.y = hero.y;
   creature.state = 0;
-  level.current_action = GAG_BOOMERANG;
-  level.boomerang_dir = 1;
-  level.boomerang_room = 6;
-  level.boomerang_speed = -2;
+  foundry.current_action = GAG_BOOMERANG;
+  foundry.boomerang_dir = 1;
+  foundry.boomerang_room = 6;
+  foundry.boomerang_speed = -2;
   boomerang.x = static_cast<int16_t>(hero.x + 12);
   boomerang.y = static_cast<int16_t>(hero.y + 8);
   UpdateGagInProgress();
-  EXPECT_EQ(level.current_action, 0);
-  EXPECT_EQ(level.hero_stunned, 1);
+  EXPECT_EQ(foundry.current_action, 0);
+  EXPECT_EQ(foundry.hero_stunned, 1);
   EXPECT_EQ(creature.state, 0);
 }
 
 TEST_F(MovingGagTest, AJumpingHeroLetsTheBoomerangPassOnToAWall) {
   for (int c = 0; c < 4; c++) Cell(6, LOWER_ROW, c) = CELL_WALL_F;
-  level.walk_state = 1;
-  level.selected_gag = GAG_BOOMERANG;
+  foundry.walk_state = 1;
+  foundry.selected_gag = GAG_BOOMERANG;
   HandleUseKey();
-  level.jump_active = 1;
+  foundry.jump_active = 1;
   Run(100);
-  EXPECT_EQ(level.hero_stunned, 0);
+  EXPECT_EQ(foundry.hero_stunned, 0);
   EXPECT_EQ(boomerang.x >> 3, 3);  // gone at the wall
 }
 
 TEST_F(MovingGagTest, AWallInTheWayEndsTheFlightBeforeTheTurn) {
   Cell(6, LOWER_ROW, 150 >> 3) = CELL_WALL_E;
-  level.walk_state = 1;
-  level.selected_gag = GAG_BOOMERANG;
+  foundry.walk_state = 1;
+  foundry.selected_gag = GAG_BOOMERANG;
   HandleUseKey();
   EXPECT_EQ(Run(100), 2);
   EXPECT_EQ(boomerang.x, 150);
@@ -103,40 +103,40 @@ TEST_F(MovingGagTest, AWallInTheWayEndsTheFlightBeforeTheTurn) {
 TEST_F(MovingGagTest, TheBoomerangStunsTheCreatureItMeetsAndTheHeroAmusesItLater) {
   PutHero(2, 100, LOWER_FLOOR_Y);
   for (int c = 0; c < ROOM_COLUMNS; c++) Cell(2, LOWER_ROW, c) = 0;
-  level.RoomCreature[2].x = 170;
-  level.walk_state = 1;
-  level.selected_gag = GAG_BOOMERANG;
+  foundry.RoomCreature[2].x = 170;
+  foundry.walk_state = 1;
+  foundry.selected_gag = GAG_BOOMERANG;
   HandleUseKey();
   EXPECT_EQ(Run(100), 4);
-  EXPECT_EQ(level.RoomCreature[2].state, -1);
+  EXPECT_EQ(foundry.RoomCreature[2].state, -1);
   // Coming back to the hero instead, with the creature elsewhere.
-  level.RoomCreature[2] = {26, 104, 256, LOWER_FLOOR_Y, 4, 0, 250, 0};
-  level.selected_gag = GAG_BOOMERANG;
+  foundry.RoomCreature[2] = {26, 104, 256, LOWER_FLOOR_Y, 4, 0, 250, 0};
+  foundry.selected_gag = GAG_BOOMERANG;
   HandleUseKey();
   Run(100);
-  EXPECT_EQ(level.hero_stunned, 1);
-  EXPECT_EQ(level.delayed_amusement, -3);  // room 2, at the end of the next frame
-  EXPECT_EQ(level.LastGagByRoom[2], GAG_BOOMERANG);
+  EXPECT_EQ(foundry.hero_stunned, 1);
+  EXPECT_EQ(foundry.delayed_amusement, -3);  // room 2, at the end of the next frame
+  EXPECT_EQ(foundry.LastGagByRoom[2], GAG_BOOMERANG);
 }
 
 TEST_F(MovingGagTest, ABoomerangLeavingTheRoomFliesUnseenAndIsGoneOnceFast) {
   hero.x = 280;
-  level.walk_state = 1;
-  level.selected_gag = GAG_BOOMERANG;
+  foundry.walk_state = 1;
+  foundry.selected_gag = GAG_BOOMERANG;
   HandleUseKey();
   Run(3);
-  EXPECT_EQ(level.boomerang_room, 7);
+  EXPECT_EQ(foundry.boomerang_room, 7);
   hero.y = UPPER_FLOOR_Y;  // gone upstairs: it flies back past him
   Run(100);
-  EXPECT_EQ(level.current_action, 0);
-  EXPECT_LE(level.boomerang_speed, -26);
+  EXPECT_EQ(foundry.current_action, 0);
+  EXPECT_LE(foundry.boomerang_speed, -26);
 }
 
 TEST_F(MovingGagTest, ABoomerangPastTheEndOfTheMapIsGone) {
   PutHero(10, 290, LOWER_FLOOR_Y);
   Cell(10, LOWER_ROW, 38) = Cell(10, LOWER_ROW, 39) = 0;
-  level.walk_state = 1;
-  level.selected_gag = GAG_BOOMERANG;
+  foundry.walk_state = 1;
+  foundry.selected_gag = GAG_BOOMERANG;
   HandleUseKey();
   EXPECT_EQ(Run(100), 1);  // 314 + 14: no room 11
 }
@@ -144,7 +144,7 @@ TEST_F(MovingGagTest, ABoomerangPastTheEndOfTheMapIsGone) {
 // ---- Bounce ----
 
 TEST_F(MovingGagTest, TheBounceDriftsRightFasterAfterEachOfTheFirstLandings) {
-  level.bounce_step = 0;
+  foundry.bounce_step = 0;
   StartBounce();
   int landings = 0, frames = 0;
   std::vector<int> landing_frames;
@@ -155,20 +155,20 @@ TEST_F(MovingGagTest, TheBounceDriftsRightFasterAfterEachOfTheFirstLandings) {
     if (hero.seg == hero_pictures[23]) {
       landings++;
       landing_frames.push_back(frames);
-      steps.push_back(level.bounce_step);
+      steps.push_back(foundry.bounce_step);
     }
   }
   EXPECT_EQ(landing_frames[0], 11);
   EXPECT_EQ(landing_frames[1] - landing_frames[0], 13);
   EXPECT_EQ(steps, (std::vector<int16_t>{1, 2, 3, 3, 3}));
-  EXPECT_EQ(level.bounce_height, 10);
-  EXPECT_EQ(level.no_catch, 1);
+  EXPECT_EQ(foundry.bounce_height, 10);
+  EXPECT_EQ(foundry.no_catch, 1);
 }
 
 // From the seventh landing on the height class stays 11: speeds -11 to 11,
 // a bounce of 23 frames rising 66 pixels.
 TEST_F(MovingGagTest, TheBounceStopsGrowingAtItsTopHeight) {
-  level.bounce_step = 0;
+  foundry.bounce_step = 0;
   StartBounce();
   std::vector<int> landing_frames;
   int16_t top = LOWER_FLOOR_Y;
@@ -178,25 +178,25 @@ TEST_F(MovingGagTest, TheBounceStopsGrowingAtItsTopHeight) {
     if (hero.seg == hero_pictures[23]) landing_frames.push_back(frames);
   }
   ASSERT_EQ(landing_frames.size(), 10u);
-  EXPECT_EQ(level.bounce_height, 11);
+  EXPECT_EQ(foundry.bounce_height, 11);
   for (size_t k = 7; k < 10; k++) EXPECT_EQ(landing_frames[k] - landing_frames[k - 1], 23) << k;
   EXPECT_EQ(top, LOWER_FLOOR_Y - 66);
 }
 
 TEST_F(MovingGagTest, WithBothHeldRightSteers) {
-  level.bounce_step = 0;
+  foundry.bounce_step = 0;
   StartBounce();
-  level.bounce_steer = -1;
-  level.bounce_vspeed = level.bounce_height;  // lands this frame
+  foundry.bounce_steer = -1;
+  foundry.bounce_vspeed = foundry.bounce_height;  // lands this frame
   KeyTable[SCAN_LEFT] = KeyTable[SCAN_RIGHT] = 0xFF;
   UpdateGagInProgress();
   KeyTable[SCAN_LEFT] = KeyTable[SCAN_RIGHT] = 0;
-  EXPECT_EQ(level.bounce_steer, 1);
-  EXPECT_EQ(level.bounce_step, 1);
+  EXPECT_EQ(foundry.bounce_steer, 1);
+  EXPECT_EQ(foundry.bounce_step, 1);
 }
 
 TEST_F(MovingGagTest, LeftOnceTurnsTheDriftOverTheNextLandings) {
-  level.bounce_step = 3;
+  foundry.bounce_step = 3;
   StartBounce();
   KeyTable[SCAN_LEFT] = 0xFF;
   UpdateGagInProgress();
@@ -204,33 +204,33 @@ TEST_F(MovingGagTest, LeftOnceTurnsTheDriftOverTheNextLandings) {
   std::vector<int16_t> steps;
   for (int frames = 0; steps.size() < 4 && frames < 200; frames++) {
     UpdateGagInProgress();
-    if (hero.seg == hero_pictures[23]) steps.push_back(level.bounce_step);
+    if (hero.seg == hero_pictures[23]) steps.push_back(foundry.bounce_step);
   }
   EXPECT_EQ(steps, (std::vector<int16_t>{2, 1, 0, -1}));
 }
 
 TEST_F(MovingGagTest, AWallReversesTheBounceAndItsSteering) {
-  level.bounce_step = 3;
+  foundry.bounce_step = 3;
   StartBounce();
-  level.bounce_vspeed = -11;
-  level.bounce_height = 11;
+  foundry.bounce_vspeed = -11;
+  foundry.bounce_height = 11;
   Cell(6, LOWER_ROW, 13) = CELL_WALL_F;  // x 104
   for (int frames = 0; frames < 3; frames++) UpdateGagInProgress();
-  EXPECT_EQ(level.bounce_step, -3);
-  EXPECT_EQ(level.bounce_steer, 0);  // -0: it was right by default
+  EXPECT_EQ(foundry.bounce_step, -3);
+  EXPECT_EQ(foundry.bounce_steer, 0);  // -0: it was right by default
 }
 
 TEST_F(MovingGagTest, TheBounceCrossesIntoTheNextRoom) {
   PutHero(2, 318, LOWER_FLOOR_Y);
-  level.RoomCreature[2].state = 10;
-  level.bounce_step = 3;
+  foundry.RoomCreature[2].state = 10;
+  foundry.bounce_step = 3;
   StartBounce();
-  level.bounce_vspeed = -11;
-  level.bounce_height = 11;
+  foundry.bounce_vspeed = -11;
+  foundry.bounce_height = 11;
   UpdateGagInProgress();
-  EXPECT_EQ(level.current_room, 3);
+  EXPECT_EQ(foundry.current_room, 3);
   EXPECT_EQ(hero.x, 1);
-  EXPECT_EQ(level.RoomCreature[2].state, 0);
+  EXPECT_EQ(foundry.RoomCreature[2].state, 0);
 }
 
 TEST_F(MovingGagTest, DownEndsTheBounceWithAFallAndAmusesTheCreatureBelow) {
@@ -239,12 +239,12 @@ TEST_F(MovingGagTest, DownEndsTheBounceWithAFallAndAmusesTheCreatureBelow) {
   KeyTable[SCAN_DOWN] = 0xFF;
   UpdateGagInProgress();
   KeyTable[SCAN_DOWN] = 0;
-  EXPECT_EQ(level.current_action, 0);
-  EXPECT_EQ(level.fall_state, 1);
-  EXPECT_EQ(level.no_hole_block, 1);
-  EXPECT_EQ(level.no_catch, 0);
-  EXPECT_EQ(level.selected_gag, GAG_NONE);
-  EXPECT_EQ(level.RoomCreature[2].state, AMUSE_STEP);
+  EXPECT_EQ(foundry.current_action, 0);
+  EXPECT_EQ(foundry.fall_state, 1);
+  EXPECT_EQ(foundry.no_hole_block, 1);
+  EXPECT_EQ(foundry.no_catch, 0);
+  EXPECT_EQ(foundry.selected_gag, GAG_NONE);
+  EXPECT_EQ(foundry.RoomCreature[2].state, AMUSE_STEP);
 }
 
 // ---- Vehicle ----
@@ -252,20 +252,20 @@ TEST_F(MovingGagTest, DownEndsTheBounceWithAFallAndAmusesTheCreatureBelow) {
 TEST_F(MovingGagTest, TheVehicleSpeedsUpTheWayOfTheLastRideAndLeftTurnsIt) {
   StartVehicle();
   Run(3);
-  EXPECT_EQ(level.vehicle_speed, 6);
-  EXPECT_EQ(level.vehicle_sprite.x, 100 + 2 + 4 + 6);
+  EXPECT_EQ(foundry.vehicle_speed, 6);
+  EXPECT_EQ(foundry.vehicle_sprite.x, 100 + 2 + 4 + 6);
   Run(5, {SCAN_LEFT});
-  EXPECT_EQ(level.vehicle_speed, -4);
-  EXPECT_EQ(level.vehicle_dir, -1);
+  EXPECT_EQ(foundry.vehicle_speed, -4);
+  EXPECT_EQ(foundry.vehicle_dir, -1);
   KeyTable[SCAN_X] = 0xFF;
   Run(1);
   KeyTable[SCAN_X] = 0;
-  EXPECT_EQ(level.current_action, 0);
-  EXPECT_EQ(level.hero_stunned, 1);
-  EXPECT_EQ(hero.x, level.vehicle_sprite.x);
+  EXPECT_EQ(foundry.current_action, 0);
+  EXPECT_EQ(foundry.hero_stunned, 1);
+  EXPECT_EQ(hero.x, foundry.vehicle_sprite.x);
   StartVehicle();  // the next ride starts leftward
   Run(1);
-  EXPECT_EQ(level.vehicle_speed, -2);
+  EXPECT_EQ(foundry.vehicle_speed, -2);
 }
 
 TEST_F(MovingGagTest, AFastVehicleSticksInAPillarThenDrops) {
@@ -273,8 +273,8 @@ TEST_F(MovingGagTest, AFastVehicleSticksInAPillarThenDrops) {
   hero.x = 0;
   StartVehicle();
   Run(200);
-  EXPECT_EQ(level.current_action, 0);
-  EXPECT_EQ(level.hero_stunned, 1);
+  EXPECT_EQ(foundry.current_action, 0);
+  EXPECT_EQ(foundry.hero_stunned, 1);
   EXPECT_EQ(hero.x, 144 - 4);  // against pillar 1 at 144
   EXPECT_EQ(hero.y, LOWER_FLOOR_Y);
 }
@@ -284,8 +284,8 @@ TEST_F(MovingGagTest, ASlowVehiclePassesAPillar) {
   hero.x = 100;  // at 16 or less when its front reaches the pillar
   StartVehicle();
   Run(6);
-  EXPECT_EQ(level.vehicle_crash, 0);
-  EXPECT_GT(level.vehicle_sprite.x + 16, 144);
+  EXPECT_EQ(foundry.vehicle_crash, 0);
+  EXPECT_GT(foundry.vehicle_sprite.x + 16, 144);
 }
 
 // From x 0 the front (x + 16) is at 88 at speed 16 and at 106 at speed 18.
@@ -303,8 +303,8 @@ TEST_F(MovingGagTest, OnlyAboveSixteenDoesThePillarStopTheVehicle) {
     PutHero(6, 0, LOWER_FLOOR_Y);
     StartVehicle();
     Run(9);
-    EXPECT_EQ(level.vehicle_crash, c.crash ? 2 : 0);
-    EXPECT_EQ(level.vehicle_sprite.y, c.crash ? LOWER_FLOOR_Y - 28 : LOWER_FLOOR_Y);
+    EXPECT_EQ(foundry.vehicle_crash, c.crash ? 2 : 0);
+    EXPECT_EQ(foundry.vehicle_sprite.y, c.crash ? LOWER_FLOOR_Y - 28 : LOWER_FLOOR_Y);
   }
 }
 
@@ -316,24 +316,24 @@ TEST_F(MovingGagTest, AStuckVehicleWaitsTwoSecondsThenDropsTwentyOne) {
     SCOPED_TRACE(late);
     PutHero(6, 0, LOWER_FLOOR_Y);
     StartVehicle();
-    level.vehicle_dir = 1;
-    while (level.vehicle_crash == 0 && level.current_action != 0) UpdateGagInProgress();
-    ASSERT_EQ(level.vehicle_crash, 2);
+    foundry.vehicle_dir = 1;
+    while (foundry.vehicle_crash == 0 && foundry.current_action != 0) UpdateGagInProgress();
+    ASSERT_EQ(foundry.vehicle_crash, 2);
     const uint16_t crash = tick_count;
-    EXPECT_EQ(level.vehicle_sprite.y, LOWER_FLOOR_Y - 28);
+    EXPECT_EQ(foundry.vehicle_sprite.y, LOWER_FLOOR_Y - 28);
     tick_count = static_cast<uint16_t>(crash + 511);
     UpdateGagInProgress();
-    EXPECT_EQ(level.vehicle_sprite.y, LOWER_FLOOR_Y - 28);
-    EXPECT_EQ(level.vehicle_drop, 0);
+    EXPECT_EQ(foundry.vehicle_sprite.y, LOWER_FLOOR_Y - 28);
+    EXPECT_EQ(foundry.vehicle_drop, 0);
     tick_count = static_cast<uint16_t>(crash + late);
     std::vector<int16_t> ys;
-    while (level.current_action != 0 && ys.size() < 10) {
+    while (foundry.current_action != 0 && ys.size() < 10) {
       UpdateGagInProgress();
-      ys.push_back(level.vehicle_sprite.y);
+      ys.push_back(foundry.vehicle_sprite.y);
     }
     const int16_t top = LOWER_FLOOR_Y - 28;
     EXPECT_EQ(ys, (std::vector<int16_t>{top, top + 1, top + 3, top + 6, top + 10, top + 15, top + 21}));
-    EXPECT_EQ(level.hero_stunned, 1);
+    EXPECT_EQ(foundry.hero_stunned, 1);
     EXPECT_EQ(hero.y, LOWER_FLOOR_Y);
   }
 }
@@ -350,14 +350,14 @@ TEST_F(MovingGagTest, AStuckVehicleIsSetAgainstThePillar) {
   };
   for (const Case& c : cases) {
     PutHero(7, 0, LOWER_FLOOR_Y);
-    level.current_action = GAG_VEHICLE;
-    level.vehicle_crash = 2;
-    level.vehicle_drop = 0;
-    level.gag_start_tick = tick_count;
-    level.vehicle_speed = c.speed;
-    level.vehicle_sprite.x = c.x;
+    foundry.current_action = GAG_VEHICLE;
+    foundry.vehicle_crash = 2;
+    foundry.vehicle_drop = 0;
+    foundry.gag_start_tick = tick_count;
+    foundry.vehicle_speed = c.speed;
+    foundry.vehicle_sprite.x = c.x;
     UpdateGagInProgress();
-    EXPECT_EQ(level.vehicle_sprite.x, c.x_after) << c.speed << " " << c.x;
+    EXPECT_EQ(foundry.vehicle_sprite.x, c.x_after) << c.speed << " " << c.x;
   }
 }
 
@@ -388,12 +388,12 @@ TEST_F(MovingGagTest, TheVehicleEndsOnAWallAndAtTheEndsOfTheStrips) {
       for (int col = 0; col < ROOM_COLUMNS; col++) Cell(c.room + 1, LOWER_ROW, col) = 0;
     }
     StartVehicle();
-    level.vehicle_speed = static_cast<int16_t>(c.speed - 2 * c.dir);
-    level.vehicle_dir = c.dir;
+    foundry.vehicle_speed = static_cast<int16_t>(c.speed - 2 * c.dir);
+    foundry.vehicle_dir = c.dir;
     Run(1);
-    EXPECT_EQ(level.current_room, c.room_after);
-    EXPECT_EQ(level.vehicle_sprite.x, c.x_after);
-    EXPECT_EQ(level.current_action == 0, c.ended);
+    EXPECT_EQ(foundry.current_room, c.room_after);
+    EXPECT_EQ(foundry.vehicle_sprite.x, c.x_after);
+    EXPECT_EQ(foundry.current_action == 0, c.ended);
   }
   // A wall ahead: the step is undone and the ride ends.
   ResetLevelState();
@@ -401,19 +401,19 @@ TEST_F(MovingGagTest, TheVehicleEndsOnAWallAndAtTheEndsOfTheStrips) {
   PutHero(8, 200, LOWER_FLOOR_Y);  // walls from x 256
   StartVehicle();
   Run(100);
-  EXPECT_EQ(level.hero_stunned, 1);
+  EXPECT_EQ(foundry.hero_stunned, 1);
   EXPECT_LT(hero.x + 16, 256);
 }
 
 TEST_F(MovingGagTest, AVehicleStoppedOverAPitDropsTheHeroIn) {
   Cell(6, LOWER_ROW, 14) = CELL_PIT;
   StartVehicle();
-  level.vehicle_sprite.x = 98;  // its next step brings it to 100: c + 2 is the pit
+  foundry.vehicle_sprite.x = 98;  // its next step brings it to 100: c + 2 is the pit
   KeyTable[SCAN_X] = 0xFF;
   Run(1);
   KeyTable[SCAN_X] = 0;
-  EXPECT_EQ(level.hero_stunned, 0);
-  EXPECT_NE(level.pit_timer, NO_PIT_FALL);
+  EXPECT_EQ(foundry.hero_stunned, 0);
+  EXPECT_NE(foundry.pit_timer, NO_PIT_FALL);
 }
 
 }  // namespace

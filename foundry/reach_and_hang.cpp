@@ -12,7 +12,7 @@ namespace {
 constexpr int16_t HANG_Y = 39;
 
 // Columns outside the room's row read as empty cells (RoomCell gives 0).
-bool WallAt(int row, int column) { return IsExactWall(RoomCell(level.current_room, row, column)); }
+bool WallAt(int row, int column) { return IsExactWall(RoomCell(foundry.current_room, row, column)); }
 
 // The cells before the first wall, of n looked at from column `from` in
 // steps of `dir`; at least 1.
@@ -24,44 +24,44 @@ int ArmLength(int row, int from, int dir, int n) {
 }
 
 void HitCreatureAt(int16_t fist_point) {
-  RoomCreatureRecord& creature = level.RoomCreature[level.current_room];
-  if (level.hero_sprite.y != creature.y) return;
+  RoomCreatureRecord& creature = foundry.RoomCreature[foundry.current_room];
+  if (foundry.hero_sprite.y != creature.y) return;
   if (creature.x <= fist_point && fist_point <= creature.x + 24) {
     creature.state = -1;
-    level.creature_stun_time = tick_count;
+    foundry.creature_stun_time = tick_count;
   }
 }
 
-bool HookStarted() { return level.hook_state == 1 || level.hook_state == 2; }
+bool HookStarted() { return foundry.hook_state == 1 || foundry.hook_state == 2; }
 
 }  // namespace
 
 void StartReach() {
-  level.current_action = GAG_REACH;
-  level.reach_length = 0;
-  level.reach_growth = 3;
-  level.walk_update_off = level.input_locked = level.hero_draw_off = 1;
-  level.extra_sprite = level.hero_sprite;
+  foundry.current_action = GAG_REACH;
+  foundry.reach_length = 0;
+  foundry.reach_growth = 3;
+  foundry.walk_update_off = foundry.input_locked = foundry.hero_draw_off = 1;
+  foundry.extra_sprite = foundry.hero_sprite;
 }
 
 void UpdateReach() {
-  if (level.reach_growth <= -3) {
-    level.current_action = 0;
-    level.input_locked = level.walk_update_off = level.hero_draw_off = 0;
+  if (foundry.reach_growth <= -3) {
+    foundry.current_action = 0;
+    foundry.input_locked = foundry.walk_update_off = foundry.hero_draw_off = 0;
     return;
   }
-  level.reach_length = static_cast<int16_t>(level.reach_length + level.reach_growth);
-  level.reach_growth--;
-  int n = level.reach_length + 1;
-  const SpriteRecord& hero = level.hero_sprite;
+  foundry.reach_length = static_cast<int16_t>(foundry.reach_length + foundry.reach_growth);
+  foundry.reach_growth--;
+  int n = foundry.reach_length + 1;
+  const SpriteRecord& hero = foundry.hero_sprite;
   const int16_t x = hero.x;
   const int row = hero.y >= 110 ? LOWER_ROW : UPPER_ROW;
-  SpriteRecord& arm = level.arm_sprite;
-  SpriteRecord& fist = level.fist_sprite;
+  SpriteRecord& arm = foundry.arm_sprite;
+  SpriteRecord& fist = foundry.fist_sprite;
   arm.y = fist.y = hero.y;
-  if (level.walk_state >= 0) {
-    level.extra_sprite.seg = hero_pictures[49];
-    BlitMasked(level.extra_sprite);
+  if (foundry.walk_state >= 0) {
+    foundry.extra_sprite.seg = hero_pictures[49];
+    BlitMasked(foundry.extra_sprite);
     const int next = Column(x + 32);
     if (WallAt(row, next) || WallAt(row, next + 1)) return;
     n = ArmLength(row, Column(x + 40), 1, n);
@@ -74,8 +74,8 @@ void UpdateReach() {
     BlitMasked(fist);
     HitCreatureAt(static_cast<int16_t>(fist.x + 14));
   } else {
-    level.extra_sprite.seg = hero_pictures[50];
-    BlitMasked(level.extra_sprite);
+    foundry.extra_sprite.seg = hero_pictures[50];
+    BlitMasked(foundry.extra_sprite);
     const int next = Column(x - 16);
     if (WallAt(row, next) || WallAt(row, next - 1)) return;
     n = ArmLength(row, Column(x - 24), -1, n);
@@ -91,44 +91,44 @@ void UpdateReach() {
 }
 
 void StartHang() {
-  SpriteRecord& hero = level.hero_sprite;
-  if (hero.y > 55 || level.elevator_ride != 0) return;
+  SpriteRecord& hero = foundry.hero_sprite;
+  if (hero.y > 55 || foundry.elevator_ride != 0) return;
   // The hook can be grabbed only once it has been started, or the hero
   // would hang hidden from a hook that never moves.
-  if (level.current_room == 4 && HookStarted() && level.hook_sprite.x <= hero.x + 24 &&
-      hero.x + 24 <= level.hook_sprite.x + 24) {
-    level.selected_gag = GAG_NONE;
-    level.hook_grabbed = 1;
-    level.hero_draw_off = 1;
-    level.walk_state = 0;
-    level.input_locked = 1;
-    level.floor_check_off = 1;
+  if (foundry.current_room == 4 && HookStarted() && foundry.hook_sprite.x <= hero.x + 24 &&
+      hero.x + 24 <= foundry.hook_sprite.x + 24) {
+    foundry.selected_gag = GAG_NONE;
+    foundry.hook_grabbed = 1;
+    foundry.hero_draw_off = 1;
+    foundry.walk_state = 0;
+    foundry.input_locked = 1;
+    foundry.floor_check_off = 1;
     return;
   }
   const int c = Column(hero.x) + 1;
   for (int k = c - 1; k <= c + 1; k++) {
-    if (RoomCell(level.current_room, UPPER_ROW, k) & CELL_PILLAR) return;
+    if (RoomCell(foundry.current_room, UPPER_ROW, k) & CELL_PILLAR) return;
   }
   // A grip off the row has no cell to mark.
-  if (c >= 0 && c < ROOM_COLUMNS) level.WalkMap[CellIndex(level.current_room, UPPER_ROW, c)] |= CELL_CEILING_HOLE;
-  level.current_action = GAG_HANG;
-  level.selected_gag = GAG_NONE;
-  level.hero_draw_off = level.input_locked = level.floor_check_off = 1;
-  level.walk_state = 0;
+  if (c >= 0 && c < ROOM_COLUMNS) foundry.WalkMap[CellIndex(foundry.current_room, UPPER_ROW, c)] |= CELL_CEILING_HOLE;
+  foundry.current_action = GAG_HANG;
+  foundry.selected_gag = GAG_NONE;
+  foundry.hero_draw_off = foundry.input_locked = foundry.floor_check_off = 1;
+  foundry.walk_state = 0;
   hero.x = static_cast<int16_t>(hero.x & ~7);
 }
 
 void UpdateHang() {
-  SpriteRecord& hero = level.hero_sprite;
+  SpriteRecord& hero = foundry.hero_sprite;
   SetHeroPicture(37);
   hero.y = HANG_Y;
-  level.extra_sprite = {32, static_cast<int16_t>(hero.x + 8), 2, 8, gag_pictures[GRIP_PICTURE], 64};
-  BlitMasked(level.extra_sprite);
+  foundry.extra_sprite = {32, static_cast<int16_t>(hero.x + 8), 2, 8, gag_pictures[GRIP_PICTURE], 64};
+  BlitMasked(foundry.extra_sprite);
   BlitMasked(hero);
   if (DownActive()) {
-    level.current_action = 0;
-    level.fall_state = 2;  // drops back onto the upper floor
-    level.walk_update_off = level.hero_draw_off = level.floor_check_off = level.input_locked = 0;
+    foundry.current_action = 0;
+    foundry.fall_state = 2;  // drops back onto the upper floor
+    foundry.walk_update_off = foundry.hero_draw_off = foundry.floor_check_off = foundry.input_locked = 0;
     PrepareRoomFrame();
   }
 }

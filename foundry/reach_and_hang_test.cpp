@@ -17,43 +17,43 @@ class ReachTest : public ::testing::Test {
     BuildWalkRowTable();
     tick_count = 3000;
     for (int c = 0; c < ROOM_COLUMNS; c++) Cell(LOWER_ROW, c) = Cell(UPPER_ROW, c) = 0;
-    level.current_room = 7;
-    level.rendered_room = 7;
+    foundry.current_room = 7;
+    foundry.rendered_room = 7;
   }
-  uint16_t& Cell(int row, int column) { return level.WalkMap[CellIndex(7, row, column)]; }
+  uint16_t& Cell(int row, int column) { return foundry.WalkMap[CellIndex(7, row, column)]; }
   // The fist's x in each drawn frame of one reach.
   std::vector<int16_t> Reach() {
     std::vector<int16_t> fists;
-    level.selected_gag = GAG_REACH;
-    level.fist_sprite.x = -1000;
+    foundry.selected_gag = GAG_REACH;
+    foundry.fist_sprite.x = -1000;
     HandleUseKey();
-    while (level.current_action == GAG_REACH) {
+    while (foundry.current_action == GAG_REACH) {
       UpdateGagInProgress();
-      if (level.current_action == GAG_REACH) fists.push_back(level.fist_sprite.x);
-      level.fist_sprite.x = -1000;
+      if (foundry.current_action == GAG_REACH) fists.push_back(foundry.fist_sprite.x);
+      foundry.fist_sprite.x = -1000;
     }
     return fists;
   }
-  SpriteRecord& hero = level.hero_sprite;
+  SpriteRecord& hero = foundry.hero_sprite;
 };
 
 TEST_F(ReachTest, TheArmGrowsAndShrinksOverSixFramesAndTheGagStays) {
   hero.x = 100;
-  level.walk_state = 1;
+  foundry.walk_state = 1;
   const std::vector<int16_t> fists = Reach();
   ASSERT_EQ(fists.size(), 6u);
   const int n[] = {4, 6, 7, 7, 6, 4};
   for (int k = 0; k < 6; k++) EXPECT_EQ(fists[k], 100 + 16 + 8 * (n[k] + 1)) << k;
-  EXPECT_EQ(level.selected_gag, GAG_REACH);
-  EXPECT_EQ(level.input_locked, 0);
-  level.walk_state = -1;
+  EXPECT_EQ(foundry.selected_gag, GAG_REACH);
+  EXPECT_EQ(foundry.input_locked, 0);
+  foundry.walk_state = -1;
   const std::vector<int16_t> left = Reach();
   for (int k = 0; k < 6; k++) EXPECT_EQ(left[k], 100 - 8 * (n[k] + 1)) << k;
 }
 
 TEST_F(ReachTest, WallsShortenTheArmOrStopIt) {
   hero.x = 100;
-  level.walk_state = 1;
+  foundry.walk_state = 1;
   Cell(LOWER_ROW, 18) = CELL_WALL_E;  // the second cell of the arm's way from (100 + 40) >> 3
   for (int16_t fist : Reach()) EXPECT_EQ(fist, 100 + 16 + 8 * 2);  // one segment
   Cell(LOWER_ROW, 18) = 0;
@@ -64,11 +64,11 @@ TEST_F(ReachTest, WallsShortenTheArmOrStopIt) {
 }
 
 TEST_F(ReachTest, PastTheRoomsEdgeTheArmFindsNoWall) {
-  level.current_room = 10;
-  level.rendered_room = 10;
+  foundry.current_room = 10;
+  foundry.rendered_room = 10;
   hero.x = 292;  // room 10's last lower cells are walls anyway; clear them
-  level.WalkMap[CellIndex(10, LOWER_ROW, 38)] = level.WalkMap[CellIndex(10, LOWER_ROW, 39)] = 0;
-  level.walk_state = 1;
+  foundry.WalkMap[CellIndex(10, LOWER_ROW, 38)] = foundry.WalkMap[CellIndex(10, LOWER_ROW, 39)] = 0;
+  foundry.walk_state = 1;
   const std::vector<int16_t> fists = Reach();  // (292 + 32) >> 3 is past the row: an empty cell
   const int n[] = {4, 6, 7, 7, 6, 4};
   ASSERT_EQ(fists.size(), 6u);
@@ -88,31 +88,31 @@ TEST_F(ReachTest, TheFistHitsAtTheEdgesOfTheCreature) {
       {1, 194, true}, {1, 195, false}, {1, 146, true}, {1, 145, false},
       {-1, 46, true}, {-1, 47, false}, {-1, -2, true}, {-1, -3, false},
   };
-  RoomCreatureRecord& creature = level.RoomCreature[7];
+  RoomCreatureRecord& creature = foundry.RoomCreature[7];
   for (const Case& c : cases) {
     creature.state = 10;
     creature.x = c.creature_x;
     creature.y = LOWER_FLOOR_Y;
     hero.y = LOWER_FLOOR_Y;
     hero.x = 100;
-    level.walk_state = c.facing;
+    foundry.walk_state = c.facing;
     Reach();
     EXPECT_EQ(creature.state, c.hit ? -1 : 10) << int(c.facing) << " " << c.creature_x;
   }
 }
 
 TEST_F(ReachTest, TheFistStunsACreatureOnTheHerosFloorOnly) {
-  RoomCreatureRecord& creature = level.RoomCreature[7];
+  RoomCreatureRecord& creature = foundry.RoomCreature[7];
   for (auto [hero_y, stunned] : {std::pair{LOWER_FLOOR_Y, true}, {UPPER_FLOOR_Y, false}}) {
     creature.state = 10;
     creature.x = 160;
-    level.creature_stun_time = 0;
+    foundry.creature_stun_time = 0;
     hero.y = hero_y;
     hero.x = 100;
-    level.walk_state = 1;
+    foundry.walk_state = 1;
     Reach();
     EXPECT_EQ(creature.state, stunned ? -1 : 10);
-    EXPECT_EQ(level.creature_stun_time, stunned ? 3000 : 0);
+    EXPECT_EQ(foundry.creature_stun_time, stunned ? 3000 : 0);
   }
 }
 
@@ -121,19 +121,19 @@ class HangTest : public ReachTest {};
 TEST_F(HangTest, TheHeroHangsUnderAGripUntilDownDropsHim) {
   hero.x = 101;
   hero.y = UPPER_FLOOR_Y;
-  level.selected_gag = GAG_HANG;
+  foundry.selected_gag = GAG_HANG;
   HandleUseKey();
-  EXPECT_EQ(level.current_action, GAG_HANG);
+  EXPECT_EQ(foundry.current_action, GAG_HANG);
   EXPECT_EQ(hero.x, 96);
   EXPECT_EQ(Cell(UPPER_ROW, 13) & CELL_CEILING_HOLE, CELL_CEILING_HOLE);
   UpdateGagInProgress();
   EXPECT_EQ(hero.y, 39);
-  EXPECT_EQ(level.extra_sprite.x, 104);
+  EXPECT_EQ(foundry.extra_sprite.x, 104);
   KeyTable[SCAN_DOWN] = 0xFF;
   UpdateGagInProgress();
   KeyTable[SCAN_DOWN] = 0;
-  EXPECT_EQ(level.current_action, 0);
-  EXPECT_EQ(level.fall_state, 2);
+  EXPECT_EQ(foundry.current_action, 0);
+  EXPECT_EQ(foundry.fall_state, 2);
   EXPECT_EQ(Cell(UPPER_ROW, 13) & CELL_CEILING_HOLE, CELL_CEILING_HOLE);  // the grip stays
 }
 
@@ -147,17 +147,17 @@ TEST_F(HangTest, TheHangNeedsTheUpperFloorAndNoPillarOverhead) {
         Case{312, UPPER_FLOOR_Y, 39}, Case{-10, UPPER_FLOOR_Y, 0}}) {
     ResetLevelState();
     BuildWalkRowTable();
-    level.current_room = 7;
+    foundry.current_room = 7;
     for (int col = 0; col < ROOM_COLUMNS; col++) Cell(UPPER_ROW, col) = 0;
     if (c.pillar_column >= 0) Cell(UPPER_ROW, c.pillar_column) = CELL_PILLAR;
-    const WalkMapCells before = level.WalkMap;
+    const WalkMapCells before = foundry.WalkMap;
     hero.x = c.x;
     hero.y = c.y;
-    level.selected_gag = GAG_HANG;
+    foundry.selected_gag = GAG_HANG;
     HandleUseKey();
-    EXPECT_EQ(level.current_action, 0) << c.x << " " << c.y;
-    EXPECT_EQ(level.selected_gag, GAG_HANG);
-    EXPECT_EQ(level.WalkMap, before);
+    EXPECT_EQ(foundry.current_action, 0) << c.x << " " << c.y;
+    EXPECT_EQ(foundry.selected_gag, GAG_HANG);
+    EXPECT_EQ(foundry.WalkMap, before);
   }
 }
 
@@ -171,53 +171,53 @@ TEST_F(HangTest, AtTheRoomsEdgesTheHeroHangs) {
   for (const Case& c : {Case{304, 39}, Case{312, -1}, Case{-8, 0}, Case{-10, -1}}) {
     ResetLevelState();
     BuildWalkRowTable();
-    level.current_room = 7;
+    foundry.current_room = 7;
     for (int col = 0; col < ROOM_COLUMNS; col++) Cell(UPPER_ROW, col) = 0;
-    const WalkMapCells before = level.WalkMap;
+    const WalkMapCells before = foundry.WalkMap;
     hero.x = c.x;
     hero.y = UPPER_FLOOR_Y;
-    level.selected_gag = GAG_HANG;
+    foundry.selected_gag = GAG_HANG;
     HandleUseKey();
-    EXPECT_EQ(level.current_action, GAG_HANG) << c.x;
+    EXPECT_EQ(foundry.current_action, GAG_HANG) << c.x;
     EXPECT_EQ(hero.x, c.x & ~7);
     WalkMapCells expected = before;
     if (c.grip_column >= 0) expected[CellIndex(7, UPPER_ROW, c.grip_column)] |= CELL_CEILING_HOLE;
-    EXPECT_EQ(level.WalkMap, expected) << c.x;
+    EXPECT_EQ(foundry.WalkMap, expected) << c.x;
   }
 }
 
 TEST_F(HangTest, InRoomFourAStartedHookWithinReachIsGrabbed) {
-  level.current_room = 4;
+  foundry.current_room = 4;
   hero.y = UPPER_FLOOR_Y;
-  level.hook_sprite.x = 240;
+  foundry.hook_sprite.x = 240;
   for (auto [hook_state, grabbed] : {std::pair{2, true}, {1, true}, {0, false}}) {
-    level.hook_grabbed = 0;
-    level.current_action = 0;
-    level.hook_state = static_cast<uint8_t>(hook_state);
+    foundry.hook_grabbed = 0;
+    foundry.current_action = 0;
+    foundry.hook_state = static_cast<uint8_t>(hook_state);
     hero.x = 230;  // 254 lies within 240..264
-    level.selected_gag = GAG_HANG;
+    foundry.selected_gag = GAG_HANG;
     HandleUseKey();
-    EXPECT_EQ(level.hook_grabbed, grabbed ? 1 : 0) << hook_state;
-    EXPECT_EQ(level.current_action, grabbed ? 0 : GAG_HANG) << hook_state;  // else an ordinary hang
+    EXPECT_EQ(foundry.hook_grabbed, grabbed ? 1 : 0) << hook_state;
+    EXPECT_EQ(foundry.current_action, grabbed ? 0 : GAG_HANG) << hook_state;  // else an ordinary hang
   }
   // The hero's x + 24 within the hook's x to x + 24, both ends included.
   for (auto [x, grabbed] : {std::pair{216, true}, {215, false}, {240, true}, {241, false}}) {
-    level.hook_state = 2;
-    level.hook_grabbed = 0;
-    level.current_action = 0;
+    foundry.hook_state = 2;
+    foundry.hook_grabbed = 0;
+    foundry.current_action = 0;
     hero.x = static_cast<int16_t>(x);
-    level.selected_gag = GAG_HANG;
+    foundry.selected_gag = GAG_HANG;
     HandleUseKey();
-    EXPECT_EQ(level.hook_grabbed, grabbed ? 1 : 0) << x;
+    EXPECT_EQ(foundry.hook_grabbed, grabbed ? 1 : 0) << x;
   }
-  level.hook_state = 2;
-  level.hook_grabbed = 0;
-  level.current_action = 0;
+  foundry.hook_state = 2;
+  foundry.hook_grabbed = 0;
+  foundry.current_action = 0;
   hero.x = 100;  // out of reach: an ordinary hang
-  level.selected_gag = GAG_HANG;
+  foundry.selected_gag = GAG_HANG;
   HandleUseKey();
-  EXPECT_EQ(level.hook_grabbed, 0);
-  EXPECT_EQ(level.current_action, GAG_HANG);
+  EXPECT_EQ(foundry.hook_grabbed, 0);
+  EXPECT_EQ(foundry.current_action, GAG_HANG);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ void SetGaugeBits(int row, uint8_t bits) {
 
 // Colour 15 in the bottom right corner, longer with every room.
 void DrawRoomGauge() {
-  const int steps = 4 * (level.current_room + 1);
+  const int steps = 4 * (foundry.current_room + 1);
   for (int step = 1; step <= steps; step++) {
     if (step <= 23) {
       SetGaugeBits(196 - step, 0x30);  // pixels 306, 307 of rows 195 up to 173
@@ -43,7 +43,7 @@ void DrawRoomGauge() {
 void RenderRoom() {
   for (int c = 0; c < ROOM_TILE_COLUMNS; c++) {
     for (int r = 0; r < ROOM_TILE_ROWS; r++) {
-      unsigned tile = RoomMapWord(level.current_room, c * ROOM_TILE_ROWS + r) / 2u;
+      unsigned tile = RoomMapWord(foundry.current_room, c * ROOM_TILE_ROWS + r) / 2u;
       if (tile >= TILES) tile = 0;  // never outside the tile data
       const uint8_t* source = TileData + TileOffsetTable[tile];
       for (int k = 0; k < 4; k++) {
@@ -85,8 +85,8 @@ uint16_t RoomMapWord(int room, int i) {
 }
 
 void PrepareRoomFrame() {
-  if (level.current_room != level.rendered_room) {
-    level.rendered_room = level.current_room;
+  if (foundry.current_room != foundry.rendered_room) {
+    foundry.rendered_room = foundry.current_room;
     RenderRoom();
   }
   std::memcpy(WorkBuffer, BackgroundBuffer, sizeof BackgroundBuffer);
@@ -94,15 +94,15 @@ void PrepareRoomFrame() {
 }
 
 void DrawRoomItems() {
-  const int first = level.WalkRowTable[level.current_room];
+  const int first = foundry.WalkRowTable[foundry.current_room];
   for (int c = 0; c < ROOM_COLUMNS; c++) {
-    const uint16_t cell = level.WalkMap[first + c];
+    const uint16_t cell = foundry.WalkMap[first + c];
     if (cell & CELL_PILLAR) continue;
     if (cell & CELL_FLOOR_ITEM) DrawFloorItem(cell, c, UPPER_ITEM_Y);
     if (cell & CELL_CEILING_HOLE) DrawCeilingHole(c);
   }
   for (int c = 0; c < ROOM_COLUMNS; c++) {
-    const uint16_t cell = level.WalkMap[first + ROOM_COLUMNS + c];
+    const uint16_t cell = foundry.WalkMap[first + ROOM_COLUMNS + c];
     if (cell & CELL_FLOOR_ITEM) DrawFloorItem(cell, c, LOWER_ITEM_Y);
     if (cell & CELL_CEILING_HOLE) DrawCeilingHole(c);
   }
@@ -111,7 +111,7 @@ void DrawRoomItems() {
 void DrawFloorItem(uint16_t cell, int column, int16_t y) {
   const uint16_t type = ItemType(cell);
   if (type == 3) y = static_cast<int16_t>(y - 6);
-  SpriteRecord& item = level.FloorItemSprites[type];
+  SpriteRecord& item = foundry.FloorItemSprites[type];
   if (item.seg == nullptr) return;  // no picture for this type
   item.y = y;
   item.x = static_cast<int16_t>(8 * column);
@@ -119,7 +119,7 @@ void DrawFloorItem(uint16_t cell, int column, int16_t y) {
 }
 
 void DrawCeilingHole(int column) {
-  SpriteRecord& marker = level.FloorItemSprites[2];
+  SpriteRecord& marker = foundry.FloorItemSprites[2];
   marker.x = static_cast<int16_t>(8 * column);
   BlitMasked(marker);
 }

@@ -76,7 +76,7 @@ TEST_F(RoomDisplayTest, TilesLandColumnByColumnAndBadNumbersDrawTileZero) {
   });
   LoadRoomMap();
   LoadFoundryTiles();
-  level.current_room = 3;
+  foundry.current_room = 3;
   PrepareRoomFrame();
   EXPECT_EQ(Background(0, 0, 0), 1);               // column 0, tile 1, plane 0 row 0
   EXPECT_EQ(Background(2, 8 + 3, 5), 6 + 32 + 3);  // column 5, tile 6, plane 2 row 3
@@ -85,14 +85,14 @@ TEST_F(RoomDisplayTest, TilesLandColumnByColumnAndBadNumbersDrawTileZero) {
 }
 
 TEST_F(RoomDisplayTest, ARoomRendersOnlyWhenItChanges) {
-  level.current_room = 2;
+  foundry.current_room = 2;
   PrepareRoomFrame();
-  EXPECT_EQ(level.rendered_room, 2);
+  EXPECT_EQ(foundry.rendered_room, 2);
   BackgroundBuffer[1234] = 0x5A;  // a render would overwrite it
   PrepareRoomFrame();
   EXPECT_EQ(BackgroundBuffer[1234], 0x5A);
   EXPECT_EQ(WorkBuffer[1234], 0x5A);
-  level.current_room = 3;
+  foundry.current_room = 3;
   PrepareRoomFrame();
   EXPECT_NE(BackgroundBuffer[1234], 0x5A);
 }
@@ -111,8 +111,8 @@ TEST_F(RoomDisplayTest, TheGaugeGrowsWithTheRoom) {
                         {10, 173, true, 193}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.room);
-    level.current_room = c.room;
-    level.rendered_room = NO_ROOM_RENDERED;
+    foundry.current_room = c.room;
+    foundry.rendered_room = NO_ROOM_RENDERED;
     PrepareRoomFrame();  // no map loaded: every tile is tile 0, all black
     for (int row = 160; row < 200; row++) {
       uint8_t expected = 0;
@@ -132,10 +132,10 @@ bool BlackAt(int x, int y) { return WorkBuffer[y * ROW_BYTES + x / 8] == 0; }
 TEST_F(RoomDisplayTest, FloorItemsAndHolesAreDrawnButNotUnderUpperPillars) {
   std::memset(floor_item_pictures, 0, sizeof floor_item_pictures);
   std::memset(gag_pictures[GRIP_PICTURE], 0, sizeof gag_pictures[GRIP_PICTURE]);
-  level.current_room = 6;
-  level.rendered_room = 6;
+  foundry.current_room = 6;
+  foundry.rendered_room = 6;
   std::memset(BackgroundBuffer, 0xFF, sizeof BackgroundBuffer);
-  auto set = [](int row, int c, uint16_t v) { level.WalkMap[CellIndex(6, row, c)] = v; };
+  auto set = [](int row, int c, uint16_t v) { foundry.WalkMap[CellIndex(6, row, c)] = v; };
   for (int c = 0; c < ROOM_COLUMNS; c++) set(UPPER_ROW, c, 0), set(LOWER_ROW, c, 0);
   set(UPPER_ROW, 5, 0x4010);   // dip item on the upper floor
   set(UPPER_ROW, 10, 0x6010);  // the same under a pillar: not drawn

@@ -29,10 +29,10 @@ constexpr uint16_t OVERLAY_H = 141;
 
 void DrawStrikeIcons() {
   ClearBackPageAlt();
-  SpriteRecord& icon = level.strike_icon;
+  SpriteRecord& icon = foundry.strike_icon;
   icon.x = FIRST_ICON_X;
   for (int k = 1; k <= STRIKE_ICONS; k++) {
-    if (level.strike_total >= k) BlitMaskedToPage(icon);
+    if (foundry.strike_total >= k) BlitMaskedToPage(icon);
     icon.x = static_cast<int16_t>(icon.x + ICON_SPACING);
   }
 }
@@ -78,7 +78,7 @@ void ShowStrikeScreenOrEnd() {
   DrawStrikeIcons();
   FlipPage();
   WaitSeconds(2);
-  if (level.strike_total >= STRIKE_ICONS) PlayFoundryLoseEnding();
+  if (foundry.strike_total >= STRIKE_ICONS) PlayFoundryLoseEnding();
 }
 
 void InstallFoundryLoseSong() {
@@ -105,7 +105,7 @@ void PlayFoundryLoseEnding() {
   InstallHandlers();
   ShowPicture(ScratchBuffer);
   ScrollToBackPage();
-  if (!level.sound_off) {
+  if (!foundry.sound_off) {
     InstallFoundryLoseSong();
     WaitSeconds(2);
     song_ptr = 0;
@@ -130,7 +130,7 @@ void PlayFoundryLoseEnding() {
 void PlayFoundryWinEnding() {
   song_silenced = 1;
   WaitSeconds(1);  // the last game frame stays
-  if (level.lounge_result != 0) {
+  if (foundry.lounge_result != 0) {
     RemoveHandlers();
     LoadEndingPicture("edeed.cmp");
     ShowPicture(ScratchBuffer);

@@ -53,163 +53,163 @@ int16_t FloorY(int16_t y) { return y >= 100 ? LOWER_FLOOR_Y : UPPER_FLOOR_Y; }
 
 // The slide leaves a room at its edge, as walking does.
 void SlideIntoRoom(int room, int16_t x) {
-  ResetCreatureOnLeave(level.current_room);
-  level.current_room = static_cast<uint16_t>(room);
+  ResetCreatureOnLeave(foundry.current_room);
+  foundry.current_room = static_cast<uint16_t>(room);
   PrepareRoomFrame();
   UpdateElevator();
-  level.hero_sprite.x = x;
+  foundry.hero_sprite.x = x;
 }
 
 }  // namespace
 
 void StartBlastGag() {
-  level.current_action = GAG_BLAST;
-  level.selected_gag = GAG_NONE;
-  level.blast_step = 0;
-  level.walk_update_off = level.input_locked = level.hero_draw_off = 1;
+  foundry.current_action = GAG_BLAST;
+  foundry.selected_gag = GAG_NONE;
+  foundry.blast_step = 0;
+  foundry.walk_update_off = foundry.input_locked = foundry.hero_draw_off = 1;
   AmuseRoomCreature(GAG_BLAST);
 }
 
 void UpdateBlastGag() {
-  if (level.blast_step == 4) {
-    level.blast_repeat++;
-    if (level.blast_repeat < BLAST_REPEATS) {
-      level.blast_step = 1;
+  if (foundry.blast_step == 4) {
+    foundry.blast_repeat++;
+    if (foundry.blast_repeat < BLAST_REPEATS) {
+      foundry.blast_step = 1;
     } else {
-      level.blast_repeat = 0;
-      level.selected_gag = GAG_NONE;
-      level.current_action = 0;
-      level.blast_step = 0;
-      level.hero_draw_off = level.walk_update_off = level.input_locked = 0;
+      foundry.blast_repeat = 0;
+      foundry.selected_gag = GAG_NONE;
+      foundry.current_action = 0;
+      foundry.blast_step = 0;
+      foundry.hero_draw_off = foundry.walk_update_off = foundry.input_locked = 0;
       SetHeroPicture(17);
       return;
     }
   }
-  const BlastFrame& frame = BlastFrames[level.blast_step];
-  level.hero_sprite.seg = frame.hero;
-  BlitMasked(level.hero_sprite);
-  level.hero_sprite.seg = frame.overlay;
-  BlitMasked(level.hero_sprite);
-  level.blast_step++;
+  const BlastFrame& frame = BlastFrames[foundry.blast_step];
+  foundry.hero_sprite.seg = frame.hero;
+  BlitMasked(foundry.hero_sprite);
+  foundry.hero_sprite.seg = frame.overlay;
+  BlitMasked(foundry.hero_sprite);
+  foundry.blast_step++;
 }
 
 void StartHide() {
-  level.hidden_state = 1;
-  level.current_action = GAG_HIDE;
-  level.hide_time = HIDE_FRAMES;
-  level.selected_gag = GAG_NONE;
+  foundry.hidden_state = 1;
+  foundry.current_action = GAG_HIDE;
+  foundry.hide_time = HIDE_FRAMES;
+  foundry.selected_gag = GAG_NONE;
 }
 
 void UpdateHide() {
-  if (level.hide_step < HIDE_ENTRY_STEPS) {
-    SetHeroPicture(sink_pictures[level.hide_step]);
-    level.hide_step++;
+  if (foundry.hide_step < HIDE_ENTRY_STEPS) {
+    SetHeroPicture(sink_pictures[foundry.hide_step]);
+    foundry.hide_step++;
     return;
   }
-  level.selected_gag = GAG_NONE;
-  level.hide_time--;
-  if (level.hide_time > 0) {
-    level.hero_sprite.seg = blank_picture.data();
+  foundry.selected_gag = GAG_NONE;
+  foundry.hide_time--;
+  if (foundry.hide_time > 0) {
+    foundry.hero_sprite.seg = blank_picture.data();
     return;
   }
-  level.hide_step = 0;
-  level.current_action = 0;
-  level.hidden_state = 2;  // the frame loop skips the next catch test
-  SetHeroPicture(level.walk_state < 0 ? 18 : level.walk_state > 0 ? 16 : 17);
-  level.selected_gag = GAG_NONE;
+  foundry.hide_step = 0;
+  foundry.current_action = 0;
+  foundry.hidden_state = 2;  // the frame loop skips the next catch test
+  SetHeroPicture(foundry.walk_state < 0 ? 18 : foundry.walk_state > 0 ? 16 : 17);
+  foundry.selected_gag = GAG_NONE;
 }
 
 void StartReversal() {
-  if (level.reversed_walk == 1) return;
-  level.reversed_walk = 1;
-  level.reversal_start = tick_count;
-  level.reversal_active = 1;
-  level.hero_speed = static_cast<int16_t>(-level.hero_speed);
+  if (foundry.reversed_walk == 1) return;
+  foundry.reversed_walk = 1;
+  foundry.reversal_start = tick_count;
+  foundry.reversal_active = 1;
+  foundry.hero_speed = static_cast<int16_t>(-foundry.hero_speed);
   AmuseRoomCreature(AMUSE_BY_REVERSAL);
 }
 
 void UpdateReversalTimer() {
-  if (!SecondsPassed(level.reversal_start, 5)) return;
-  level.reversal_active = 0;
-  level.reversed_walk = 0;
-  level.selected_gag = GAG_NONE;  // whatever gag is in hand by then
-  level.hero_speed = 0;
-  level.walk_state = 0;
+  if (!SecondsPassed(foundry.reversal_start, 5)) return;
+  foundry.reversal_active = 0;
+  foundry.reversed_walk = 0;
+  foundry.selected_gag = GAG_NONE;  // whatever gag is in hand by then
+  foundry.hero_speed = 0;
+  foundry.walk_state = 0;
 }
 
 void StartExtraPose() {
-  level.gag_start_tick = tick_count;
-  level.current_action = GAG_EXTRA_POSE;
-  level.input_locked = level.hero_draw_off = level.walk_update_off = 1;
+  foundry.gag_start_tick = tick_count;
+  foundry.current_action = GAG_EXTRA_POSE;
+  foundry.input_locked = foundry.hero_draw_off = foundry.walk_update_off = 1;
   AmuseRoomCreature(GAG_EXTRA_POSE);
 }
 
 void UpdateExtraPose() {
-  if (SecondsPassed(level.gag_start_tick, 5)) {
-    level.current_action = 0;
-    level.hero_draw_off = level.input_locked = level.walk_update_off = 0;
-    level.selected_gag = GAG_NONE;
+  if (SecondsPassed(foundry.gag_start_tick, 5)) {
+    foundry.current_action = 0;
+    foundry.hero_draw_off = foundry.input_locked = foundry.walk_update_off = 0;
+    foundry.selected_gag = GAG_NONE;
     return;
   }
   SetHeroPicture(17);
-  BlitMasked(level.hero_sprite);
-  level.extra_sprite = {level.hero_sprite.y,
-                        static_cast<int16_t>(level.hero_sprite.x + 8),
+  BlitMasked(foundry.hero_sprite);
+  foundry.extra_sprite = {foundry.hero_sprite.y,
+                        static_cast<int16_t>(foundry.hero_sprite.x + 8),
                         2,
                         16,
                         gag_pictures[POSE_OVERLAY_PICTURE],
                         128};
-  BlitMasked(level.extra_sprite);
+  BlitMasked(foundry.extra_sprite);
 }
 
 void StartScriptedMove() {
-  level.current_action = GAG_SCRIPTED_MOVE;
-  level.script_step = 0;
-  level.script_repeat = 0;
-  level.walk_update_off = level.input_locked = 1;
+  foundry.current_action = GAG_SCRIPTED_MOVE;
+  foundry.script_step = 0;
+  foundry.script_repeat = 0;
+  foundry.walk_update_off = foundry.input_locked = 1;
   AmuseRoomCreature(GAG_SCRIPTED_MOVE);
 }
 
 void UpdateScriptedMove() {
-  SpriteRecord& hero = level.hero_sprite;
-  if (level.script_step == SCRIPT_STEPS) {
-    level.script_repeat++;
-    if (level.script_repeat < SCRIPT_PASSES) {
-      level.script_step = SCRIPT_REPEAT_FROM;
+  SpriteRecord& hero = foundry.hero_sprite;
+  if (foundry.script_step == SCRIPT_STEPS) {
+    foundry.script_repeat++;
+    if (foundry.script_repeat < SCRIPT_PASSES) {
+      foundry.script_step = SCRIPT_REPEAT_FROM;
     } else {
-      level.selected_gag = GAG_NONE;
-      level.current_action = 0;
-      level.script_repeat = 0;
-      level.script_step = 0;
-      level.input_locked = level.walk_update_off = 0;
+      foundry.selected_gag = GAG_NONE;
+      foundry.current_action = 0;
+      foundry.script_repeat = 0;
+      foundry.script_step = 0;
+      foundry.input_locked = foundry.walk_update_off = 0;
       hero.x = static_cast<int16_t>(hero.x - 8);
       hero.y = FloorY(hero.y);
       return;
     }
   }
-  const PathStep& step = ScriptedMovePath[level.script_step];
+  const PathStep& step = ScriptedMovePath[foundry.script_step];
   SetHeroPicture(step.picture);
   hero.x = static_cast<int16_t>(hero.x + step.dx);
   hero.y = static_cast<int16_t>(hero.y + step.dy);
-  level.script_step++;
+  foundry.script_step++;
 }
 
 void UpdateSlide() {
-  int16_t s = level.slide_speed;
+  int16_t s = foundry.slide_speed;
   if (s <= 0) {
-    level.current_action = 0;
-    level.input_locked = 0;
+    foundry.current_action = 0;
+    foundry.input_locked = 0;
     return;
   }
-  if (level.walk_state < 0) {
+  if (foundry.walk_state < 0) {
     s = static_cast<int16_t>(-s);
   } else {
-    level.walk_state = 1;
+    foundry.walk_state = 1;
   }
-  SpriteRecord& hero = level.hero_sprite;
+  SpriteRecord& hero = foundry.hero_sprite;
   hero.x = static_cast<int16_t>(hero.x + s);
-  level.hero_speed = s;
-  const uint16_t room = level.current_room;
+  foundry.hero_speed = s;
+  const uint16_t room = foundry.current_room;
   if (hero.x >= 304) {
     if (room == 4 || room == 10) return;
     SlideIntoRoom(room + 1, 0);
@@ -217,19 +217,19 @@ void UpdateSlide() {
     if (room == 0 || room == 6) return;
     SlideIntoRoom(room - 1, static_cast<int16_t>(hero.x + 320));
   }
-  level.slide_speed--;
-  SetHeroPicture(SlideFrames[level.slide_frame]);
-  level.slide_frame++;
+  foundry.slide_speed--;
+  SetHeroPicture(SlideFrames[foundry.slide_frame]);
+  foundry.slide_frame++;
 }
 
 void UpdateSlowWalk() {
-  if (SecondsPassed(level.slow_start, 1)) {
-    level.current_action = 0;
-    level.input_locked = 0;
-    level.hero_speed = level.walk_state >= 0 ? 4 : -4;
+  if (SecondsPassed(foundry.slow_start, 1)) {
+    foundry.current_action = 0;
+    foundry.input_locked = 0;
+    foundry.hero_speed = foundry.walk_state >= 0 ? 4 : -4;
     return;
   }
-  int16_t speed = level.walk_state > 0 ? 1 : -1;
-  if (level.reversal_active != 0) speed = static_cast<int16_t>(-speed);
-  level.hero_speed = speed;
+  int16_t speed = foundry.walk_state > 0 ? 1 : -1;
+  if (foundry.reversal_active != 0) speed = static_cast<int16_t>(-speed);
+  foundry.hero_speed = speed;
 }

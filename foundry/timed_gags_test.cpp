@@ -20,60 +20,60 @@ class TimedGagTest : public ::testing::Test {
     PutHero(6, 100, LOWER_FLOOR_Y);
   }
   void PutHero(uint16_t room, int16_t x, int16_t y) {
-    level.current_room = room;
-    level.rendered_room = room;
-    level.hero_sprite.x = x;
-    level.hero_sprite.y = y;
+    foundry.current_room = room;
+    foundry.rendered_room = room;
+    foundry.hero_sprite.x = x;
+    foundry.hero_sprite.y = y;
   }
   void Use(uint16_t gag) {
-    level.selected_gag = gag;
+    foundry.selected_gag = gag;
     HandleUseKey();
   }
   // Frames of the gag system while the action runs (ticks advance `ticks` a frame).
   int FramesOfAction(int ticks_per_frame = 5, int limit = 2000) {
     int frames = 0;
-    while (level.current_action != 0 && frames < limit) {
+    while (foundry.current_action != 0 && frames < limit) {
       UpdateGagInProgress();
       tick_count = static_cast<uint16_t>(tick_count + ticks_per_frame);
       frames++;
     }
     return frames;
   }
-  SpriteRecord& hero = level.hero_sprite;
+  SpriteRecord& hero = foundry.hero_sprite;
 };
 
 TEST_F(TimedGagTest, TheBlastRunsTwentyFiveFramesThenTheHeroStandsFront) {
   Use(GAG_BLAST);
-  EXPECT_EQ(level.input_locked, 1);
-  EXPECT_EQ(level.hero_draw_off, 1);
+  EXPECT_EQ(foundry.input_locked, 1);
+  EXPECT_EQ(foundry.hero_draw_off, 1);
   EXPECT_EQ(FramesOfAction(), 25 + 1);  // the frame after the last picture ends it
   EXPECT_EQ(hero.seg, hero_pictures[17]);
-  EXPECT_EQ(level.input_locked, 0);
-  EXPECT_EQ(level.hero_draw_off, 0);
-  EXPECT_EQ(level.walk_update_off, 0);
+  EXPECT_EQ(foundry.input_locked, 0);
+  EXPECT_EQ(foundry.hero_draw_off, 0);
+  EXPECT_EQ(foundry.walk_update_off, 0);
 }
 
 TEST_F(TimedGagTest, TheHideShowsFiveEntryPicturesThenHidesFor134Frames) {
-  level.walk_state = -1;
+  foundry.walk_state = -1;
   Use(GAG_HIDE);
-  EXPECT_EQ(level.hidden_state, 1);
-  EXPECT_EQ(level.input_locked, 0);
+  EXPECT_EQ(foundry.hidden_state, 1);
+  EXPECT_EQ(foundry.input_locked, 0);
   for (int frame = 0; frame < 5; frame++) {
     HandleUseKey();  // Use does nothing in the entry pictures
-    EXPECT_EQ(level.jump_active, 0);
+    EXPECT_EQ(foundry.jump_active, 0);
     UpdateGagInProgress();
   }
-  EXPECT_EQ(level.hide_step, 5);
+  EXPECT_EQ(foundry.hide_step, 5);
   int hidden = 0;
-  while (level.current_action == GAG_HIDE) {
+  while (foundry.current_action == GAG_HIDE) {
     UpdateGagInProgress();
-    if (level.current_action == GAG_HIDE) {
+    if (foundry.current_action == GAG_HIDE) {
       EXPECT_EQ(hero.seg, blank_picture.data());
       hidden++;
     }
   }
   EXPECT_EQ(hidden, 134);
-  EXPECT_EQ(level.hidden_state, 2);
+  EXPECT_EQ(foundry.hidden_state, 2);
   EXPECT_EQ(hero.seg, hero_pictures[18]);  // facing the way he last went
 }
 
@@ -81,39 +81,39 @@ TEST_F(TimedGagTest, UseJumpsOutOfTheHideOnceItsEntryIsOver) {
   Use(GAG_HIDE);
   for (int frame = 0; frame < 5; frame++) UpdateGagInProgress();
   HandleUseKey();
-  EXPECT_EQ(level.jump_active, 1);
-  EXPECT_EQ(level.current_action, GAG_HIDE);
+  EXPECT_EQ(foundry.jump_active, 1);
+  EXPECT_EQ(foundry.current_action, GAG_HIDE);
 }
 
 TEST_F(TimedGagTest, TheReversalRunsFiveSecondsAndTakesWhateverGagIsInHand) {
-  level.walk_state = 2;
-  level.hero_speed = 4;
+  foundry.walk_state = 2;
+  foundry.hero_speed = 4;
   Use(GAG_REVERSAL);
-  EXPECT_EQ(level.reversed_walk, 1);
-  EXPECT_EQ(level.hero_speed, -4);
-  const uint16_t start = level.reversal_start;
+  EXPECT_EQ(foundry.reversed_walk, 1);
+  EXPECT_EQ(foundry.hero_speed, -4);
+  const uint16_t start = foundry.reversal_start;
   tick_count = static_cast<uint16_t>(tick_count + 100);
   HandleUseKey();  // a second Use changes nothing
-  EXPECT_EQ(level.reversal_start, start);
-  EXPECT_EQ(level.hero_speed, -4);
+  EXPECT_EQ(foundry.reversal_start, start);
+  EXPECT_EQ(foundry.hero_speed, -4);
   HandleDownKey();                 // throws gag 9 away; the reversal runs on
-  level.selected_gag = GAG_REACH;  // a gag picked up meanwhile
+  foundry.selected_gag = GAG_REACH;  // a gag picked up meanwhile
   tick_count = static_cast<uint16_t>(start + 5 * 256 - 1);
   UpdateGagInProgress();
-  EXPECT_EQ(level.reversal_active, 1);
+  EXPECT_EQ(foundry.reversal_active, 1);
   tick_count = static_cast<uint16_t>(start + 5 * 256);
   UpdateGagInProgress();
-  EXPECT_EQ(level.reversal_active, 0);
-  EXPECT_EQ(level.reversed_walk, 0);
-  EXPECT_EQ(level.selected_gag, GAG_NONE);
-  EXPECT_EQ(level.walk_state, 0);
+  EXPECT_EQ(foundry.reversal_active, 0);
+  EXPECT_EQ(foundry.reversed_walk, 0);
+  EXPECT_EQ(foundry.selected_gag, GAG_NONE);
+  EXPECT_EQ(foundry.walk_state, 0);
 }
 
 TEST_F(TimedGagTest, TheExtraPoseLastsFiveSeconds) {
   Use(GAG_EXTRA_POSE);
   EXPECT_EQ(FramesOfAction(5), (5 * 256 + 4) / 5 + 1);
-  EXPECT_EQ(level.selected_gag, GAG_NONE);
-  EXPECT_EQ(level.input_locked, 0);
+  EXPECT_EQ(foundry.selected_gag, GAG_NONE);
+  EXPECT_EQ(foundry.input_locked, 0);
 }
 
 // The high byte of the tick difference is read unsigned: a time stamped
@@ -136,23 +136,23 @@ TEST_F(TimedGagTest, TimersEndOnceTheirTimeHasPassedHoweverLongAgo) {
     BuildWalkRowTable();
     PutHero(6, 100, LOWER_FLOOR_Y);
     tick_count = 1000;
-    level.walk_state = 2;
+    foundry.walk_state = 2;
     bool ended = false;
     if (c.timer == REVERSAL) {
       Use(GAG_REVERSAL);
       tick_count = static_cast<uint16_t>(1000 + c.since);
       UpdateGagInProgress();
-      ended = level.reversal_active == 0;
+      ended = foundry.reversal_active == 0;
     } else {
       if (c.timer == EXTRA_POSE) {
         Use(GAG_EXTRA_POSE);
       } else {
-        level.current_action = ACTION_SLOW_WALK;
-        level.slow_start = tick_count;
+        foundry.current_action = ACTION_SLOW_WALK;
+        foundry.slow_start = tick_count;
       }
       tick_count = static_cast<uint16_t>(1000 + c.since);
       UpdateGagInProgress();
-      ended = level.current_action == 0;
+      ended = foundry.current_action == 0;
     }
     EXPECT_EQ(ended, c.ended);
   }
@@ -163,17 +163,17 @@ TEST_F(TimedGagTest, TheScriptedMoveRuns112FramesAndEndsOnTheFloorWhereItBegan) 
   EXPECT_EQ(FramesOfAction(), 112 + 1);
   EXPECT_EQ(hero.x, 100);
   EXPECT_EQ(hero.y, LOWER_FLOOR_Y);
-  EXPECT_EQ(level.selected_gag, GAG_NONE);
-  EXPECT_EQ(level.input_locked, 0);
+  EXPECT_EQ(foundry.selected_gag, GAG_NONE);
+  EXPECT_EQ(foundry.input_locked, 0);
 }
 
 TEST_F(TimedGagTest, ASlideGoesThirtySixPixelsInEightFramesAndEndsInTheNinth) {
   for (auto [walk, moved] : {std::pair{2, 36}, {0, 36}, {-1, -36}}) {
     PutHero(6, 150, LOWER_FLOOR_Y);
-    level.walk_state = static_cast<int8_t>(walk);
-    level.current_action = ACTION_SLIDE;
-    level.slide_speed = 8;
-    level.slide_frame = 0;
+    foundry.walk_state = static_cast<int8_t>(walk);
+    foundry.current_action = ACTION_SLIDE;
+    foundry.slide_speed = 8;
+    foundry.slide_frame = 0;
     EXPECT_EQ(FramesOfAction(), 9) << walk;
     EXPECT_EQ(hero.x, 150 + moved) << walk;
   }
@@ -181,35 +181,35 @@ TEST_F(TimedGagTest, ASlideGoesThirtySixPixelsInEightFramesAndEndsInTheNinth) {
 
 TEST_F(TimedGagTest, ASlideCrossesIntoTheNextRoomButNotOutOfTheStrip) {
   PutHero(3, 300, LOWER_FLOOR_Y);
-  level.walk_state = 2;
-  level.current_action = ACTION_SLIDE;
-  level.slide_speed = 8;
+  foundry.walk_state = 2;
+  foundry.current_action = ACTION_SLIDE;
+  foundry.slide_speed = 8;
   UpdateGagInProgress();
-  EXPECT_EQ(level.current_room, 4);
+  EXPECT_EQ(foundry.current_room, 4);
   EXPECT_EQ(hero.x, 0);
   PutHero(4, 300, LOWER_FLOOR_Y);
-  level.slide_speed = 8;
+  foundry.slide_speed = 8;
   UpdateGagInProgress();
-  EXPECT_EQ(level.current_room, 4);
+  EXPECT_EQ(foundry.current_room, 4);
   EXPECT_EQ(hero.x, 308);
-  EXPECT_EQ(level.slide_speed, 8);  // nothing more this frame
+  EXPECT_EQ(foundry.slide_speed, 8);  // nothing more this frame
 }
 
 TEST_F(TimedGagTest, TheSlowWalkCreepsForASecondAgainstAReversal) {
-  level.walk_state = 2;
-  level.current_action = ACTION_SLOW_WALK;
-  level.slow_start = tick_count;
+  foundry.walk_state = 2;
+  foundry.current_action = ACTION_SLOW_WALK;
+  foundry.slow_start = tick_count;
   UpdateGagInProgress();
-  EXPECT_EQ(level.hero_speed, 1);
-  level.reversal_active = 1;
-  level.reversal_start = tick_count;
+  EXPECT_EQ(foundry.hero_speed, 1);
+  foundry.reversal_active = 1;
+  foundry.reversal_start = tick_count;
   UpdateGagInProgress();
-  EXPECT_EQ(level.hero_speed, -1);
-  level.reversal_active = 0;
-  tick_count = static_cast<uint16_t>(level.slow_start + 256);
+  EXPECT_EQ(foundry.hero_speed, -1);
+  foundry.reversal_active = 0;
+  tick_count = static_cast<uint16_t>(foundry.slow_start + 256);
   UpdateGagInProgress();
-  EXPECT_EQ(level.current_action, 0);
-  EXPECT_EQ(level.hero_speed, 4);
+  EXPECT_EQ(foundry.current_action, 0);
+  EXPECT_EQ(foundry.hero_speed, 4);
 }
 
 }  // namespace

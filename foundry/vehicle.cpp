@@ -25,47 +25,47 @@ bool IsVehicleWall(uint16_t cell) {
 bool KeyHeld(uint8_t scan) { return KeyTable[scan] != 0; }
 
 void DriveIntoRoom(int room) {
-  ResetCreatureOnLeave(level.current_room);
-  level.current_room = static_cast<uint16_t>(room);
+  ResetCreatureOnLeave(foundry.current_room);
+  foundry.current_room = static_cast<uint16_t>(room);
   PrepareRoomFrame();
 }
 
 // Every ride ends here: the hero down where the vehicle is, stunned, or
 // into a pit under its left part.
 void EndRide() {
-  level.hero_draw_off = level.input_locked = level.walk_update_off = level.floor_check_off = 0;
-  level.no_catch = 0;
-  level.current_action = 0;
-  level.vehicle_crash = 0;
-  level.vehicle_speed = 0;
-  level.vehicle_drop = 0;
-  level.selected_gag = GAG_NONE;
-  SpriteRecord& hero = level.hero_sprite;
-  hero.x = level.vehicle_sprite.x;
+  foundry.hero_draw_off = foundry.input_locked = foundry.walk_update_off = foundry.floor_check_off = 0;
+  foundry.no_catch = 0;
+  foundry.current_action = 0;
+  foundry.vehicle_crash = 0;
+  foundry.vehicle_speed = 0;
+  foundry.vehicle_drop = 0;
+  foundry.selected_gag = GAG_NONE;
+  SpriteRecord& hero = foundry.hero_sprite;
+  hero.x = foundry.vehicle_sprite.x;
   const int c = Column(hero.x);
   for (int k = 0; k < 3; k++) {
-    if (IsPitCell(RoomCell(level.current_room, LOWER_ROW, c + k))) {
-      level.walk_state = 0;
+    if (IsPitCell(RoomCell(foundry.current_room, LOWER_ROW, c + k))) {
+      foundry.walk_state = 0;
       SetHeroPicture(17);
       FallIntoPit();
       return;
     }
   }
-  level.hero_stunned = 1;
-  level.stun_start = tick_count;
+  foundry.hero_stunned = 1;
+  foundry.stun_start = tick_count;
   hero.y = LOWER_FLOOR_Y;
-  level.walk_state = 0;
+  foundry.walk_state = 0;
   SetHeroPicture(20);
 }
 
 // Thrown up against the pillar, its front at the pillar's near side.
 void CrashIntoPillar(int room, int row, int front_column) {
-  SpriteRecord& vehicle = level.vehicle_sprite;
-  level.vehicle_crash = STUCK;
-  level.vehicle_drop = 0;
-  level.gag_start_tick = tick_count;
+  SpriteRecord& vehicle = foundry.vehicle_sprite;
+  foundry.vehicle_crash = STUCK;
+  foundry.vehicle_drop = 0;
+  foundry.gag_start_tick = tick_count;
   vehicle.y = static_cast<int16_t>(vehicle.y - STUCK_RISE);
-  const bool rightward = level.vehicle_speed >= 0;
+  const bool rightward = foundry.vehicle_speed >= 0;
   int n = 0;
   for (int c = front_column; c >= 0 && c < ROOM_COLUMNS; c += rightward ? -1 : 1) {
     if (!(RoomCell(room, row, c) & CELL_PILLAR)) break;
@@ -76,17 +76,17 @@ void CrashIntoPillar(int room, int row, int front_column) {
 
 // Stuck in a pillar: two seconds, then a drop of six frames.
 void UpdateStuckVehicle() {
-  SpriteRecord& vehicle = level.vehicle_sprite;
+  SpriteRecord& vehicle = foundry.vehicle_sprite;
   if (vehicle.x < 0) {
     vehicle.x = static_cast<int16_t>(vehicle.x + 320);
-    DriveIntoRoom(level.current_room - 1);
+    DriveIntoRoom(foundry.current_room - 1);
   } else if (vehicle.x >= 320) {
     vehicle.x = static_cast<int16_t>(vehicle.x - 320);
-    DriveIntoRoom(level.current_room + 1);
+    DriveIntoRoom(foundry.current_room + 1);
   }
-  vehicle.y = static_cast<int16_t>(vehicle.y + level.vehicle_drop);
-  const int16_t* pillars = RoomFixtureTable[level.current_room].pillar_x;
-  if (level.vehicle_speed >= 0) {
+  vehicle.y = static_cast<int16_t>(vehicle.y + foundry.vehicle_drop);
+  const int16_t* pillars = RoomFixtureTable[foundry.current_room].pillar_x;
+  if (foundry.vehicle_speed >= 0) {
     vehicle.seg = hero_pictures[45];
     for (int k = 0; k < 3; k++) {
       if (pillars[k] == NO_FIXTURE) continue;
@@ -106,9 +106,9 @@ void UpdateStuckVehicle() {
     }
   }
   // Unsigned: a stamp more than 128 seconds old has passed too.
-  if (static_cast<uint16_t>(tick_count - level.gag_start_tick) >> 8 >= 2) {
-    level.vehicle_drop++;
-    if (level.vehicle_drop >= LAST_DROP_SPEED) {
+  if (static_cast<uint16_t>(tick_count - foundry.gag_start_tick) >> 8 >= 2) {
+    foundry.vehicle_drop++;
+    if (foundry.vehicle_drop >= LAST_DROP_SPEED) {
       EndRide();
       return;
     }
@@ -119,31 +119,31 @@ void UpdateStuckVehicle() {
 }  // namespace
 
 void StartVehicle() {
-  level.current_action = GAG_VEHICLE;
-  level.input_locked = level.hero_draw_off = level.walk_update_off = level.floor_check_off = 1;
-  level.vehicle_speed = 0;
-  level.vehicle_sprite.x = level.hero_sprite.x;
-  level.vehicle_sprite.y = level.hero_sprite.y;
-  level.no_catch = 1;
+  foundry.current_action = GAG_VEHICLE;
+  foundry.input_locked = foundry.hero_draw_off = foundry.walk_update_off = foundry.floor_check_off = 1;
+  foundry.vehicle_speed = 0;
+  foundry.vehicle_sprite.x = foundry.hero_sprite.x;
+  foundry.vehicle_sprite.y = foundry.hero_sprite.y;
+  foundry.no_catch = 1;
 }
 
 void UpdateVehicle() {
-  if (level.vehicle_crash > 0) {
+  if (foundry.vehicle_crash > 0) {
     UpdateStuckVehicle();
     return;
   }
   if (LeftActive()) {
-    level.vehicle_dir = -1;
+    foundry.vehicle_dir = -1;
   } else if (RightActive()) {
-    level.vehicle_dir = 1;
+    foundry.vehicle_dir = 1;
   }
-  level.vehicle_speed =
-      static_cast<int16_t>(level.vehicle_speed + (level.vehicle_dir == 1 ? 2 : -2));
-  SpriteRecord& vehicle = level.vehicle_sprite;
-  vehicle.x = static_cast<int16_t>(vehicle.x + level.vehicle_speed);
+  foundry.vehicle_speed =
+      static_cast<int16_t>(foundry.vehicle_speed + (foundry.vehicle_dir == 1 ? 2 : -2));
+  SpriteRecord& vehicle = foundry.vehicle_sprite;
+  vehicle.x = static_cast<int16_t>(vehicle.x + foundry.vehicle_speed);
 
-  int front = level.vehicle_speed >= 0 ? vehicle.x + 16 : vehicle.x;
-  int room = level.current_room;
+  int front = foundry.vehicle_speed >= 0 ? vehicle.x + 16 : vehicle.x;
+  int room = foundry.current_room;
   if (front < 0) {
     room--;
     front += 320;
@@ -157,18 +157,18 @@ void UpdateVehicle() {
   // empty: the crossing rules below end or turn the ride there.
   const uint16_t cell = RoomCell(room, row, column);
   if (IsVehicleWall(cell)) {
-    vehicle.x = static_cast<int16_t>(vehicle.x - level.vehicle_speed);
+    vehicle.x = static_cast<int16_t>(vehicle.x - foundry.vehicle_speed);
     EndRide();
     return;
   }
   if ((cell & CELL_PILLAR) &&
-      (level.vehicle_speed > PILLAR_CRASH_SPEED || level.vehicle_speed < -PILLAR_CRASH_SPEED)) {
+      (foundry.vehicle_speed > PILLAR_CRASH_SPEED || foundry.vehicle_speed < -PILLAR_CRASH_SPEED)) {
     CrashIntoPillar(room, row, column);
     UpdateStuckVehicle();
     return;
   }
 
-  const uint16_t current = level.current_room;
+  const uint16_t current = foundry.current_room;
   if (vehicle.x >= 320) {
     vehicle.x = 40;
     if (current == 4) {
@@ -187,8 +187,8 @@ void UpdateVehicle() {
     DriveIntoRoom(current - 1);
   }
 
-  vehicle.y = level.hero_sprite.y;
-  vehicle.seg = hero_pictures[level.vehicle_dir == 1 ? 43 : 44];
+  vehicle.y = foundry.hero_sprite.y;
+  vehicle.seg = hero_pictures[foundry.vehicle_dir == 1 ? 43 : 44];
   BlitMasked(vehicle);
   if (KeyHeld(SCAN_X)) EndRide();
 }

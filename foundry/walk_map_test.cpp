@@ -34,8 +34,8 @@ TEST_F(WalkMapTest, GetWalkCellTakesTheRoomFloorAndColumnUnderX) {
       {6, 136, 639, 7, LOWER_ROW, 39}, {9, 50, -320, 8, UPPER_ROW, 0},
   };
   for (const Case& c : cases) {
-    level.current_room = c.room;
-    level.hero_sprite.y = c.hero_y;
+    foundry.current_room = c.room;
+    foundry.hero_sprite.y = c.hero_y;
     const WalkCell cell = GetWalkCell(c.x);
     SCOPED_TRACE(testing::Message() << "room " << c.room << " y " << c.hero_y << " x " << c.x);
     if (c.room_found < 0) {
@@ -45,14 +45,14 @@ TEST_F(WalkMapTest, GetWalkCellTakesTheRoomFloorAndColumnUnderX) {
     }
     const int index = CellIndex(c.room_found, c.row, c.column);
     EXPECT_EQ(cell.index, index);
-    EXPECT_EQ(cell.value, level.WalkMap[index]);
+    EXPECT_EQ(cell.value, foundry.WalkMap[index]);
   }
 }
 
 TEST_F(WalkMapTest, GetWalkCellSeesChangesToTheMap) {
-  level.current_room = 4;
-  level.hero_sprite.y = LOWER_FLOOR_Y;
-  level.WalkMap[CellIndex(4, LOWER_ROW, 10)] = 0x4010;
+  foundry.current_room = 4;
+  foundry.hero_sprite.y = LOWER_FLOOR_Y;
+  foundry.WalkMap[CellIndex(4, LOWER_ROW, 10)] = 0x4010;
   EXPECT_EQ(GetWalkCell(84).value, 0x4010);
 }
 
@@ -64,10 +64,10 @@ TEST_F(WalkMapTest, RoomCellReadsColumnsOutsideTheRowAsEmpty) {
 }
 
 TEST_F(WalkMapTest, TheWalkRowTableStepsByARoom) {
-  EXPECT_EQ(level.WalkRowTable[0], 0);
-  EXPECT_EQ(level.WalkRowTable[5], 400);
-  EXPECT_EQ(level.WalkRowTable[10], 800);
-  EXPECT_EQ(level.WalkRowTable[199], 199 * 80);
+  EXPECT_EQ(foundry.WalkRowTable[0], 0);
+  EXPECT_EQ(foundry.WalkRowTable[5], 400);
+  EXPECT_EQ(foundry.WalkRowTable[10], 800);
+  EXPECT_EQ(foundry.WalkRowTable[199], 199 * 80);
 }
 
 }  // namespace

@@ -78,10 +78,10 @@ class WinEndingTest : public foundry_test::RunningLevelTest {
  protected:
   // The ending run to its end in a child, every frame shot into `dir`.
   void PlayEnding(uint8_t lounge_result, const std::string& dir) {
-    level.lounge_result = lounge_result;
+    foundry.lounge_result = lounge_result;
     EXPECT_EXIT(
         {
-          pc::FrontendState& f = pc::M().frontend;
+          pc::FrontendState& f = pc::TheMachine().frontend;
           std::snprintf(f.shots_dir, sizeof f.shots_dir, "%s", dir.c_str());
           f.shot_every_frame = true;
           PlayFoundryWinEnding();

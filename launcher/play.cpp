@@ -34,8 +34,6 @@ namespace pc {
 
 namespace {
 
-constexpr uint16_t HANDOFF_OFFSET = 0x3EE4;
-
 struct Failure {
   std::string message;
 };
@@ -188,7 +186,7 @@ void SetCaptures(const PlayOptions& o, Machine& m) {
 
 void SetHandOff(const PlayOptions& o, Machine& m) {
   if (!o.handoff_set) return;
-  for (auto& plane : m.ega.plane) std::memcpy(&plane[HANDOFF_OFFSET], o.handoff, HANDOFF_BYTES);
+  for (auto& plane : m.ega.plane) std::memcpy(&plane[HANDOFF_OFFSET], o.handoff, HANDOFF_SIZE);
 }
 
 Config MakeConfig(const PlayOptions& o) {
@@ -237,7 +235,7 @@ void StopOnSignal(int number) {
 int Play(const PlayOptions& o) {
   const Config config = MakeConfig(o);
   if (CreateMachine(config) < 0) Fail(std::string("cannot make the machine: ") + std::strerror(errno));
-  Machine& m = M();
+  Machine& m = TheMachine();
   SetScript(o, m.frontend);
   char host_path[PATH_BYTES];
   const std::string file = o.program.find('.') == std::string::npos ? o.program + ".exe" : o.program;

@@ -101,11 +101,11 @@ bool Set(const std::string& name, const std::string& value, PlayOptions* o, std:
     }
     o->drive[(value[0] == 'A' || value[0] == 'a') ? 0 : 1] = dir;
   } else if (name == "handoff") {
-    if (value.size() != 2 * HANDOFF_BYTES) {
+    if (value.size() != 2 * HANDOFF_SIZE) {
       *why = "handoff must be 36 hex digits, not '" + value + "'";
       return false;
     }
-    for (int i = 0; i < HANDOFF_BYTES; i++) {
+    for (int i = 0; i < HANDOFF_SIZE; i++) {
       const int high = HexDigit(value[2 * i]), low = HexDigit(value[2 * i + 1]);
       if (high < 0 || low < 0) {
         *why = "handoff must be 36 hex digits, not '" + value + "'";

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace pc {
+#include "platform/handoff_position.h"
 
-constexpr int HANDOFF_BYTES = 18;
+namespace pc {
 
 struct PlayOptions {
   bool help = false;
@@ -25,7 +25,7 @@ struct PlayOptions {
   std::string trace;
   std::string frame_digests;
   bool handoff_set = false;
-  uint8_t handoff[HANDOFF_BYTES] = {};
+  uint8_t handoff[HANDOFF_SIZE] = {};
   std::string until;                   // empty: no limit
   int scale = 3;
   bool fullscreen = false;

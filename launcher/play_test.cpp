@@ -161,9 +161,9 @@ TEST(PlayTest, HandOffAndRepeatedShotsAreKept) {
                                [](const char*) -> const char* { return nullptr; }, &o, &error))
       << error;
   ASSERT_TRUE(o.handoff_set);
-  const uint8_t want[HANDOFF_BYTES] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08,
+  const uint8_t want[HANDOFF_SIZE] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08,
                                        0x09, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF, 0x10, 0x11};
-  for (int i = 0; i < HANDOFF_BYTES; i++) EXPECT_EQ(o.handoff[i], want[i]) << i;
+  for (int i = 0; i < HANDOFF_SIZE; i++) EXPECT_EQ(o.handoff[i], want[i]) << i;
   EXPECT_EQ(o.shot_at, (std::vector<std::string>{"1.5", "f90"}));
 }
 

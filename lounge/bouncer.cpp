@@ -35,10 +35,10 @@ SpriteRecord Sprite(int16_t y, int16_t x, uint16_t w, uint16_t h, const uint8_t*
 
 // The throw test of table 5 or 6: true when a throw starts.
 bool TryThrow(int16_t table) {
-  if (level.hero_walker.step != 0) return false;
+  if (lounge.hero_walker.step != 0) return false;
   if ((NextRandom() & 7) > 5) return false;
   PoseCrows();
-  int16_t b = level.bouncer_sprite.x;
+  int16_t b = lounge.bouncer_sprite.x;
   int8_t kind = 0;
   if (table == 6) {
     if (b < 88) {
@@ -63,47 +63,47 @@ bool TryThrow(int16_t table) {
     }
   }
   if (kind == 0) return false;
-  level.bouncer_sprite.x = b;
-  level.throw_kind = kind;
-  level.throw_start = tick_count;
-  level.hero_hidden = 1;
+  lounge.bouncer_sprite.x = b;
+  lounge.throw_kind = kind;
+  lounge.throw_start = tick_count;
+  lounge.hero_hidden = 1;
   WalkOut(DRINK_WAITER);
   WalkOut(ITEM_WAITER);
   return true;
 }
 
 void DrawThrowAnimation() {
-  if (SecondsPassed(level.throw_start, 4)) {
+  if (SecondsPassed(lounge.throw_start, 4)) {
     RunThrowOutScene();
     return;
   }
-  level.throw_anim_cycle = static_cast<int16_t>(level.throw_anim_cycle == 5 ? 3 : level.throw_anim_cycle + 1);
-  const int16_t b = level.bouncer_sprite.x;
-  const bool right = level.throw_kind == 1;  // the hero to the bouncer's left
-  SpriteRecord* s = level.throw_anim_sprites;
+  lounge.throw_anim_cycle = static_cast<int16_t>(lounge.throw_anim_cycle == 5 ? 3 : lounge.throw_anim_cycle + 1);
+  const int16_t b = lounge.bouncer_sprite.x;
+  const bool right = lounge.throw_kind == 1;  // the hero to the bouncer's left
+  SpriteRecord* s = lounge.throw_anim_sprites;
   s[0] = Sprite(BOUNCER_Y, b, BOUNCER_W, BOUNCER_H, buffers.bouncer_frames[right ? 6 : 1]);
   s[1] = Sprite(128, static_cast<int16_t>(right ? b - 40 : b + 80), 4, 32, buffers.drunk_frames[6]);
   s[2] = Sprite(152, static_cast<int16_t>(right ? b - 56 : b + 64), 8, 48,
-                buffers.drunk_frames[level.throw_anim_cycle]);
+                buffers.drunk_frames[lounge.throw_anim_cycle]);
   s[3] = Sprite(152, static_cast<int16_t>(right ? b - 34 : b + 42), 8, 48,
                 buffers.bouncer_frames[right ? 11 : 10]);
   for (int i = 0; i < 4; i++) BlitMasked(s[i]);
 }
 
 void Walk() {
-  const uint8_t direction = level.bouncer_direction;
+  const uint8_t direction = lounge.bouncer_direction;
   const int16_t end = direction == 0 ? LAST_POINT : 0;
-  if (level.bouncer_point == end) {
-    level.bouncer_direction = direction == 0 ? 1 : 0;
-    if (level.bouncer_leave == 1) level.bouncer_away = 1;
+  if (lounge.bouncer_point == end) {
+    lounge.bouncer_direction = direction == 0 ? 1 : 0;
+    if (lounge.bouncer_leave == 1) lounge.bouncer_away = 1;
     return;
   }
-  const int16_t point = level.bouncer_point;
-  level.bouncer_half_step ^= 1;
-  if (level.bouncer_half_step == 1) {
-    level.bouncer_point = static_cast<int16_t>(point + (direction == 0 ? 1 : -1));
+  const int16_t point = lounge.bouncer_point;
+  lounge.bouncer_half_step ^= 1;
+  if (lounge.bouncer_half_step == 1) {
+    lounge.bouncer_point = static_cast<int16_t>(point + (direction == 0 ? 1 : -1));
   }
-  SpriteRecord& sprite = level.bouncer_sprite;
+  SpriteRecord& sprite = lounge.bouncer_sprite;
   sprite.x = PatrolX(point);
   sprite.seg = buffers.bouncer_frames[bouncer_walk_frames[direction][point & 7]];
   if (sprite.x >= 0 && sprite.x <= BOUNCER_UNCLIPPED_MAX_X) {
@@ -114,7 +114,7 @@ void Walk() {
 }
 
 void DrawThrowPicture(int16_t frame, int16_t x, int16_t y) {
-  SpriteRecord& sprite = level.throw_sprite;
+  SpriteRecord& sprite = lounge.throw_sprite;
   sprite.x = x;
   sprite.y = y;
   sprite.seg = buffers.throw_frames[frame];
@@ -122,20 +122,20 @@ void DrawThrowPicture(int16_t frame, int16_t x, int16_t y) {
 }
 
 void ShowStrikeIcons() {
-  const int8_t strikes = static_cast<int8_t>(level.strike_total);
+  const int8_t strikes = static_cast<int8_t>(lounge.strike_total);
   const int8_t shown = strikes < STRIKE_LIMIT ? strikes : STRIKE_LIMIT;
   for (int8_t k = 1; k <= shown; k++) {
     if (k == shown) Wait512Ticks();  // the newest strike after 2 s
     CopyShownToBack();
-    level.strike_icon.x = static_cast<int16_t>(STRIKE_ICON_SPACING * k);
-    level.strike_icon.seg = buffers.throw_frames[STRIKE_ICON_FRAME];
-    BlitMaskedToPage(level.strike_icon);
+    lounge.strike_icon.x = static_cast<int16_t>(STRIKE_ICON_SPACING * k);
+    lounge.strike_icon.seg = buffers.throw_frames[STRIKE_ICON_FRAME];
+    BlitMaskedToPage(lounge.strike_icon);
     FlipPageAtRetrace();
   }
 }
 
 [[noreturn]] void RunGameOver() {
-  level.song_playing = 0;
+  lounge.song_playing = 0;
   RemoveHandlers();
   uint8_t* picture = buffers.background_picture;
   LoadCmpPicture(picture, BACKGROUND_BYTES, "ulose.cmp");
@@ -146,18 +146,18 @@ void ShowStrikeIcons() {
   InstallHandlers();
   ShowPicture(picture);
   ScrollToBackPageBlocked();
-  if (level.mute_choice <= 0) {
-    level.song_silenced = 0;
+  if (lounge.mute_choice <= 0) {
+    lounge.song_silenced = 0;
     InstallLoseSong();
     Wait512Ticks();
-    level.frame_count = ENDING_FRAME_COUNT;  // the tune plays once
-    level.song_ptr = 0;
-    level.song_playing = 1;
-    level.song_ended = 0;
-    while (level.song_ended == 0) pc::Idle();
+    lounge.frame_count = ENDING_FRAME_COUNT;  // the tune plays once
+    lounge.song_ptr = 0;
+    lounge.song_playing = 1;
+    lounge.song_ended = 0;
+    while (lounge.song_ended == 0) pc::Idle();
   }
   Wait512Ticks();
-  level.level_over = 1;
+  lounge.level_over = 1;
   ExitLounge();
 }
 
@@ -165,8 +165,8 @@ void ShowStrikeIcons() {
   FillBackWhite();
   RunTimeUpEnding();
   for (int i = 0; i < 4; i++) Wait512Ticks();
-  level.frame_count = ENDING_FRAME_COUNT;
-  level.level_over = 1;
+  lounge.frame_count = ENDING_FRAME_COUNT;
+  lounge.level_over = 1;
   ExitLounge();
 }
 
@@ -188,30 +188,30 @@ const ThrowStep throw_path[THROW_PATH_STEPS] = {
 int16_t PatrolX(int16_t point) { return static_cast<int16_t>(-72 + 9 * point); }
 
 void ScheduleBouncer() {
-  if (level.drunk_state != 0) return;
-  if (level.intro_state != 0) {
-    level.bouncer_leave_time = tick_count;
+  if (lounge.drunk_state != 0) return;
+  if (lounge.intro_state != 0) {
+    lounge.bouncer_leave_time = tick_count;
     return;
   }
-  if (level.bouncer_leave == 1) {
-    if (SecondsPassed(level.bouncer_leave_time, 15)) {
-      level.bouncer_patrol_start = tick_count;
-      level.bouncer_leave = 0;
-      level.bouncer_away = 0;
+  if (lounge.bouncer_leave == 1) {
+    if (SecondsPassed(lounge.bouncer_leave_time, 15)) {
+      lounge.bouncer_patrol_start = tick_count;
+      lounge.bouncer_leave = 0;
+      lounge.bouncer_away = 0;
     }
-  } else if (SecondsPassed(level.bouncer_patrol_start, 35)) {
-    level.bouncer_leave_time = tick_count;
-    level.bouncer_leave = 1;
+  } else if (SecondsPassed(lounge.bouncer_patrol_start, 35)) {
+    lounge.bouncer_leave_time = tick_count;
+    lounge.bouncer_leave = 1;
   }
 }
 
 void UpdateBouncer() {
-  if (level.throw_kind != 0) {
+  if (lounge.throw_kind != 0) {
     DrawThrowAnimation();
     return;
   }
-  if (level.bouncer_away == 1) return;
-  const int16_t table = level.hero_walker.table;
+  if (lounge.bouncer_away == 1) return;
+  const int16_t table = lounge.hero_walker.table;
   if ((table == 6 || table == 5) && TryThrow(table)) {
     DrawThrowAnimation();
     return;
@@ -220,19 +220,19 @@ void UpdateBouncer() {
 }
 
 void RunThrowOutScene() {
-  level.hero_hidden = 0;
-  level.throw_kind = 0;
-  level.throw_scene_running = 1;
+  lounge.hero_hidden = 0;
+  lounge.throw_kind = 0;
+  lounge.throw_scene_running = 1;
   DrawTrashPage();
-  level.song_silenced = 1;
+  lounge.song_silenced = 1;
   ScrollToBackPageBlocked();
   do {
     DrawTrashPage();
     StepThrowPath();
     FlipPageAtRetrace();
-  } while (level.throw_scene_running != 0);
+  } while (lounge.throw_scene_running != 0);
 
-  level.strike_total++;
+  lounge.strike_total++;
   ShowStrikeIcons();
   Wait512Ticks();
   DrawTrashPage();
@@ -240,21 +240,21 @@ void RunThrowOutScene() {
   Wait512Ticks();
   ShowPicture(buffers.background_picture);
 
-  if (static_cast<int8_t>(level.strike_total) >= static_cast<int8_t>(STRIKE_LIMIT)) RunGameOver();
-  if (level.time_up == 1) RunTimeUp();
-  level.drunk_state = 0;
-  level.frame_hold = THROW_FRAME_HOLD;
-  level.hero_walker = WalkerRecord{1, 13, 3, 15};
+  if (static_cast<int8_t>(lounge.strike_total) >= static_cast<int8_t>(STRIKE_LIMIT)) RunGameOver();
+  if (lounge.time_up == 1) RunTimeUp();
+  lounge.drunk_state = 0;
+  lounge.frame_hold = THROW_FRAME_HOLD;
+  lounge.hero_walker = WalkerRecord{1, 13, 3, 15};
 }
 
 void StepThrowPath() {
-  level.throw_path_pos++;
-  if (level.throw_path_pos >= THROW_PATH_STEPS) {
-    level.throw_path_pos = -1;
-    level.throw_scene_running = 0;
+  lounge.throw_path_pos++;
+  if (lounge.throw_path_pos >= THROW_PATH_STEPS) {
+    lounge.throw_path_pos = -1;
+    lounge.throw_scene_running = 0;
     return;
   }
-  const ThrowStep& step = throw_path[level.throw_path_pos];
+  const ThrowStep& step = throw_path[lounge.throw_path_pos];
   if (step.back_frame != -1) DrawThrowPicture(step.back_frame, step.back_x, step.back_y);
   DrawThrowPicture(step.front_frame, step.front_x, step.front_y);
 }

@@ -21,65 +21,65 @@ using BouncerTest = LoungeTest;
 // at an end it turns without drawing, and goes when told to leave.
 TEST_F(BouncerTest, PatrolsFromEndToEnd) {
   StartPlay();
-  level.hero_walker.table = 1;
+  lounge.hero_walker.table = 1;
   for (int16_t x : {-72, -63, -63, -54}) {
     UpdateBouncer();
-    EXPECT_EQ(level.bouncer_sprite.x, x);
+    EXPECT_EQ(lounge.bouncer_sprite.x, x);
   }
   int frames = 4;
-  while (level.bouncer_direction == 0 && frames < 200) {
+  while (lounge.bouncer_direction == 0 && frames < 200) {
     UpdateBouncer();
     frames++;
   }
   EXPECT_EQ(frames, 2 * (PATROL_POINTS - 1));  // the turn frame draws nothing
-  EXPECT_EQ(level.bouncer_point, PATROL_POINTS - 1);
-  EXPECT_EQ(level.bouncer_sprite.x, PatrolX(PATROL_POINTS - 2));
-  EXPECT_EQ(level.bouncer_away, 0);
+  EXPECT_EQ(lounge.bouncer_point, PATROL_POINTS - 1);
+  EXPECT_EQ(lounge.bouncer_sprite.x, PatrolX(PATROL_POINTS - 2));
+  EXPECT_EQ(lounge.bouncer_away, 0);
   UpdateBouncer();
-  EXPECT_EQ(level.bouncer_sprite.x, 360);
-  EXPECT_EQ(level.bouncer_sprite.seg,
+  EXPECT_EQ(lounge.bouncer_sprite.x, 360);
+  EXPECT_EQ(lounge.bouncer_sprite.seg,
             buffers.bouncer_frames[bouncer_walk_frames[1][(PATROL_POINTS - 1) & 7]]);
 
-  level.bouncer_leave = 1;
-  level.bouncer_point = 0;
+  lounge.bouncer_leave = 1;
+  lounge.bouncer_point = 0;
   UpdateBouncer();
-  EXPECT_EQ(level.bouncer_away, 1);
-  EXPECT_EQ(level.bouncer_direction, 0);
+  EXPECT_EQ(lounge.bouncer_away, 1);
+  EXPECT_EQ(lounge.bouncer_direction, 0);
   UpdateBouncer();
-  EXPECT_EQ(level.bouncer_point, 0);  // away: no more walking
+  EXPECT_EQ(lounge.bouncer_point, 0);  // away: no more walking
 }
 
 TEST_F(BouncerTest, ComesBackFifteenSecondsAfterTheLeaveOrderAndPatrolsThirtyFive) {
   StartPlay();
-  level.bouncer_leave = 1;
-  level.bouncer_away = 1;
-  level.bouncer_leave_time = 100;
+  lounge.bouncer_leave = 1;
+  lounge.bouncer_away = 1;
+  lounge.bouncer_leave_time = 100;
   tick_count = 100 + 15 * 256 - 1;
   ScheduleBouncer();
-  EXPECT_EQ(level.bouncer_away, 1);
+  EXPECT_EQ(lounge.bouncer_away, 1);
   tick_count++;
   ScheduleBouncer();
-  EXPECT_EQ(level.bouncer_away, 0);
-  EXPECT_EQ(level.bouncer_leave, 0);
-  EXPECT_EQ(level.bouncer_patrol_start, tick_count);
+  EXPECT_EQ(lounge.bouncer_away, 0);
+  EXPECT_EQ(lounge.bouncer_leave, 0);
+  EXPECT_EQ(lounge.bouncer_patrol_start, tick_count);
   tick_count = static_cast<uint16_t>(tick_count + 35 * 256 - 1);
   ScheduleBouncer();
-  EXPECT_EQ(level.bouncer_leave, 0);  // a tick short of 35 s
+  EXPECT_EQ(lounge.bouncer_leave, 0);  // a tick short of 35 s
   tick_count++;
   ScheduleBouncer();
-  EXPECT_EQ(level.bouncer_leave, 1);
-  EXPECT_EQ(level.bouncer_leave_time, tick_count);
-  EXPECT_EQ(level.bouncer_away, 0);  // walks on to the next end
+  EXPECT_EQ(lounge.bouncer_leave, 1);
+  EXPECT_EQ(lounge.bouncer_leave_time, tick_count);
+  EXPECT_EQ(lounge.bouncer_away, 0);  // walks on to the next end
 
-  level.drunk_state = 1;
+  lounge.drunk_state = 1;
   tick_count = static_cast<uint16_t>(tick_count + 60 * 256);
   ScheduleBouncer();
-  EXPECT_EQ(level.bouncer_leave, 1);
-  level.drunk_state = 0;
-  level.intro_state = 1;
+  EXPECT_EQ(lounge.bouncer_leave, 1);
+  lounge.drunk_state = 0;
+  lounge.intro_state = 1;
   ScheduleBouncer();
-  EXPECT_EQ(level.bouncer_leave_time, tick_count);
-  EXPECT_EQ(level.bouncer_leave, 1);
+  EXPECT_EQ(lounge.bouncer_leave_time, tick_count);
+  EXPECT_EQ(lounge.bouncer_leave, 1);
 }
 
 struct GrabCase {
@@ -102,50 +102,50 @@ TEST_F(BouncerTest, GrabsAtTheFirstStepOfTablesFiveAndSix) {
     ResetLoungeState();
     StartPlay();
     tick_count = 999;
-    level.bouncer_point = 20;
-    level.bouncer_sprite.x = c.bouncer_x;
-    level.hero_walker = WalkerRecord{c.table, c.hero_step, c.table, 0};
+    lounge.bouncer_point = 20;
+    lounge.bouncer_sprite.x = c.bouncer_x;
+    lounge.hero_walker = WalkerRecord{c.table, c.hero_step, c.table, 0};
     random_state = StateGiving(c.draw);
     UpdateBouncer();
     const char* name = c.table == 6 ? "table 6" : c.table == 5 ? "table 5" : "table 3";
-    EXPECT_EQ(level.throw_kind, c.kind) << name << " at x " << c.bouncer_x << " draw " << c.draw;
+    EXPECT_EQ(lounge.throw_kind, c.kind) << name << " at x " << c.bouncer_x << " draw " << c.draw;
     if (c.kind != 0) {
-      EXPECT_EQ(level.bouncer_sprite.x, c.x_after) << name << " at x " << c.bouncer_x;
-      EXPECT_EQ(level.hero_hidden, 1);
-      EXPECT_EQ(level.throw_start, 999);
-      EXPECT_EQ(level.waiter_leaving[DRINK_WAITER], 1);
-      EXPECT_EQ(level.waiter_leaving[ITEM_WAITER], 1);
-      EXPECT_EQ(level.bouncer_point, 20);  // the patrol stays where it was
+      EXPECT_EQ(lounge.bouncer_sprite.x, c.x_after) << name << " at x " << c.bouncer_x;
+      EXPECT_EQ(lounge.hero_hidden, 1);
+      EXPECT_EQ(lounge.throw_start, 999);
+      EXPECT_EQ(lounge.waiter_leaving[DRINK_WAITER], 1);
+      EXPECT_EQ(lounge.waiter_leaving[ITEM_WAITER], 1);
+      EXPECT_EQ(lounge.bouncer_point, 20);  // the patrol stays where it was
     }
   }
 }
 
 TEST_F(BouncerTest, AnAwayBouncerGrabsNobodyOneToldToLeaveStill) {
   StartPlay();
-  level.hero_walker = WalkerRecord{6, 0, 6, 0};
-  level.bouncer_sprite.x = 150;
-  level.bouncer_point = 20;
-  level.bouncer_away = 1;
+  lounge.hero_walker = WalkerRecord{6, 0, 6, 0};
+  lounge.bouncer_sprite.x = 150;
+  lounge.bouncer_point = 20;
+  lounge.bouncer_away = 1;
   random_state = StateGiving(0);
   UpdateBouncer();
-  EXPECT_EQ(level.throw_kind, 0);
-  level.bouncer_away = 0;
-  level.bouncer_leave = 1;
+  EXPECT_EQ(lounge.throw_kind, 0);
+  lounge.bouncer_away = 0;
+  lounge.bouncer_leave = 1;
   random_state = StateGiving(0);
   UpdateBouncer();
-  EXPECT_EQ(level.throw_kind, 1);
+  EXPECT_EQ(lounge.throw_kind, 1);
 }
 
 TEST_F(BouncerTest, ThrowPathRunsThirtyOneStepsThenStops) {
-  level.throw_scene_running = 1;
+  lounge.throw_scene_running = 1;
   int steps = 0;
-  while (level.throw_scene_running) {
+  while (lounge.throw_scene_running) {
     StepThrowPath();
     steps++;
     ASSERT_LT(steps, 40);
   }
   EXPECT_EQ(steps, THROW_PATH_STEPS + 1);
-  EXPECT_EQ(level.throw_path_pos, -1);
+  EXPECT_EQ(lounge.throw_path_pos, -1);
 }
 
 // The trash picture shows in colour 14 at its place, on black.
@@ -157,7 +157,7 @@ TEST_F(BouncerTest, TrashPageIsYellowOnBlack) {
   auto colour_at = [](int x, int y) {
     int colour = 0;
     for (int k = 0; k < 4; k++) {
-      colour |= (pc::M().ega.plane[k][PAGE1 + y * ROW_BYTES + x / 8] >> (7 - x % 8) & 1) << k;
+      colour |= (pc::TheMachine().ega.plane[k][PAGE1 + y * ROW_BYTES + x / 8] >> (7 - x % 8) & 1) << k;
     }
     return colour;
   };
@@ -199,12 +199,12 @@ TEST_F(BouncerTest, ThrowPicturesStandAroundTheBouncer) {
                  {42, 152, 6}, {41, 152, 0}, {42, 151, 0}, {105, 152, 6}, {106, 152, 3}}},
   };
   for (const Case& c : cases) {
-    level = LoungeState{};
+    lounge = LoungeState{};
     StartPlay();
     tick_count = 500;
-    level.throw_kind = c.kind;
-    level.throw_start = 500;
-    level.bouncer_sprite.x = c.b;
+    lounge.throw_kind = c.kind;
+    lounge.throw_start = 500;
+    lounge.bouncer_sprite.x = c.b;
     std::memset(WorkBuffer, 0, sizeof WorkBuffer);
     UpdateBouncer();
     for (const Pixel& p : c.seen) {
@@ -221,8 +221,8 @@ TEST_F(BouncerTest, StrikeIconsStandFortyEightPixelsApart) {
   song_buffer_bytes = CopyUnpackedToDataWithEnd(buffers.song_buffer, SONG_BUFFER_BYTES);
   test::InstallAndSettle();
   StartPlay();
-  level.strike_total = 2;
-  level.throw_kind = 1;
+  lounge.strike_total = 2;
+  lounge.throw_kind = 1;
   static int most_icons;
   most_icons = 0;
   LookOnEveryTick([] {
@@ -253,9 +253,9 @@ TEST_F(BouncerTest, AFifthStrikeAtTimeUpEndsInTheGameOver) {
       {
         test::InstallAndSettle();
         StartPlay();
-        level.strike_total = 4;
-        level.time_up = 1;
-        level.mute_choice = 1;
+        lounge.strike_total = 4;
+        lounge.time_up = 1;
+        lounge.mute_choice = 1;
         LookOnEveryTick(
             [] {
               lose_patch_seen |= (ShownColourAt(280, 166) & 8) && (ShownColourAt(311, 199) & 8) &&
@@ -279,23 +279,23 @@ TEST_F(BouncerTest, ThrownOutPlayResumesWithOneMoreStrike) {
   song_buffer_bytes = CopyUnpackedToDataWithEnd(buffers.song_buffer, SONG_BUFFER_BYTES);
   test::InstallAndSettle();
   StartPlay();
-  level.strike_total = 2;
-  level.drunk_state = 1;
-  level.throw_kind = 1;
-  level.hero_hidden = 1;
+  lounge.strike_total = 2;
+  lounge.drunk_state = 1;
+  lounge.throw_kind = 1;
+  lounge.hero_hidden = 1;
   const uint64_t start = pc::Now();
   RunThrowOutScene();
   RemoveHandlers();
-  EXPECT_EQ(level.strike_total, 3);
-  EXPECT_EQ(level.throw_kind, 0);
-  EXPECT_EQ(level.hero_hidden, 0);
-  EXPECT_EQ(level.drunk_state, 0);
-  EXPECT_EQ(level.frame_hold, 4);
-  EXPECT_EQ(level.hero_walker.table, 1);
-  EXPECT_EQ(level.hero_walker.step, 13);
-  EXPECT_EQ(level.hero_walker.target_table, 3);
-  EXPECT_EQ(level.hero_walker.target_step, 15);
-  EXPECT_EQ(level.song_silenced, 1);  // until the club slides in again
+  EXPECT_EQ(lounge.strike_total, 3);
+  EXPECT_EQ(lounge.throw_kind, 0);
+  EXPECT_EQ(lounge.hero_hidden, 0);
+  EXPECT_EQ(lounge.drunk_state, 0);
+  EXPECT_EQ(lounge.frame_hold, 4);
+  EXPECT_EQ(lounge.hero_walker.table, 1);
+  EXPECT_EQ(lounge.hero_walker.step, 13);
+  EXPECT_EQ(lounge.hero_walker.target_table, 3);
+  EXPECT_EQ(lounge.hero_walker.target_step, 15);
+  EXPECT_EQ(lounge.song_silenced, 1);  // until the club slides in again
   // A slide, 32 scene flips, three icons and 2 s + 2 s + 2 s of waits.
   EXPECT_GT(pc::Now() - start, pc::SecondsToSub(6.5));
 }

@@ -23,9 +23,6 @@ namespace lounge {
 
 namespace {
 
-constexpr uint8_t VIDEO_MODE = 0x0D;
-constexpr uint8_t CRTC_OFFSET = 0x13;
-constexpr uint8_t LINE_WORDS = 0x14;  // 40 bytes a line
 constexpr uint16_t GUARD_WRAPPED_ABOVE = 30000;
 constexpr uint16_t GUARD_WRAPPED_TICKS = 20000;
 
@@ -42,33 +39,33 @@ bool GuardPasses(uint16_t& guard) {
 }
 
 void HandleMuteKey() {
-  if (!Held(KEY_M) || !GuardPasses(level.mute_key_guard)) return;
-  level.mute_key_guard = static_cast<uint16_t>(tick_count + KEY_GUARD_TICKS);
-  const uint16_t silence = level.song_silenced != 0 ? 0 : 1;
-  level.song_silenced = silence;
-  level.mute_choice = static_cast<int16_t>(silence);
+  if (!Held(SCAN_M) || !GuardPasses(lounge.mute_key_guard)) return;
+  lounge.mute_key_guard = static_cast<uint16_t>(tick_count + KEY_GUARD_TICKS);
+  const uint16_t silence = lounge.song_silenced != 0 ? 0 : 1;
+  lounge.song_silenced = silence;
+  lounge.mute_choice = static_cast<int16_t>(silence);
 }
 
 void Pause() {
-  level.pause_key_guard = static_cast<uint16_t>(tick_count + KEY_GUARD_TICKS);
-  level.saved_song_ptr = level.song_ptr;
-  level.saved_note_on = level.note_on;
-  level.saved_note_start = level.note_start;
-  level.song_playing = 0;
-  level.song_silenced = 1;
-  while (tick_count < level.pause_key_guard) pc::Idle();
-  while (!Held(KEY_P)) pc::Idle();
-  level.song_ptr = level.saved_song_ptr;
-  level.note_on = level.saved_note_on;
-  level.note_start = level.saved_note_start;
-  level.song_playing = 1;
-  if (level.mute_choice == 0) level.song_silenced = 0;
-  level.song_ended = 0;
-  level.pause_key_guard = static_cast<uint16_t>(tick_count + KEY_GUARD_TICKS);
+  lounge.pause_key_guard = static_cast<uint16_t>(tick_count + KEY_GUARD_TICKS);
+  lounge.saved_song_ptr = lounge.song_ptr;
+  lounge.saved_note_on = lounge.note_on;
+  lounge.saved_note_start = lounge.note_start;
+  lounge.song_playing = 0;
+  lounge.song_silenced = 1;
+  while (tick_count < lounge.pause_key_guard) pc::Idle();
+  while (!Held(SCAN_P)) pc::Idle();
+  lounge.song_ptr = lounge.saved_song_ptr;
+  lounge.note_on = lounge.saved_note_on;
+  lounge.note_start = lounge.saved_note_start;
+  lounge.song_playing = 1;
+  if (lounge.mute_choice == 0) lounge.song_silenced = 0;
+  lounge.song_ended = 0;
+  lounge.pause_key_guard = static_cast<uint16_t>(tick_count + KEY_GUARD_TICKS);
 }
 
 void HandlePauseKey() {
-  if (Held(KEY_P) && GuardPasses(level.pause_key_guard)) Pause();
+  if (Held(SCAN_P) && GuardPasses(lounge.pause_key_guard)) Pause();
 }
 
 void RunWalkersAndBouncer() {
@@ -88,19 +85,19 @@ void RunWalkersAndBouncer() {
 }
 
 void ReadTableChoice() {
-  if (level.drunk_state != 0 || level.intro_state != 0) return;
-  if (level.choice_delay != 0) {
-    level.choice_delay--;
+  if (lounge.drunk_state != 0 || lounge.intro_state != 0) return;
+  if (lounge.choice_delay != 0) {
+    lounge.choice_delay--;
     return;
   }
   if (joy_centre_x != 0) ReadJoystick();
-  if (Held(KEY_DOWN) || joy_flags[JOY_DOWN]) {
+  if (Held(SCAN_DOWN) || joy_flags[JOY_DOWN]) {
     ChooseTargetTable(DIR_DOWN);
-  } else if (Held(KEY_UP) || joy_flags[JOY_UP]) {
+  } else if (Held(SCAN_UP) || joy_flags[JOY_UP]) {
     ChooseTargetTable(DIR_UP);
-  } else if (Held(KEY_LEFT) || joy_flags[JOY_LEFT]) {
+  } else if (Held(SCAN_LEFT) || joy_flags[JOY_LEFT]) {
     ChooseTargetTable(DIR_LEFT);
-  } else if (Held(KEY_RIGHT) || joy_flags[JOY_RIGHT]) {
+  } else if (Held(SCAN_RIGHT) || joy_flags[JOY_RIGHT]) {
     ChooseTargetTable(DIR_RIGHT);
   }
 }
@@ -108,8 +105,8 @@ void ReadTableChoice() {
 // One game frame at most every LOUNGE_FRAME_TICKS. Unsigned: after a long
 // pause or scene the frame goes on at once.
 void PaceFrame() {
-  while (static_cast<uint16_t>(tick_count - level.frame_mark) < LOUNGE_FRAME_TICKS) pc::Idle();
-  level.frame_mark = tick_count;
+  while (static_cast<uint16_t>(tick_count - lounge.frame_mark) < LOUNGE_FRAME_TICKS) pc::Idle();
+  lounge.frame_mark = tick_count;
 }
 
 void CopyBackgroundToWorkBuffer() {
@@ -121,14 +118,14 @@ void CopyBackgroundToWorkBuffer() {
 
 void StartLoungeLevel() {
   const HandOffBlock block = ReadHandOffBlock();
-  level.strike_total = block.strike_count;
+  lounge.strike_total = block.strike_count;
   joy_centre_x = block.joy_centre_x;
   joy_centre_y = block.joy_centre_y;
   if (joy_centre_x != 0) {
     joy_threshold_x = static_cast<int16_t>((joy_centre_x >> 1) + (joy_centre_x >> 3));
     joy_threshold_y = static_cast<int16_t>((joy_centre_y >> 1) + (joy_centre_y >> 3));
   }
-  pc::BiosSetMode(VIDEO_MODE);
+  pc::BiosSetMode(MODE_0D);
   pc::DisableInterrupts();
   WaitRetraceStart();
   ClearVideoMemory();
@@ -141,54 +138,54 @@ void StartLoungeLevel() {
   song_step = LoungeSongTick;
   LoadLoungeFiles();
 
-  level.song_playing = 0;
-  level.song_silenced = 1;
-  level.waiter_entering[DRINK_WAITER] = 1;
-  level.bouncer_leave = 1;
-  level.hero_hidden = 1;
+  lounge.song_playing = 0;
+  lounge.song_silenced = 1;
+  lounge.waiter_entering[DRINK_WAITER] = 1;
+  lounge.bouncer_leave = 1;
+  lounge.hero_hidden = 1;
   back_page = PAGE1;
   ShowPicture(buffers.background_picture);
   // Its song step moves the stopped song on: the first pass begins at the second note.
   ScrollToBackPageBlocked();
   InstallHandlers();
-  level.song_silenced = 0;
-  level.song_playing = 1;
-  level.entrance_time = static_cast<int16_t>(tick_count + ENTRANCE_DELAY_TICKS);
-  level.frame_count = 0;
+  lounge.song_silenced = 0;
+  lounge.song_playing = 1;
+  lounge.entrance_time = static_cast<int16_t>(tick_count + ENTRANCE_DELAY_TICKS);
+  lounge.frame_count = 0;
 }
 
 void RunLoungeFrame() {
-  level.frame_count++;
+  lounge.frame_count++;
   CopyBackgroundToWorkBuffer();
   DrawTableItems();
-  if (Held(KEY_ESC)) {
-    level.exit_code = EXIT_ESCAPE;
+  if (Held(SCAN_ESC)) {
+    lounge.exit_code = EXIT_ESCAPE;
     ExitLounge();
   }
   HandleMuteKey();
-  if (level.level_over != 0) {
-    if (level.all_cleared == 1) ShowLoungeWin();
+  if (lounge.level_over != 0) {
+    if (lounge.all_cleared == 1) ShowLoungeWin();
     ExitLounge();
   }
   HandlePauseKey();
-  if (level.drunk_state != 2) RunWalkersAndBouncer();
+  if (lounge.drunk_state != 2) RunWalkersAndBouncer();
   RunDrunkSequence();
-  if (level.all_cleared == 1) level.level_over = 1;  // after this frame has been shown
+  if (lounge.all_cleared == 1) lounge.level_over = 1;  // after this frame has been shown
   RunHeroEntrance();
   ReadTableChoice();
-  if (level.song_ended == 1) {
-    level.time_up = 1;
+  if (lounge.song_ended == 1) {
+    lounge.time_up = 1;
     RunThrowOutScene();
   }
   PaceFrame();
-  if (level.frame_hold > 1) {
-    level.frame_hold--;
+  if (lounge.frame_hold > 1) {
+    lounge.frame_hold--;
     return;
   }
-  if (level.frame_hold == 1) {
-    level.frame_hold = 0;
+  if (lounge.frame_hold == 1) {
+    lounge.frame_hold = 0;
     ScrollToBackPageBlocked();
-    if (level.mute_choice <= 0) level.song_silenced = 0;
+    if (lounge.mute_choice <= 0) lounge.song_silenced = 0;
     return;
   }
   ShowWorkBuffer();
@@ -200,14 +197,14 @@ void RunLoungeLevel() {
 }
 
 void ShowLoungeWin() {
-  level.lounge_won = 1;
+  lounge.lounge_won = 1;
   Wait512Ticks();
   ClearBackPage();
   SpriteRecord picture{0, 0, 40, 116, buffers.win_pictures[0], 0};
   BlitOpaqueToPage(picture);
   picture = SpriteRecord{116, 128, 24, 84, buffers.win_pictures[1], 0};
   BlitOpaqueToPage(picture);
-  level.song_silenced = 1;
+  lounge.song_silenced = 1;
   ScrollToBackPageBlocked();
   for (int i = 0; i < 3; i++) Wait512Ticks();
   ExitLounge();
@@ -215,19 +212,19 @@ void ShowLoungeWin() {
 
 void ExitLounge() {
   ClearBackPage();
-  level.song_playing = 0;
+  lounge.song_playing = 0;
   SpeakerOff();
   ScrollToBackPageBlocked();
   pc::DisableInterrupts();
   WaitRetraceStart();
-  pc::BiosSetMode(VIDEO_MODE);
+  pc::BiosSetMode(MODE_0D);
   pc::EnableInterrupts();
   HandOffBlock block{};
-  block.strike_count = level.strike_total;
-  block.lounge_result = level.lounge_won;
+  block.strike_count = lounge.strike_total;
+  block.lounge_result = lounge.lounge_won;
   WriteHandOffBlock(block, HANDOFF_STRIKE_COUNT | HANDOFF_LOUNGE_RESULT);
   RemoveHandlers();
-  pc::DosTerminate(static_cast<uint8_t>(level.exit_code));
+  pc::DosTerminate(static_cast<uint8_t>(lounge.exit_code));
 }
 
 }  // namespace lounge

@@ -41,17 +41,17 @@ class LoungeProgramTest : public LoungeTest {
 TEST_F(LoungeProgramTest, StartsFromTheBlockAndPlaysFromTheSecondNote) {
   PresetBlock(3, 800, 600);
   StartLoungeLevel();
-  EXPECT_EQ(level.entrance_time, static_cast<int16_t>(tick_count + 1280));  // 5 s
-  EXPECT_EQ(level.strike_total, 3);
+  EXPECT_EQ(lounge.entrance_time, static_cast<int16_t>(tick_count + 1280));  // 5 s
+  EXPECT_EQ(lounge.strike_total, 3);
   EXPECT_EQ(joy_threshold_x, 400 + 100);
   EXPECT_EQ(joy_threshold_y, 300 + 75);
   EXPECT_EQ(BlockByte(STRIKE_COUNT_AT), 0);  // cleared with the display
-  EXPECT_EQ(level.song_playing, 1);
-  EXPECT_EQ(level.song_silenced, 0);
-  ASSERT_EQ(level.song_ptr, SONG_NOTE_BYTES);
+  EXPECT_EQ(lounge.song_playing, 1);
+  EXPECT_EQ(lounge.song_silenced, 0);
+  ASSERT_EQ(lounge.song_ptr, SONG_NOTE_BYTES);
   const uint16_t second_note = SongNoteAt(SONG_NOTE_BYTES).divisor;
-  test::RunUntil([] { return level.note_on == 1; });
-  const pc::PitChannel& speaker = pc::M().pit.channel[2];
+  test::RunUntil([] { return lounge.note_on == 1; });
+  const pc::PitChannel& speaker = pc::TheMachine().pit.channel[2];
   EXPECT_EQ(speaker.next_count != 0 ? speaker.next_count : speaker.count, second_note);
   RemoveHandlers();
 }
@@ -67,22 +67,22 @@ TEST_F(LoungeProgramTest, TheKeyboardLeavesTheThresholdsAtZero) {
 // M held toggles the sound when pressed and again every 256 ticks.
 TEST_F(LoungeProgramTest, HoldingMTogglesOnceASecond) {
   StartLoungeLevel();
-  KeyTable[KEY_M] = 0xFF;
+  KeyTable[SCAN_M] = 0xFF;
   const uint16_t start = tick_count;
   std::vector<uint16_t> toggles;
-  int16_t muted = level.mute_choice;
+  int16_t muted = lounge.mute_choice;
   while (static_cast<uint16_t>(tick_count - start) < 600) {
     RunLoungeFrame();
-    if (level.mute_choice != muted) {
+    if (lounge.mute_choice != muted) {
       toggles.push_back(static_cast<uint16_t>(tick_count - start));
-      muted = level.mute_choice;
-      EXPECT_EQ(level.song_silenced, static_cast<uint16_t>(muted));
+      muted = lounge.mute_choice;
+      EXPECT_EQ(lounge.song_silenced, static_cast<uint16_t>(muted));
     }
   }
   ASSERT_EQ(toggles.size(), 3u);
   EXPECT_GE(toggles[1] - toggles[0], 256);
   EXPECT_LT(toggles[1] - toggles[0], 256 + 2 * LOUNGE_FRAME_TICKS);
-  KeyTable[KEY_M] = 0;
+  KeyTable[SCAN_M] = 0;
   RemoveHandlers();
 }
 
@@ -91,20 +91,20 @@ TEST_F(LoungeProgramTest, HoldingMTogglesOnceASecond) {
 TEST_F(LoungeProgramTest, HoldingPPausesForOneSecond) {
   StartLoungeLevel();
   for (int i = 0; i < 5; i++) RunLoungeFrame();
-  level.song_ended = 1;  // ended in this very frame
-  KeyTable[KEY_P] = 0xFF;
+  lounge.song_ended = 1;  // ended in this very frame
+  KeyTable[SCAN_P] = 0xFF;
   const uint16_t start = tick_count;
-  const uint16_t ptr = level.song_ptr;
+  const uint16_t ptr = lounge.song_ptr;
   RunLoungeFrame();
   const uint16_t paused = static_cast<uint16_t>(tick_count - start);
   EXPECT_GE(paused, 256);
   EXPECT_LT(paused, 256 + 2 * LOUNGE_FRAME_TICKS);
-  EXPECT_EQ(level.saved_song_ptr, ptr);
-  EXPECT_LE(level.song_ptr - ptr, SONG_NOTE_BYTES);  // a tick or two played since
-  EXPECT_EQ(level.song_playing, 1);
-  EXPECT_EQ(level.song_ended, 0);
-  EXPECT_EQ(level.song_silenced, 0);
-  KeyTable[KEY_P] = 0;
+  EXPECT_EQ(lounge.saved_song_ptr, ptr);
+  EXPECT_LE(lounge.song_ptr - ptr, SONG_NOTE_BYTES);  // a tick or two played since
+  EXPECT_EQ(lounge.song_playing, 1);
+  EXPECT_EQ(lounge.song_ended, 0);
+  EXPECT_EQ(lounge.song_silenced, 0);
+  KeyTable[SCAN_P] = 0;
   RemoveHandlers();
 }
 
@@ -124,8 +124,8 @@ TEST_F(LoungeProgramTest, TheWinShowsItsSecondPictureAtXOneTwentyEight) {
                       ShownColourAt(127, 116) == 0 && ShownColourAt(319, 199) == 10 && ShownColourAt(127, 199) == 0;
             },
             [](int) { std::fprintf(stderr, "win picture %s\n", seen ? "seen" : "not seen"); });
-        level.all_cleared = 1;
-        level.level_over = 1;
+        lounge.all_cleared = 1;
+        lounge.level_over = 1;
         RunLoungeFrame();
       },
       ::testing::ExitedWithCode(0), "win picture seen");
@@ -138,29 +138,29 @@ TEST_F(LoungeProgramTest, TheClubStandsStillWhileTheDrunkScriptRuns) {
   StartLoungeLevel();
   for (uint8_t drunk : {2, 0}) {
     StartPlay();
-    level.drunk_state = drunk;
-    level.drunk_script_pos = 5;  // an entry without a delay
-    level.drink_waiter = WalkerRecord{2, 3, 4, 0};
-    level.item_waiter = WalkerRecord{4, 7, 0, 0};
-    level.hero_walker = WalkerRecord{1, 5, 1, 0};
-    level.waiter_leaving[DRINK_WAITER] = level.waiter_leaving[ITEM_WAITER] = 0;
-    level.drink_work_start = level.item_work_start = static_cast<uint16_t>(tick_count - 60 * 256);
-    level.bouncer_away = level.bouncer_leave = 0;
-    level.bouncer_point = 20;
-    level.bouncer_direction = 0;
-    level.bouncer_half_step = 0;
-    level.crow_step = 0;
-    level.crow_step_start = static_cast<uint16_t>(tick_count - 1000);
+    lounge.drunk_state = drunk;
+    lounge.drunk_script_pos = 5;  // an entry without a delay
+    lounge.drink_waiter = WalkerRecord{2, 3, 4, 0};
+    lounge.item_waiter = WalkerRecord{4, 7, 0, 0};
+    lounge.hero_walker = WalkerRecord{1, 5, 1, 0};
+    lounge.waiter_leaving[DRINK_WAITER] = lounge.waiter_leaving[ITEM_WAITER] = 0;
+    lounge.drink_work_start = lounge.item_work_start = static_cast<uint16_t>(tick_count - 60 * 256);
+    lounge.bouncer_away = lounge.bouncer_leave = 0;
+    lounge.bouncer_point = 20;
+    lounge.bouncer_direction = 0;
+    lounge.bouncer_half_step = 0;
+    lounge.crow_step = 0;
+    lounge.crow_step_start = static_cast<uint16_t>(tick_count - 1000);
     RunLoungeFrame();
     const bool frozen = drunk == 2;
     SCOPED_TRACE(frozen ? "drunk script running" : "sober");
-    EXPECT_EQ(level.drink_waiter.step == 3, frozen);
-    EXPECT_EQ(level.item_waiter.step == 7, frozen);
-    EXPECT_EQ(level.hero_walker.step == 5, frozen);
-    EXPECT_EQ(level.waiter_leaving[DRINK_WAITER] == 0, frozen);
-    EXPECT_EQ(level.waiter_leaving[ITEM_WAITER] == 0, frozen);
-    EXPECT_EQ(level.bouncer_half_step == 0, frozen);
-    EXPECT_EQ(level.crow_step == 0, frozen);
+    EXPECT_EQ(lounge.drink_waiter.step == 3, frozen);
+    EXPECT_EQ(lounge.item_waiter.step == 7, frozen);
+    EXPECT_EQ(lounge.hero_walker.step == 5, frozen);
+    EXPECT_EQ(lounge.waiter_leaving[DRINK_WAITER] == 0, frozen);
+    EXPECT_EQ(lounge.waiter_leaving[ITEM_WAITER] == 0, frozen);
+    EXPECT_EQ(lounge.bouncer_half_step == 0, frozen);
+    EXPECT_EQ(lounge.crow_step == 0, frozen);
   }
   RemoveHandlers();
 }
@@ -185,7 +185,7 @@ TEST_F(LoungeProgramTest, EscEndsWithCodeOneAndWritesTheBlock) {
       {
         StartLoungeLevel();
         RunLoungeFrame();
-        KeyTable[KEY_ESC] = 0xFF;
+        KeyTable[SCAN_ESC] = 0xFF;
         RunLoungeFrame();
       },
       ::testing::ExitedWithCode(1), "");
@@ -193,8 +193,8 @@ TEST_F(LoungeProgramTest, EscEndsWithCodeOneAndWritesTheBlock) {
     EXPECT_EQ(plane[HANDOFF_OFFSET + STRIKE_COUNT_AT], 2);
     EXPECT_EQ(plane[HANDOFF_OFFSET + LOUNGE_RESULT_AT], 0);
   }
-  EXPECT_EQ(pc::M().pit.channel[0].next_count != 0 ? pc::M().pit.channel[0].next_count
-                                                   : pc::M().pit.channel[0].count,
+  EXPECT_EQ(pc::TheMachine().pit.channel[0].next_count != 0 ? pc::TheMachine().pit.channel[0].next_count
+                                                   : pc::TheMachine().pit.channel[0].count,
             PIT_RESTORE_COUNT);
   EXPECT_EQ(pc::In8(0x61) & 3, 0);  // the speaker is off
 }

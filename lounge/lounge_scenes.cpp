@@ -88,66 +88,66 @@ constexpr FridgePart fridge_door = {1, 0, 0, 18, 149};
 void DrawDrunkFrame(int16_t frame, int16_t x, int16_t y) {
   const uint16_t w = drunk_frame_sizes[frame].w;
   const uint16_t h = drunk_frame_sizes[frame].h;
-  level.drunk_sprite =
+  lounge.drunk_sprite =
       SpriteRecord{y, x, w, h, buffers.drunk_frames[frame], static_cast<uint16_t>(4 * w * h)};
-  BlitMasked(level.drunk_sprite);
+  BlitMasked(lounge.drunk_sprite);
 }
 
 void SetCrowPictures(const uint8_t (&frames)[CROWS]) {
-  for (int i = 0; i < CROWS; i++) level.crow_sprites[i].seg = buffers.crow_frames[frames[i]];
+  for (int i = 0; i < CROWS; i++) lounge.crow_sprites[i].seg = buffers.crow_frames[frames[i]];
 }
 
 void DrawFridgePart(const FridgePart& part) {
-  level.part_sprite = SpriteRecord{part.y, part.x, part.w, part.h, buffers.fridge_pictures[part.frame], 0};
-  BlitOpaqueToPage(level.part_sprite);
+  lounge.part_sprite = SpriteRecord{part.y, part.x, part.w, part.h, buffers.fridge_pictures[part.frame], 0};
+  BlitOpaqueToPage(lounge.part_sprite);
 }
 
 void EndDrunkScript() {
-  level.drunk_script_pos = 0;
-  level.drunk_state = 0;
-  level.hero_walker.step = 11;
+  lounge.drunk_script_pos = 0;
+  lounge.drunk_state = 0;
+  lounge.hero_walker.step = 11;
 }
 
 }  // namespace
 
 void RunHeroEntrance() {
-  if (level.intro_state == 0) return;
-  if (level.intro_state >= 3) {
-    level.hero_hidden = 0;
-    level.intro_state = 0;
+  if (lounge.intro_state == 0) return;
+  if (lounge.intro_state >= 3) {
+    lounge.hero_hidden = 0;
+    lounge.intro_state = 0;
     return;
   }
-  if (level.entrance_time == 0 || static_cast<int16_t>(tick_count) <= level.entrance_time) return;
-  SpriteRecord sprite = entrance_layout[level.entrance_index];
-  sprite.seg = buffers.hero_frames[entrance_frames[level.entrance_index]];
+  if (lounge.entrance_time == 0 || static_cast<int16_t>(tick_count) <= lounge.entrance_time) return;
+  SpriteRecord sprite = entrance_layout[lounge.entrance_index];
+  sprite.seg = buffers.hero_frames[entrance_frames[lounge.entrance_index]];
   BlitMasked(sprite);
-  level.entrance_index++;
-  if (level.entrance_index == 3) {
-    level.entrance_time = 0;
-    level.intro_state = 3;
-    level.hero_walker.table = 1;
-    level.hero_walker.step = 0;
-    level.hero_walker.target_table = 3;
-    level.hero_hidden = 0;
-    level.entrance_index = 0;
+  lounge.entrance_index++;
+  if (lounge.entrance_index == 3) {
+    lounge.entrance_time = 0;
+    lounge.intro_state = 3;
+    lounge.hero_walker.table = 1;
+    lounge.hero_walker.step = 0;
+    lounge.hero_walker.target_table = 3;
+    lounge.hero_hidden = 0;
+    lounge.entrance_index = 0;
   }
 }
 
 void RunDrunkSequence() {
-  if (level.drunk_state == 0) return;
-  if (level.drunk_state == 1) {
-    if (!SecondsPassed(level.drunk_start, 5) || level.bouncer_away != 1 || level.hero_walker.step > 3) return;
-    level.drunk_state = 2;
+  if (lounge.drunk_state == 0) return;
+  if (lounge.drunk_state == 1) {
+    if (!SecondsPassed(lounge.drunk_start, 5) || lounge.bouncer_away != 1 || lounge.hero_walker.step > 3) return;
+    lounge.drunk_state = 2;
   }
   PoseCrows();
-  const DrunkScriptEntry& entry = drunk_script[level.drunk_script_pos];
-  const int16_t delay = static_cast<int16_t>(drunk_delays[level.drunk_script_pos]);
+  const DrunkScriptEntry& entry = drunk_script[lounge.drunk_script_pos];
+  const int16_t delay = static_cast<int16_t>(drunk_delays[lounge.drunk_script_pos]);
   if (delay != 0) {
     const uint16_t mark = tick_count;
     while (static_cast<int16_t>(tick_count - mark) < delay) pc::Idle();
   }
   if (entry.code == DRUNK_EMPTY_FRAME) {
-    level.drunk_script_pos++;
+    lounge.drunk_script_pos++;
     return;
   }
   if (entry.code >= 0 && entry.code <= 6) {
@@ -162,34 +162,34 @@ void RunDrunkSequence() {
     return;
   }
   DrawDrunkFrame(entry.frame, entry.x, entry.y);
-  level.drunk_script_pos++;
+  lounge.drunk_script_pos++;
 }
 
 void AnimateCrows() {
-  const int16_t elapsed = static_cast<int16_t>(tick_count - level.crow_step_start);
-  if (elapsed < crow_timeline[level.crow_step].ticks) return;
-  level.crow_step = static_cast<uint16_t>((level.crow_step + 1) % CROW_STEPS);
-  level.crow_step_start = tick_count;
-  SetCrowPictures(crow_timeline[level.crow_step].frame);
-  for (int i = 0; i < CROWS; i++) StampMaskedIntoBackground(level.crow_sprites[i]);
+  const int16_t elapsed = static_cast<int16_t>(tick_count - lounge.crow_step_start);
+  if (elapsed < crow_timeline[lounge.crow_step].ticks) return;
+  lounge.crow_step = static_cast<uint16_t>((lounge.crow_step + 1) % CROW_STEPS);
+  lounge.crow_step_start = tick_count;
+  SetCrowPictures(crow_timeline[lounge.crow_step].frame);
+  for (int i = 0; i < CROWS; i++) StampMaskedIntoBackground(lounge.crow_sprites[i]);
 }
 
 void PoseCrows() {
   SetCrowPictures(WATCHING_POSE);
-  for (int i = 0; i < CROWS; i++) BlitMasked(level.crow_sprites[i]);
+  for (int i = 0; i < CROWS; i++) BlitMasked(lounge.crow_sprites[i]);
 }
 
 void RunTimeUpEnding() {
   for (const FridgePart& part : fridge_layout) DrawFridgePart(part);
-  level.song_silenced = 1;
+  lounge.song_silenced = 1;
   ScrollToBackPageBlocked();
   Wait512Ticks();
   CopyShownToBack();
   DrawFridgePart(fridge_door);
-  level.balloon_sprite.seg = buffers.balloon_picture;
-  BlitMaskedToPage(level.balloon_sprite);
-  level.figure_sprite.seg = buffers.figure_picture;
-  BlitXorFigure(level.figure_sprite);
+  lounge.balloon_sprite.seg = buffers.balloon_picture;
+  BlitMaskedToPage(lounge.balloon_sprite);
+  lounge.figure_sprite.seg = buffers.figure_picture;
+  BlitXorFigure(lounge.figure_sprite);
   FlipPageAtRetrace();
   Wait512Ticks();
   Wait512Ticks();

@@ -14,24 +14,24 @@ namespace {
 using LoungeScenesTest = LoungeTest;
 
 TEST_F(LoungeScenesTest, TheHeroEntersInThreeFramesAfterTheStartStamp) {
-  level.entrance_time = 1280;
-  level.hero_hidden = 1;
+  lounge.entrance_time = 1280;
+  lounge.hero_hidden = 1;
   tick_count = 1280;
   RunHeroEntrance();
-  EXPECT_EQ(level.entrance_index, 0);
+  EXPECT_EQ(lounge.entrance_index, 0);
   tick_count = 1281;
   RunHeroEntrance();
   RunHeroEntrance();
-  EXPECT_EQ(level.intro_state, 1);
+  EXPECT_EQ(lounge.intro_state, 1);
   RunHeroEntrance();
-  EXPECT_EQ(level.intro_state, 3);
-  EXPECT_EQ(level.entrance_time, 0);
-  EXPECT_EQ(level.hero_walker.table, 1);
-  EXPECT_EQ(level.hero_walker.step, 0);
-  EXPECT_EQ(level.hero_walker.target_table, 3);
-  EXPECT_EQ(level.hero_hidden, 0);
+  EXPECT_EQ(lounge.intro_state, 3);
+  EXPECT_EQ(lounge.entrance_time, 0);
+  EXPECT_EQ(lounge.hero_walker.table, 1);
+  EXPECT_EQ(lounge.hero_walker.step, 0);
+  EXPECT_EQ(lounge.hero_walker.target_table, 3);
+  EXPECT_EQ(lounge.hero_hidden, 0);
   RunHeroEntrance();
-  EXPECT_EQ(level.intro_state, 0);
+  EXPECT_EQ(lounge.intro_state, 0);
 }
 
 TEST_F(LoungeScenesTest, TheDrunkScriptWaitsForTheBouncerToGo) {
@@ -52,14 +52,14 @@ TEST_F(LoungeScenesTest, TheDrunkScriptWaitsForTheBouncerToGo) {
   test::InstallAndSettle();  // the first entry waits 10 ticks
   for (const Case& c : cases) {
     ResetLoungeState();
-    level.song_playing = 0;
-    level.drunk_state = 1;
-    level.drunk_start = static_cast<uint16_t>(tick_count - c.since);
-    level.bouncer_away = c.bouncer_away;
-    level.hero_walker = WalkerRecord{3, c.step, 3, 0};
+    lounge.song_playing = 0;
+    lounge.drunk_state = 1;
+    lounge.drunk_start = static_cast<uint16_t>(tick_count - c.since);
+    lounge.bouncer_away = c.bouncer_away;
+    lounge.hero_walker = WalkerRecord{3, c.step, 3, 0};
     RunDrunkSequence();
-    EXPECT_EQ(level.drunk_state, c.starts ? 2 : 1) << c.name;
-    EXPECT_EQ(level.drunk_script_pos, c.starts ? 1 : 0) << c.name;
+    EXPECT_EQ(lounge.drunk_state, c.starts ? 2 : 1) << c.name;
+    EXPECT_EQ(lounge.drunk_script_pos, c.starts ? 1 : 0) << c.name;
   }
   RemoveHandlers();
 }
@@ -68,21 +68,21 @@ TEST_F(LoungeScenesTest, TheDrunkScriptWaitsForTheBouncerToGo) {
 // ends with the hero at step 11, sober.
 TEST_F(LoungeScenesTest, TheDrunkScriptRunsToItsEnd) {
   song_step = LoungeSongTick;
-  level.song_playing = 0;
+  lounge.song_playing = 0;
   test::InstallAndSettle();
-  level.drunk_state = 2;
-  level.hero_walker = WalkerRecord{3, 2, 3, 0};
+  lounge.drunk_state = 2;
+  lounge.hero_walker = WalkerRecord{3, 2, 3, 0};
   const uint16_t start = tick_count;
   int frames = 0;
-  while (level.drunk_state != 0 && frames < 100) {
+  while (lounge.drunk_state != 0 && frames < 100) {
     RunDrunkSequence();
     frames++;
   }
   const uint16_t elapsed = static_cast<uint16_t>(tick_count - start);
   RemoveHandlers();
   EXPECT_EQ(frames, DRUNK_SCRIPT_ENTRIES);
-  EXPECT_EQ(level.hero_walker.step, 11);
-  EXPECT_EQ(level.drunk_script_pos, 0);
+  EXPECT_EQ(lounge.hero_walker.step, 11);
+  EXPECT_EQ(lounge.drunk_script_pos, 0);
   EXPECT_GE(elapsed, 53 * 10 + 4 * 512);  // the sum of the delays
   EXPECT_LT(elapsed, 53 * 10 + 4 * 512 + 69 * 2);
 }
@@ -97,22 +97,22 @@ TEST_F(LoungeScenesTest, CrowsFollowTheirTimeline) {
   const uint8_t* crow1_row = buffers.background_picture + 4 + 20 * 40 + 246 / 8;
   tick_count = 169;
   AnimateCrows();
-  EXPECT_EQ(level.crow_step, 0);
+  EXPECT_EQ(lounge.crow_step, 0);
   EXPECT_EQ(*crow1_row, 0);
   tick_count = 170;
   AnimateCrows();
-  EXPECT_EQ(level.crow_step, 1);
-  EXPECT_EQ(level.crow_sprites[0].seg, buffers.crow_frames[1]);
-  EXPECT_EQ(level.crow_sprites[1].seg, buffers.crow_frames[6]);
-  EXPECT_EQ(level.crow_sprites[2].seg, buffers.crow_frames[10]);
+  EXPECT_EQ(lounge.crow_step, 1);
+  EXPECT_EQ(lounge.crow_sprites[0].seg, buffers.crow_frames[1]);
+  EXPECT_EQ(lounge.crow_sprites[1].seg, buffers.crow_frames[6]);
+  EXPECT_EQ(lounge.crow_sprites[2].seg, buffers.crow_frames[10]);
   EXPECT_NE(*crow1_row, 0);
   tick_count = 170 + 84;
   AnimateCrows();
-  EXPECT_EQ(level.crow_step, 1);
+  EXPECT_EQ(lounge.crow_step, 1);
   tick_count = 9000;
   AnimateCrows();
   AnimateCrows();
-  EXPECT_EQ(level.crow_step, 2);
+  EXPECT_EQ(lounge.crow_step, 2);
 }
 
 // Each step of the crows' timeline lasts its ticks: 170 for the even
@@ -124,10 +124,10 @@ TEST_F(LoungeScenesTest, EveryCrowStepLastsItsTicks) {
     const uint16_t ticks = step % 2 == 0 ? 170 : 85;
     tick_count = static_cast<uint16_t>(start + ticks - 1);
     AnimateCrows();
-    ASSERT_EQ(level.crow_step, step) << "a tick before step " << step << " ends";
+    ASSERT_EQ(lounge.crow_step, step) << "a tick before step " << step << " ends";
     tick_count = static_cast<uint16_t>(start + ticks);
     AnimateCrows();
-    ASSERT_EQ(level.crow_step, (step + 1) % 16) << "when step " << step << " ends";
+    ASSERT_EQ(lounge.crow_step, (step + 1) % 16) << "when step " << step << " ends";
     start = tick_count;
   }
 }
@@ -136,9 +136,9 @@ TEST_F(LoungeScenesTest, WatchingPoseShowsForThisFrameOnly) {
   std::memset(WorkBuffer, 0, sizeof WorkBuffer);
   for (int k = 0; k < CROW_FRAMES; k++) std::memset(buffers.crow_frames[k], 0xFF, 4 * 6 * 24);
   PoseCrows();
-  EXPECT_EQ(level.crow_sprites[0].seg, buffers.crow_frames[4]);
-  EXPECT_EQ(level.crow_sprites[1].seg, buffers.crow_frames[5]);
-  EXPECT_EQ(level.crow_sprites[2].seg, buffers.crow_frames[15]);
+  EXPECT_EQ(lounge.crow_sprites[0].seg, buffers.crow_frames[4]);
+  EXPECT_EQ(lounge.crow_sprites[1].seg, buffers.crow_frames[5]);
+  EXPECT_EQ(lounge.crow_sprites[2].seg, buffers.crow_frames[15]);
   EXPECT_NE(WorkBuffer[20 * 40 + 246 / 8 + 1], 0);
   EXPECT_EQ(buffers.background_picture[4 + 20 * 40 + 246 / 8 + 1], 0);  // not stamped
 }

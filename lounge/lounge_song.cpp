@@ -24,45 +24,45 @@ void WriteDivisor(uint16_t divisor) {
   pc::Out8(PIT_CHANNEL2_PORT, static_cast<uint8_t>(divisor >> 8));
 }
 
-void NextNote() { level.song_ptr = static_cast<uint16_t>(level.song_ptr + SONG_NOTE_BYTES); }
+void NextNote() { lounge.song_ptr = static_cast<uint16_t>(lounge.song_ptr + SONG_NOTE_BYTES); }
 
 }  // namespace
 
 void LoungeSongTick() {
-  if (level.song_playing == 0) {
+  if (lounge.song_playing == 0) {
     SpeakerOff();
-    level.note_on = 0;
+    lounge.note_on = 0;
     NextNote();
     return;
   }
-  if (level.note_on == 1) {
-    const int16_t elapsed = static_cast<int16_t>(tick_count - level.note_start);
-    if (elapsed > static_cast<int16_t>(SongNoteAt(level.song_ptr).duration)) {
+  if (lounge.note_on == 1) {
+    const int16_t elapsed = static_cast<int16_t>(tick_count - lounge.note_start);
+    if (elapsed > static_cast<int16_t>(SongNoteAt(lounge.song_ptr).duration)) {
       SpeakerOff();
-      level.note_on = 0;
+      lounge.note_on = 0;
       NextNote();
-    } else if (level.song_silenced == 1) {
+    } else if (lounge.song_silenced == 1) {
       SpeakerOff();
     }
     return;
   }
-  const SongNote note = SongNoteAt(level.song_ptr);
+  const SongNote note = SongNoteAt(lounge.song_ptr);
   if (note.divisor == SONG_END) {
-    level.song_ended = 1;
-    level.song_playing = 0;
-    level.song_ptr = 0;
-    level.note_on = 0;
-    if (level.frame_count <= LEVEL_FRAME_LIMIT) {
-      level.song_playing = 1;
-      level.song_ended = 0;
+    lounge.song_ended = 1;
+    lounge.song_playing = 0;
+    lounge.song_ptr = 0;
+    lounge.note_on = 0;
+    if (lounge.frame_count <= LEVEL_FRAME_LIMIT) {
+      lounge.song_playing = 1;
+      lounge.song_ended = 0;
     }
     return;
   }
   WriteDivisor(note.divisor);
-  level.note_on = 1;
-  level.note_start = tick_count;
+  lounge.note_on = 1;
+  lounge.note_start = tick_count;
   // A silenced song keeps its timing with the speaker gate closed.
-  if (level.song_silenced == 1) {
+  if (lounge.song_silenced == 1) {
     SpeakerOff();
   } else {
     SpeakerOn();

@@ -35,20 +35,20 @@ class LoungeSongTest : public LoungeTest {
   static bool SpeakerOn() { return (pc::In8(0x61) & 3) == 3; }
   // The divisor last written to channel 2 (it takes over at the next reload).
   static uint32_t Channel2Divisor() {
-    const pc::PitChannel& c = pc::M().pit.channel[2];
+    const pc::PitChannel& c = pc::TheMachine().pit.channel[2];
     return c.next_count != 0 ? c.next_count : c.count;
   }
 };
 
 TEST_F(LoungeSongTest, AStoppedSongMovesOnANoteATick) {
   LoadNotes({3000, 5, 2000, 5, SONG_END, 0});
-  level.song_playing = 0;
+  lounge.song_playing = 0;
   for (int i = 1; i <= 3; i++) {
     Tick();
-    EXPECT_EQ(level.song_ptr, 4 * i);
+    EXPECT_EQ(lounge.song_ptr, 4 * i);
     EXPECT_FALSE(SpeakerOn());
   }
-  EXPECT_EQ(level.note_on, 0);
+  EXPECT_EQ(lounge.note_on, 0);
 }
 
 TEST_F(LoungeSongTest, NotesSoundTheirDurationPlusOneThenOneSilentTick) {
@@ -66,16 +66,16 @@ TEST_F(LoungeSongTest, NotesSoundTheirDurationPlusOneThenOneSilentTick) {
 // note on the same tick as it would with sound.
 TEST_F(LoungeSongTest, ASilencedSongKeepsItsTime) {
   LoadNotes({3000, 3, 2000, 3, 1500, 3, SONG_END, 0});
-  level.song_silenced = 1;
+  lounge.song_silenced = 1;
   for (int i = 0; i < 11; i++) {
     Tick();
     EXPECT_FALSE(SpeakerOn()) << i;
   }
-  EXPECT_EQ(level.song_ptr, 8);
-  EXPECT_EQ(level.note_on, 1);
+  EXPECT_EQ(lounge.song_ptr, 8);
+  EXPECT_EQ(lounge.note_on, 1);
   EXPECT_EQ(Channel2Divisor(), 1500);
   // With the sound back the gate opens at the next note, not in this one.
-  level.song_silenced = 0;
+  lounge.song_silenced = 0;
   Tick();
   EXPECT_FALSE(SpeakerOn());
   int ticks = 1;
@@ -83,8 +83,8 @@ TEST_F(LoungeSongTest, ASilencedSongKeepsItsTime) {
     Tick();
     ticks++;
   }
-  EXPECT_EQ(level.note_start, tick_count);
-  EXPECT_EQ(level.song_ptr, 0);  // the song began again
+  EXPECT_EQ(lounge.note_start, tick_count);
+  EXPECT_EQ(lounge.song_ptr, 0);  // the song began again
 }
 
 TEST_F(LoungeSongTest, TheSongRestartsUntilTheFrameLimitThenEnds) {
@@ -96,24 +96,24 @@ TEST_F(LoungeSongTest, TheSongRestartsUntilTheFrameLimitThenEnds) {
   };
   for (const Case c : {Case{0, 1, 0}, Case{LEVEL_FRAME_LIMIT, 1, 0}, Case{LEVEL_FRAME_LIMIT + 1, 0, 1},
                        Case{ENDING_FRAME_COUNT, 0, 1}}) {
-    level.song_playing = 1;
-    level.song_ended = 0;
-    level.song_ptr = 4;  // at the end note
-    level.note_on = 0;
-    level.frame_count = c.frame_count;
+    lounge.song_playing = 1;
+    lounge.song_ended = 0;
+    lounge.song_ptr = 4;  // at the end note
+    lounge.note_on = 0;
+    lounge.frame_count = c.frame_count;
     Tick();
-    EXPECT_EQ(level.song_playing, c.playing_after) << c.frame_count;
-    EXPECT_EQ(level.song_ended, c.ended_after) << c.frame_count;
-    EXPECT_EQ(level.song_ptr, 0) << c.frame_count;
+    EXPECT_EQ(lounge.song_playing, c.playing_after) << c.frame_count;
+    EXPECT_EQ(lounge.song_ended, c.ended_after) << c.frame_count;
+    EXPECT_EQ(lounge.song_ptr, 0) << c.frame_count;
   }
 }
 
 TEST_F(LoungeSongTest, ASongWithoutItsEndStopsAtTheAppendedOne) {
   LoadNotes({3000, 0, 2000, 0});
   EXPECT_EQ(song_buffer_bytes, 10u);
-  level.frame_count = LEVEL_FRAME_LIMIT + 1;
+  lounge.frame_count = LEVEL_FRAME_LIMIT + 1;
   for (int i = 0; i < 5; i++) Tick();
-  EXPECT_EQ(level.song_ended, 1);
+  EXPECT_EQ(lounge.song_ended, 1);
 }
 
 // An empty song: the pointer the start-up moves past the end word reads
@@ -121,12 +121,12 @@ TEST_F(LoungeSongTest, ASongWithoutItsEndStopsAtTheAppendedOne) {
 TEST_F(LoungeSongTest, AnEmptySongEndsEvenPastItsEndWord) {
   std::memset(buffers.song_buffer, 0, sizeof buffers.song_buffer);
   LoadNotes({});
-  level.song_playing = 0;
+  lounge.song_playing = 0;
   Tick();  // the start-up scroll's step
-  level.song_playing = 1;
-  level.frame_count = LEVEL_FRAME_LIMIT + 1;
+  lounge.song_playing = 1;
+  lounge.frame_count = LEVEL_FRAME_LIMIT + 1;
   Tick();
-  EXPECT_EQ(level.song_ended, 1);
+  EXPECT_EQ(lounge.song_ended, 1);
   EXPECT_FALSE(SpeakerOn());
 }
 

@@ -6,11 +6,11 @@
 
 namespace lounge {
 
-LoungeState level;
+LoungeState lounge;
 LoungeBuffers buffers;
 
 void ResetLoungeState() {
-  level = LoungeState{};
+  lounge = LoungeState{};
   std::memset(&buffers, 0, sizeof buffers);
 }
 

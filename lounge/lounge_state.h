@@ -15,16 +15,6 @@
 
 namespace lounge {
 
-// Scan codes the level reads.
-constexpr uint8_t KEY_ESC = 0x01;
-constexpr uint8_t KEY_P = 0x19;
-constexpr uint8_t KEY_M = 0x32;
-constexpr uint8_t KEY_SPACE = 0x39;
-constexpr uint8_t KEY_UP = 0x48;
-constexpr uint8_t KEY_LEFT = 0x4B;
-constexpr uint8_t KEY_RIGHT = 0x4D;
-constexpr uint8_t KEY_DOWN = 0x50;
-
 constexpr int16_t LEVEL_FRAME_LIMIT = 400;
 constexpr int16_t ENDING_FRAME_COUNT = 600;  // past the limit: the song does not restart
 constexpr uint16_t ENTRANCE_DELAY_TICKS = 1280;
@@ -247,7 +237,7 @@ struct LoungeBuffers {
   uint8_t unpack_buffer[UNPACK_BYTES];
 };
 
-extern LoungeState level;
+extern LoungeState lounge;
 extern LoungeBuffers buffers;
 
 // Back to the values the program starts with (for tests).

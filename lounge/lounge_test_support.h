@@ -30,10 +30,10 @@ class LoungeTest : public ::testing::Test {
 
   // The play state after the intro: no waiter entering, the hero shown.
   static void StartPlay() {
-    level.intro_state = 0;
-    level.waiter_entering[DRINK_WAITER] = level.waiter_entering[ITEM_WAITER] = 0;
-    level.hero_hidden = 0;
-    level.item_tour = 2;
+    lounge.intro_state = 0;
+    lounge.waiter_entering[DRINK_WAITER] = lounge.waiter_entering[ITEM_WAITER] = 0;
+    lounge.hero_hidden = 0;
+    lounge.item_tour = 2;
   }
 
   // A random_state from which the next NextRandom() AND 7 is `low` (the
@@ -67,7 +67,7 @@ inline int WorkColourAt(int x, int y) {
 
 // The colour the display shows at x, y (the page the last frame latched).
 inline int ShownColourAt(int x, int y) {
-  const pc::EgaState& ega = pc::M().ega;
+  const pc::EgaState& ega = pc::TheMachine().ega;
   const uint16_t at = static_cast<uint16_t>(ega.shown_start + y * ROW_BYTES + x / 8);
   int colour = 0;
   for (int plane = 0; plane < 4; plane++) colour |= (ega.plane[plane][at] >> (7 - x % 8) & 1) << plane;

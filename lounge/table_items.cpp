@@ -24,9 +24,9 @@ struct Limits {
 };
 
 void Place(const WalkerRecord& waiter, int which, const Limits& limits) {
-  if (level.waiter_away[which] || !AtPlace(waiter)) return;
+  if (lounge.waiter_away[which] || !AtPlace(waiter)) return;
   const int s = SlotOf(waiter);
-  if (level.item_slots[s] != SLOT_EMPTY) return;
+  if (lounge.item_slots[s] != SLOT_EMPTY) return;
   const int8_t c = static_cast<int8_t>(limits.per_table[waiter.table] + 1);
   if (c > limits.per_table_max) return;
   limits.per_table[waiter.table] = c;
@@ -36,7 +36,7 @@ void Place(const WalkerRecord& waiter, int which, const Limits& limits) {
     return;
   }
   limits.on_tables = n;
-  level.item_slots[s] = limits.slot_value;
+  lounge.item_slots[s] = limits.slot_value;
 }
 
 }  // namespace
@@ -52,13 +52,13 @@ const PlaceOffset drink_place_offsets[2][PLACES_PER_TABLE] = {
 };
 
 void PlaceItem() {
-  Place(level.item_waiter, ITEM_WAITER,
-        Limits{level.items_on_tables, level.items_per_table, ITEMS_MAX, ITEMS_PER_TABLE_MAX, SLOT_ITEM});
+  Place(lounge.item_waiter, ITEM_WAITER,
+        Limits{lounge.items_on_tables, lounge.items_per_table, ITEMS_MAX, ITEMS_PER_TABLE_MAX, SLOT_ITEM});
 }
 
 void PlaceDrink() {
-  Place(level.drink_waiter, DRINK_WAITER,
-        Limits{level.drinks_on_tables, level.drinks_per_table, DRINKS_MAX, DRINKS_PER_TABLE_MAX, SLOT_DRINK});
+  Place(lounge.drink_waiter, DRINK_WAITER,
+        Limits{lounge.drinks_on_tables, lounge.drinks_per_table, DRINKS_MAX, DRINKS_PER_TABLE_MAX, SLOT_DRINK});
 }
 
 void DrawTableItems() {
@@ -67,20 +67,20 @@ void DrawTableItems() {
     const int k = s & 3;
     const int m = mirrored_table[t] ? 1 : 0;
     const TablePosition base = table_positions[t];
-    SpriteRecord& sprite = level.item_sprite;
-    if (level.item_slots[s] == SLOT_ITEM) {
+    SpriteRecord& sprite = lounge.item_sprite;
+    if (lounge.item_slots[s] == SLOT_ITEM) {
       const PlaceOffset at = item_place_offsets[m][k];
       sprite.x = static_cast<int16_t>(base.x + at.dx);
       sprite.y = static_cast<int16_t>(base.y + at.dy);
       sprite.seg = buffers.item_pictures[m ? 4 + k : 7 - k];
       BlitItem(sprite);
-    } else if (level.item_slots[s] == SLOT_DRINK) {
+    } else if (lounge.item_slots[s] == SLOT_DRINK) {
       const PlaceOffset at = drink_place_offsets[m][k];
       sprite.x = static_cast<int16_t>(base.x + at.dx);
       if (sprite.x <= 0) {
-        level.item_slots[s] = SLOT_EMPTY;
-        level.drinks_per_table[t]--;
-        level.drinks_on_tables--;
+        lounge.item_slots[s] = SLOT_EMPTY;
+        lounge.drinks_per_table[t]--;
+        lounge.drinks_on_tables--;
         continue;
       }
       sprite.y = static_cast<int16_t>(base.y + at.dy);
@@ -91,25 +91,25 @@ void DrawTableItems() {
 }
 
 void PickUpTableItem() {
-  WalkerRecord& hero = level.hero_walker;
-  if (level.drunk_state != 0 || !AtPlace(hero)) return;
+  WalkerRecord& hero = lounge.hero_walker;
+  if (lounge.drunk_state != 0 || !AtPlace(hero)) return;
   const int s = SlotOf(hero);
-  if (level.item_slots[s] == SLOT_ITEM) {
-    level.item_slots[s] = SLOT_EMPTY;
-    level.items_per_table[hero.table]--;
-    level.items_on_tables--;
-    if (level.items_on_tables <= 0) level.all_cleared = 1;
-  } else if (level.item_slots[s] == SLOT_DRINK) {
-    level.drunk_state = 1;
-    level.bouncer_leave = 1;
-    level.drunk_start = tick_count;
+  if (lounge.item_slots[s] == SLOT_ITEM) {
+    lounge.item_slots[s] = SLOT_EMPTY;
+    lounge.items_per_table[hero.table]--;
+    lounge.items_on_tables--;
+    if (lounge.items_on_tables <= 0) lounge.all_cleared = 1;
+  } else if (lounge.item_slots[s] == SLOT_DRINK) {
+    lounge.drunk_state = 1;
+    lounge.bouncer_leave = 1;
+    lounge.drunk_start = tick_count;
     WalkOut(DRINK_WAITER);
     WalkOut(ITEM_WAITER);
     hero.target_table = 3;
     hero.target_step = 0;
-    level.item_slots[s] = SLOT_EMPTY;
-    level.drinks_per_table[hero.table]--;
-    level.drinks_on_tables--;
+    lounge.item_slots[s] = SLOT_EMPTY;
+    lounge.drinks_per_table[hero.table]--;
+    lounge.drinks_on_tables--;
   }
 }
 

@@ -43,34 +43,34 @@ TEST_F(TableItemsTest, ItemWaiterPlacesWithinTheLimits) {
   };
   for (const PlaceCase& c : cases) {
     ResetLoungeState();
-    level.item_waiter = WalkerRecord{c.table, c.step, 0, 0};
-    level.waiter_away[ITEM_WAITER] = c.away;
-    level.items_on_tables = c.on_tables;
-    level.items_per_table[c.table] = c.on_table;
+    lounge.item_waiter = WalkerRecord{c.table, c.step, 0, 0};
+    lounge.waiter_away[ITEM_WAITER] = c.away;
+    lounge.items_on_tables = c.on_tables;
+    lounge.items_per_table[c.table] = c.on_table;
     const int s = c.table * 4 + c.step / 4;
-    level.item_slots[s] = c.slot_before;
+    lounge.item_slots[s] = c.slot_before;
     PlaceItem();
-    EXPECT_EQ(level.item_slots[s], c.placed ? SLOT_ITEM : c.slot_before) << c.name;
-    EXPECT_EQ(level.items_on_tables, c.on_tables + (c.placed ? 1 : 0)) << c.name;
-    EXPECT_EQ(level.items_per_table[c.table], c.on_table + (c.placed ? 1 : 0)) << c.name;
+    EXPECT_EQ(lounge.item_slots[s], c.placed ? SLOT_ITEM : c.slot_before) << c.name;
+    EXPECT_EQ(lounge.items_on_tables, c.on_tables + (c.placed ? 1 : 0)) << c.name;
+    EXPECT_EQ(lounge.items_per_table[c.table], c.on_table + (c.placed ? 1 : 0)) << c.name;
   }
 }
 
 TEST_F(TableItemsTest, OneDrinkATableAndFourInTheClub) {
-  level.drink_waiter = WalkerRecord{3, 2, 0, 0};
+  lounge.drink_waiter = WalkerRecord{3, 2, 0, 0};
   PlaceDrink();
-  EXPECT_EQ(level.item_slots[12], SLOT_DRINK);
-  level.drink_waiter.step = 14;  // place 3 of the same table
+  EXPECT_EQ(lounge.item_slots[12], SLOT_DRINK);
+  lounge.drink_waiter.step = 14;  // place 3 of the same table
   PlaceDrink();
-  EXPECT_EQ(level.item_slots[15], SLOT_EMPTY);
-  EXPECT_EQ(level.drinks_per_table[3], 1);
+  EXPECT_EQ(lounge.item_slots[15], SLOT_EMPTY);
+  EXPECT_EQ(lounge.drinks_per_table[3], 1);
   for (int16_t t : {0, 1, 2, 4}) {
-    level.drink_waiter = WalkerRecord{t, 2, 0, 0};
+    lounge.drink_waiter = WalkerRecord{t, 2, 0, 0};
     PlaceDrink();
   }
-  EXPECT_EQ(level.drinks_on_tables, DRINKS_MAX);
-  EXPECT_EQ(level.item_slots[4 * 4], SLOT_EMPTY);  // the fifth is refused
-  EXPECT_EQ(level.drinks_per_table[4], 0);
+  EXPECT_EQ(lounge.drinks_on_tables, DRINKS_MAX);
+  EXPECT_EQ(lounge.item_slots[4 * 4], SLOT_EMPTY);  // the fifth is refused
+  EXPECT_EQ(lounge.drinks_per_table[4], 0);
 }
 
 // A drink put on place 1 or 2 is removed at the next drawing and frees its
@@ -78,14 +78,14 @@ TEST_F(TableItemsTest, OneDrinkATableAndFourInTheClub) {
 TEST_F(TableItemsTest, DrinksOnlyShowOnTheOuterPlaces) {
   for (int16_t step : {2, 6, 10, 14}) {
     ResetLoungeState();
-    level.drink_waiter = WalkerRecord{1, step, 0, 0};
+    lounge.drink_waiter = WalkerRecord{1, step, 0, 0};
     PlaceDrink();
-    ASSERT_EQ(level.drinks_on_tables, 1);
+    ASSERT_EQ(lounge.drinks_on_tables, 1);
     DrawTableItems();
     const bool outer = step == 2 || step == 14;
-    EXPECT_EQ(level.item_slots[4 + step / 4], outer ? SLOT_DRINK : SLOT_EMPTY) << step;
-    EXPECT_EQ(level.drinks_on_tables, outer ? 1 : 0) << step;
-    EXPECT_EQ(level.drinks_per_table[1], outer ? 1 : 0) << step;
+    EXPECT_EQ(lounge.item_slots[4 + step / 4], outer ? SLOT_DRINK : SLOT_EMPTY) << step;
+    EXPECT_EQ(lounge.drinks_on_tables, outer ? 1 : 0) << step;
+    EXPECT_EQ(lounge.drinks_per_table[1], outer ? 1 : 0) << step;
   }
 }
 
@@ -111,9 +111,9 @@ TEST_F(TableItemsTest, EachPlaceShowsItsPictureAtItsOffset) {
       {3, 0, SLOT_DRINK, 0, 49 + 57, 80 + 27},
   };
   for (const Case& c : cases) {
-    level = LoungeState{};  // the pictures stay
+    lounge = LoungeState{};  // the pictures stay
     std::memset(WorkBuffer, 0, sizeof WorkBuffer);
-    level.item_slots[c.table * 4 + c.place] = c.slot;
+    lounge.item_slots[c.table * 4 + c.place] = c.slot;
     DrawTableItems();
     EXPECT_EQ(ColourAt(c.x, c.y), c.picture + 1) << "table " << c.table << " place " << c.place;
     EXPECT_EQ(ColourAt(c.x + 15, c.y + 7), c.picture + 1) << "table " << c.table << " place " << c.place;
@@ -123,59 +123,59 @@ TEST_F(TableItemsTest, EachPlaceShowsItsPictureAtItsOffset) {
 }
 
 TEST_F(TableItemsTest, TakingTheLastItemWins) {
-  level.hero_walker = WalkerRecord{5, 10, 5, 0};
-  level.item_slots[5 * 4 + 2] = SLOT_ITEM;
-  level.item_slots[6 * 4 + 0] = SLOT_ITEM;
-  level.items_on_tables = 2;
-  level.items_per_table[5] = level.items_per_table[6] = 1;
+  lounge.hero_walker = WalkerRecord{5, 10, 5, 0};
+  lounge.item_slots[5 * 4 + 2] = SLOT_ITEM;
+  lounge.item_slots[6 * 4 + 0] = SLOT_ITEM;
+  lounge.items_on_tables = 2;
+  lounge.items_per_table[5] = lounge.items_per_table[6] = 1;
   PickUpTableItem();
-  EXPECT_EQ(level.item_slots[22], SLOT_EMPTY);
-  EXPECT_EQ(level.items_on_tables, 1);
-  EXPECT_EQ(level.items_per_table[5], 0);
-  EXPECT_EQ(level.all_cleared, 0);
-  level.hero_walker = WalkerRecord{6, 2, 6, 0};
+  EXPECT_EQ(lounge.item_slots[22], SLOT_EMPTY);
+  EXPECT_EQ(lounge.items_on_tables, 1);
+  EXPECT_EQ(lounge.items_per_table[5], 0);
+  EXPECT_EQ(lounge.all_cleared, 0);
+  lounge.hero_walker = WalkerRecord{6, 2, 6, 0};
   PickUpTableItem();
-  EXPECT_EQ(level.all_cleared, 1);
+  EXPECT_EQ(lounge.all_cleared, 1);
 }
 
 TEST_F(TableItemsTest, NothingIsTakenOffPlaceEmptyOrWhileDrunk) {
-  level.item_slots[2 * 4 + 1] = SLOT_ITEM;
-  level.items_on_tables = 1;
+  lounge.item_slots[2 * 4 + 1] = SLOT_ITEM;
+  lounge.items_on_tables = 1;
   for (WalkerRecord hero : {WalkerRecord{2, 5, 2, 0}, WalkerRecord{2, 7, 2, 0}, WalkerRecord{2, 2, 2, 0}}) {
-    level.hero_walker = hero;
+    lounge.hero_walker = hero;
     PickUpTableItem();
   }
-  level.hero_walker = WalkerRecord{2, 6, 2, 0};
-  level.drunk_state = 1;
+  lounge.hero_walker = WalkerRecord{2, 6, 2, 0};
+  lounge.drunk_state = 1;
   PickUpTableItem();
-  EXPECT_EQ(level.item_slots[9], SLOT_ITEM);
-  EXPECT_EQ(level.items_on_tables, 1);
+  EXPECT_EQ(lounge.item_slots[9], SLOT_ITEM);
+  EXPECT_EQ(lounge.items_on_tables, 1);
   // The win needs a pick-up: no items at all is not a win.
-  EXPECT_EQ(level.all_cleared, 0);
+  EXPECT_EQ(lounge.all_cleared, 0);
 }
 
 TEST_F(TableItemsTest, ADrinkMakesTheHeroDrunkAndEmptiesTheClub) {
   StartPlay();
   tick_count = 4321;
-  level.hero_walker = WalkerRecord{4, 14, 6, 3};
-  level.item_slots[4 * 4 + 3] = SLOT_DRINK;
-  level.drinks_on_tables = 2;
-  level.drinks_per_table[4] = 1;
+  lounge.hero_walker = WalkerRecord{4, 14, 6, 3};
+  lounge.item_slots[4 * 4 + 3] = SLOT_DRINK;
+  lounge.drinks_on_tables = 2;
+  lounge.drinks_per_table[4] = 1;
   PickUpTableItem();
-  EXPECT_EQ(level.drunk_state, 1);
-  EXPECT_EQ(level.drunk_start, 4321);
-  EXPECT_EQ(level.bouncer_leave, 1);
-  EXPECT_EQ(level.hero_walker.target_table, 3);
-  EXPECT_EQ(level.hero_walker.target_step, 0);
-  EXPECT_EQ(level.item_slots[19], SLOT_EMPTY);
-  EXPECT_EQ(level.drinks_on_tables, 1);
-  EXPECT_EQ(level.drinks_per_table[4], 0);
-  for (int w : {DRINK_WAITER, ITEM_WAITER}) EXPECT_EQ(level.waiter_leaving[w], 1) << w;
-  EXPECT_EQ(level.drink_waiter.target_table, 1);
-  EXPECT_EQ(level.item_waiter.target_step, 10);
-  EXPECT_EQ(level.drink_leave_time, 4321);
-  EXPECT_EQ(level.item_leave_time, 4321);
-  EXPECT_EQ(level.all_cleared, 0);
+  EXPECT_EQ(lounge.drunk_state, 1);
+  EXPECT_EQ(lounge.drunk_start, 4321);
+  EXPECT_EQ(lounge.bouncer_leave, 1);
+  EXPECT_EQ(lounge.hero_walker.target_table, 3);
+  EXPECT_EQ(lounge.hero_walker.target_step, 0);
+  EXPECT_EQ(lounge.item_slots[19], SLOT_EMPTY);
+  EXPECT_EQ(lounge.drinks_on_tables, 1);
+  EXPECT_EQ(lounge.drinks_per_table[4], 0);
+  for (int w : {DRINK_WAITER, ITEM_WAITER}) EXPECT_EQ(lounge.waiter_leaving[w], 1) << w;
+  EXPECT_EQ(lounge.drink_waiter.target_table, 1);
+  EXPECT_EQ(lounge.item_waiter.target_step, 10);
+  EXPECT_EQ(lounge.drink_leave_time, 4321);
+  EXPECT_EQ(lounge.item_leave_time, 4321);
+  EXPECT_EQ(lounge.all_cleared, 0);
 }
 
 }  // namespace

@@ -19,7 +19,6 @@ constexpr int16_t WALK_OUT_STEP = 10;
 constexpr int16_t TOUR_STEP = 15;
 constexpr int16_t TOUR_ARRIVALS = 7;
 constexpr int16_t WAITER_UNCLIPPED_MAX_X = 270;  // the 48-pixel picture then lies inside the row
-constexpr uint8_t FIRE_BUTTON = 0x10;
 
 struct Waiter {
   WalkerRecord& walker;
@@ -39,20 +38,20 @@ constexpr int8_t ITEM_WAITER_AT_WORK = 23;
 
 Waiter WaiterOf(int which) {
   if (which == DRINK_WAITER) {
-    return Waiter{level.drink_waiter,     DRINK_WAITER,      level.drink_work_start, level.drink_leave_time,
-                  level.drink_tour_count, DRINK_WAITER_AWAY, DRINK_WAITER_AT_WORK};
+    return Waiter{lounge.drink_waiter,     DRINK_WAITER,      lounge.drink_work_start, lounge.drink_leave_time,
+                  lounge.drink_tour_count, DRINK_WAITER_AWAY, DRINK_WAITER_AT_WORK};
   }
-  return Waiter{level.item_waiter,     ITEM_WAITER,      level.item_work_start, level.item_leave_time,
-                level.item_tour_count, ITEM_WAITER_AWAY, ITEM_WAITER_AT_WORK};
+  return Waiter{lounge.item_waiter,     ITEM_WAITER,      lounge.item_work_start, lounge.item_leave_time,
+                lounge.item_tour_count, ITEM_WAITER_AWAY, ITEM_WAITER_AT_WORK};
 }
 
-bool OnFirstTour(int which) { return which == DRINK_WAITER ? level.intro_state == 1 : level.item_tour == 1; }
+bool OnFirstTour(int which) { return which == DRINK_WAITER ? lounge.intro_state == 1 : lounge.item_tour == 1; }
 
 void EndFirstTour(int which) {
   if (which == DRINK_WAITER) {
-    level.intro_state = 2;
+    lounge.intro_state = 2;
   } else {
-    level.item_tour = 2;
+    lounge.item_tour = 2;
   }
 }
 
@@ -93,15 +92,15 @@ void OnWaiterArrived(int which) {
 void MoveWaiter(int which) {
   Waiter w = WaiterOf(which);
   const int i = w.index;
-  if (level.waiter_entering[i] || level.waiter_leaving[i] == 2 || level.waiter_away[i]) return;
+  if (lounge.waiter_entering[i] || lounge.waiter_leaving[i] == 2 || lounge.waiter_away[i]) return;
   FollowRoute(w.walker);
   if (w.walker.table == w.walker.target_table && w.walker.step == w.walker.target_step &&
-      level.waiter_leaving[i] != 1) {
+      lounge.waiter_leaving[i] != 1) {
     OnWaiterArrived(which);
   }
-  if (level.waiter_leaving[i] == 1 && w.walker.table == WALK_OUT_TABLE && w.walker.step == WALK_OUT_STEP) {
-    level.waiter_leaving[i] = 2;
-    level.waiter_away[i] = 1;
+  if (lounge.waiter_leaving[i] == 1 && w.walker.table == WALK_OUT_TABLE && w.walker.step == WALK_OUT_STEP) {
+    lounge.waiter_leaving[i] = 2;
+    lounge.waiter_away[i] = 1;
     return;
   }
   Advance(w.walker, 1);
@@ -110,13 +109,13 @@ void MoveWaiter(int which) {
 void ScheduleWaiter(int which) {
   Waiter w = WaiterOf(which);
   const int i = w.index;
-  if (level.waiter_entering[i]) return;
-  if (level.waiter_away[i]) {
+  if (lounge.waiter_entering[i]) return;
+  if (lounge.waiter_away[i]) {
     if (SecondsPassed(w.leave_time, w.seconds_away)) {
       w.work_start = tick_count;
-      level.waiter_entering[i] = 1;
-      level.waiter_away[i] = 0;
-      level.waiter_leaving[i] = 0;
+      lounge.waiter_entering[i] = 1;
+      lounge.waiter_away[i] = 0;
+      lounge.waiter_leaving[i] = 0;
     }
   } else if (SecondsPassed(w.work_start, w.seconds_at_work)) {
     // Renewed every frame until the waiter is away.
@@ -131,29 +130,29 @@ SpriteRecord WaiterPicture(uint8_t frame, int16_t x, int16_t y) {
 void DrawWaiter(int which) {
   Waiter w = WaiterOf(which);
   const int i = w.index;
-  SpriteRecord& sprite = level.waiter_sprite;
-  if (level.waiter_entering[i]) {
-    const PlacedFrame step = waiter_enter_steps[level.waiter_enter_index[i]++];
-    if (level.waiter_enter_index[i] == 3) {
-      level.waiter_enter_index[i] = 0;
-      level.waiter_entering[i] = 0;
+  SpriteRecord& sprite = lounge.waiter_sprite;
+  if (lounge.waiter_entering[i]) {
+    const PlacedFrame step = waiter_enter_steps[lounge.waiter_enter_index[i]++];
+    if (lounge.waiter_enter_index[i] == 3) {
+      lounge.waiter_enter_index[i] = 0;
+      lounge.waiter_entering[i] = 0;
       w.walker.table = 1;
       w.walker.step = 15;
-      level.waiter_away[i] = 0;
+      lounge.waiter_away[i] = 0;
       w.work_start = tick_count;
     }
     sprite = WaiterPicture(step.frame, step.x, step.y);
     BlitMasked(sprite);
-  } else if (level.waiter_leaving[i] == 2) {
-    const PlacedFrame step = waiter_leave_steps[level.waiter_leave_index[i]++];
+  } else if (lounge.waiter_leaving[i] == 2) {
+    const PlacedFrame step = waiter_leave_steps[lounge.waiter_leave_index[i]++];
     sprite = WaiterPicture(step.frame, step.x, step.y);
     BlitMasked(sprite);
-    if (level.waiter_leave_index[i] == 4) {
-      level.waiter_leave_index[i] = 0;
-      level.waiter_away[i] = 1;
-      level.waiter_leaving[i] = 0;
+    if (lounge.waiter_leave_index[i] == 4) {
+      lounge.waiter_leave_index[i] = 0;
+      lounge.waiter_away[i] = 1;
+      lounge.waiter_leaving[i] = 0;
     }
-  } else if (!level.waiter_away[i]) {
+  } else if (!lounge.waiter_away[i]) {
     const TablePosition at = WalkerPosition(w.walker, waiter_circuits);
     sprite = WaiterPicture(waiter_frames[w.walker.table][w.walker.step], at.x, at.y);
     if (at.x >= 0 && at.x <= WAITER_UNCLIPPED_MAX_X) {
@@ -165,15 +164,15 @@ void DrawWaiter(int which) {
 }
 
 bool PickUpControlHeld() {
-  if (KeyTable[KEY_SPACE]) return true;
-  return joy_centre_x != 0 && (pc::In8(GAME_PORT) & FIRE_BUTTON) == 0;
+  if (KeyTable[SCAN_SPACE]) return true;
+  return joy_centre_x != 0 && (pc::In8(GAME_PORT) & BUTTON_1) == 0;
 }
 
 }  // namespace
 
 void WalkOut(int waiter) {
   Waiter w = WaiterOf(waiter);
-  level.waiter_leaving[w.index] = 1;
+  lounge.waiter_leaving[w.index] = 1;
   w.walker.target_table = WALK_OUT_TABLE;
   w.walker.target_step = WALK_OUT_STEP;
   w.leave_time = tick_count;
@@ -185,23 +184,23 @@ void OnDrinkWaiterArrived() { OnWaiterArrived(DRINK_WAITER); }
 void OnItemWaiterArrived() { OnWaiterArrived(ITEM_WAITER); }
 
 void MoveHero() {
-  WalkerRecord& hero = level.hero_walker;
+  WalkerRecord& hero = lounge.hero_walker;
   FollowRoute(hero);
   // Drunk at table 3 he spins there.
-  Advance(hero, level.drunk_state == 1 && hero.table == 3 ? 2 : 1);
+  Advance(hero, lounge.drunk_state == 1 && hero.table == 3 ? 2 : 1);
 }
 
 void ScheduleDrinkWaiter() {
-  if (level.drunk_state != 0) return;
-  if (level.intro_state != 0) {
-    level.drink_leave_time = tick_count;
+  if (lounge.drunk_state != 0) return;
+  if (lounge.intro_state != 0) {
+    lounge.drink_leave_time = tick_count;
     return;
   }
   ScheduleWaiter(DRINK_WAITER);
 }
 
 void ScheduleItemWaiter() {
-  if (level.drunk_state != 0 || level.intro_state != 0) return;
+  if (lounge.drunk_state != 0 || lounge.intro_state != 0) return;
   ScheduleWaiter(ITEM_WAITER);
 }
 
@@ -209,25 +208,25 @@ void DrawDrinkWaiter() { DrawWaiter(DRINK_WAITER); }
 void DrawItemWaiter() { DrawWaiter(ITEM_WAITER); }
 
 void DrawHeroWalker() {
-  if (level.hero_hidden == 1) return;
-  const WalkerRecord& hero = level.hero_walker;
+  if (lounge.hero_hidden == 1) return;
+  const WalkerRecord& hero = lounge.hero_walker;
   const FrameSize size = hero_frame_sizes[hero.step];
   const TablePosition at = WalkerPosition(hero, hero_circuits);
-  level.hero_walker_sprite = SpriteRecord{at.y,
+  lounge.hero_walker_sprite = SpriteRecord{at.y,
                                           at.x,
                                           size.w,
                                           size.h,
                                           buffers.hero_frames[hero_frames[hero.table][hero.step]],
                                           static_cast<uint16_t>(4 * size.w * size.h)};
-  BlitMasked(level.hero_walker_sprite);
+  BlitMasked(lounge.hero_walker_sprite);
   if (PickUpControlHeld()) PickUpTableItem();
 }
 
 void ChooseTargetTable(int direction) {
-  const uint8_t t = direction_table[level.hero_walker.table][direction];
+  const uint8_t t = direction_table[lounge.hero_walker.table][direction];
   if (t == NO_TABLE) return;
-  level.hero_walker.target_table = t;
-  level.choice_delay = CHOICE_DELAY_FRAMES;
+  lounge.hero_walker.target_table = t;
+  lounge.choice_delay = CHOICE_DELAY_FRAMES;
 }
 
 }  // namespace lounge

@@ -46,7 +46,7 @@ TEST_F(WalkersTest, RoutesReachEveryTableThroughTouchingCircuits) {
   for (int from = 0; from < TABLES; from++) {
     for (int to = 0; to < TABLES; to++) {
       for (int16_t start = 0; start < CIRCUIT_STEPS; start++) {
-        WalkerRecord& w = level.drink_waiter;
+        WalkerRecord& w = lounge.drink_waiter;
         w = WalkerRecord{static_cast<int16_t>(from), start, static_cast<int16_t>(to), NEVER};
         int frames = 0;
         while (w.table != to && frames < 6 * CIRCUIT_STEPS) {
@@ -93,39 +93,39 @@ TEST_F(WalkersTest, WaiterMoves) {
     ResetLoungeState();
     random_state = RANDOM_SEED;  // draws 9402h, then 0194h
     StartPlay();
-    level.drink_waiter = c.start;
-    level.waiter_leaving[DRINK_WAITER] = c.leaving;
+    lounge.drink_waiter = c.start;
+    lounge.waiter_leaving[DRINK_WAITER] = c.leaving;
     MoveDrinkWaiter();
-    const WalkerRecord& w = level.drink_waiter;
+    const WalkerRecord& w = lounge.drink_waiter;
     EXPECT_EQ(w.table, c.after.table) << c.name;
     EXPECT_EQ(w.step, c.after.step) << c.name;
     EXPECT_EQ(w.target_table, c.after.target_table) << c.name;
     EXPECT_EQ(w.target_step, c.after.target_step) << c.name;
-    EXPECT_EQ(level.waiter_leaving[DRINK_WAITER], c.leaving_after) << c.name;
-    EXPECT_EQ(level.waiter_away[DRINK_WAITER], c.away_after) << c.name;
+    EXPECT_EQ(lounge.waiter_leaving[DRINK_WAITER], c.leaving_after) << c.name;
+    EXPECT_EQ(lounge.waiter_away[DRINK_WAITER], c.away_after) << c.name;
   }
 }
 
 TEST_F(WalkersTest, EnteringOrAwayWaitersStandStill) {
   StartPlay();
-  level.waiter_entering[ITEM_WAITER] = 1;
-  level.item_waiter = WalkerRecord{2, 3, 4, 0};
+  lounge.waiter_entering[ITEM_WAITER] = 1;
+  lounge.item_waiter = WalkerRecord{2, 3, 4, 0};
   MoveItemWaiter();
-  EXPECT_EQ(level.item_waiter.step, 3);
-  level.waiter_entering[ITEM_WAITER] = 0;
-  level.waiter_away[ITEM_WAITER] = 1;
+  EXPECT_EQ(lounge.item_waiter.step, 3);
+  lounge.waiter_entering[ITEM_WAITER] = 0;
+  lounge.waiter_away[ITEM_WAITER] = 1;
   MoveItemWaiter();
-  EXPECT_EQ(level.item_waiter.step, 3);
+  EXPECT_EQ(lounge.item_waiter.step, 3);
 }
 
 TEST_F(WalkersTest, ADrawOfSevenSendsTheWaiterRoundAgain) {
   StartPlay();
-  level.item_waiter = WalkerRecord{4, 9, 4, 9};
+  lounge.item_waiter = WalkerRecord{4, 9, 4, 9};
   random_state = StateGiving(7);
   MoveItemWaiter();
-  EXPECT_EQ(level.item_waiter.target_table, 4);
-  EXPECT_EQ(level.item_waiter.target_step, 9);
-  EXPECT_EQ(level.item_waiter.step, 10);
+  EXPECT_EQ(lounge.item_waiter.target_table, 4);
+  EXPECT_EQ(lounge.item_waiter.target_step, 9);
+  EXPECT_EQ(lounge.item_waiter.step, 10);
 }
 
 // Both waiters enter in three frames and tour tables 1 to 6, arriving at
@@ -133,13 +133,13 @@ TEST_F(WalkersTest, ADrawOfSevenSendsTheWaiterRoundAgain) {
 TEST_F(WalkersTest, FirstTourVisitsEveryTableThenLeaves) {
   std::vector<WalkerRecord> arrivals;
   int frames = 0;
-  while (level.waiter_away[ITEM_WAITER] == 0 && frames < 1000) {
+  while (lounge.waiter_away[ITEM_WAITER] == 0 && frames < 1000) {
     DrawItemWaiter();
-    const WalkerRecord before = level.item_waiter;
-    const uint16_t count = level.item_tour_count;
-    const uint16_t tour = level.item_tour;
+    const WalkerRecord before = lounge.item_waiter;
+    const uint16_t count = lounge.item_tour_count;
+    const uint16_t tour = lounge.item_tour;
     MoveItemWaiter();
-    if (level.item_tour_count != count || level.item_tour != tour) arrivals.push_back(before);
+    if (lounge.item_tour_count != count || lounge.item_tour != tour) arrivals.push_back(before);
     frames++;
   }
   // The first arrival comes at once: the waiter enters at its target.
@@ -149,13 +149,13 @@ TEST_F(WalkersTest, FirstTourVisitsEveryTableThenLeaves) {
     EXPECT_EQ(arrivals[i].table, tables[i]) << i;
     EXPECT_EQ(arrivals[i].step, 15) << i;
   }
-  EXPECT_EQ(level.item_tour, 2);
-  EXPECT_EQ(level.item_waiter.table, 1);
-  EXPECT_EQ(level.item_waiter.step, 10);
-  EXPECT_EQ(level.waiter_leaving[ITEM_WAITER], 2);  // the leave animation follows
+  EXPECT_EQ(lounge.item_tour, 2);
+  EXPECT_EQ(lounge.item_waiter.table, 1);
+  EXPECT_EQ(lounge.item_waiter.step, 10);
+  EXPECT_EQ(lounge.waiter_leaving[ITEM_WAITER], 2);  // the leave animation follows
   for (int i = 0; i < 4; i++) DrawItemWaiter();
-  EXPECT_EQ(level.waiter_leaving[ITEM_WAITER], 0);
-  EXPECT_EQ(level.waiter_away[ITEM_WAITER], 1);
+  EXPECT_EQ(lounge.waiter_leaving[ITEM_WAITER], 0);
+  EXPECT_EQ(lounge.waiter_away[ITEM_WAITER], 1);
 }
 
 struct ScheduleCase {
@@ -184,22 +184,22 @@ TEST_F(WalkersTest, DutySchedules) {
   for (const ScheduleCase& c : cases) {
     ResetLoungeState();
     StartPlay();
-    level.intro_state = c.intro_state;
-    level.drunk_state = c.drunk_state;
-    level.waiter_away[c.waiter] = c.away;
+    lounge.intro_state = c.intro_state;
+    lounge.drunk_state = c.drunk_state;
+    lounge.waiter_away[c.waiter] = c.away;
     tick_count = static_cast<uint16_t>(0xF000 + c.since);  // across the wrap
-    uint16_t& stamp = c.waiter == DRINK_WAITER ? (c.away ? level.drink_leave_time : level.drink_work_start)
-                                               : (c.away ? level.item_leave_time : level.item_work_start);
+    uint16_t& stamp = c.waiter == DRINK_WAITER ? (c.away ? lounge.drink_leave_time : lounge.drink_work_start)
+                                               : (c.away ? lounge.item_leave_time : lounge.item_work_start);
     stamp = 0xF000;
     if (c.waiter == DRINK_WAITER) {
       ScheduleDrinkWaiter();
     } else {
       ScheduleItemWaiter();
     }
-    EXPECT_EQ(level.waiter_entering[c.waiter], c.entering_after) << c.name;
-    EXPECT_EQ(level.waiter_leaving[c.waiter], c.leaving_after) << c.name;
+    EXPECT_EQ(lounge.waiter_entering[c.waiter], c.entering_after) << c.name;
+    EXPECT_EQ(lounge.waiter_leaving[c.waiter], c.leaving_after) << c.name;
     if (c.leaving_after) {
-      const WalkerRecord& w = c.waiter == DRINK_WAITER ? level.drink_waiter : level.item_waiter;
+      const WalkerRecord& w = c.waiter == DRINK_WAITER ? lounge.drink_waiter : lounge.item_waiter;
       EXPECT_EQ(w.target_table, 1) << c.name;
       EXPECT_EQ(w.target_step, 10) << c.name;
     }
@@ -207,25 +207,25 @@ TEST_F(WalkersTest, DutySchedules) {
 }
 
 TEST_F(WalkersTest, TheIntroHoldsTheDrinkWaitersLeaveStamp) {
-  level.intro_state = 2;
+  lounge.intro_state = 2;
   tick_count = 1234;
   ScheduleDrinkWaiter();
-  EXPECT_EQ(level.drink_leave_time, 1234);
+  EXPECT_EQ(lounge.drink_leave_time, 1234);
 }
 
 TEST_F(WalkersTest, DrunkHeroSpinsAtTableThree) {
   StartPlay();
-  level.hero_walker = WalkerRecord{3, 5, 3, 0};
-  level.drunk_state = 1;
+  lounge.hero_walker = WalkerRecord{3, 5, 3, 0};
+  lounge.drunk_state = 1;
   MoveHero();
-  EXPECT_EQ(level.hero_walker.step, 7);
-  level.hero_walker = WalkerRecord{2, 5, 2, 0};
+  EXPECT_EQ(lounge.hero_walker.step, 7);
+  lounge.hero_walker = WalkerRecord{2, 5, 2, 0};
   MoveHero();
-  EXPECT_EQ(level.hero_walker.step, 6);  // only at table 3
-  level.drunk_state = 0;
-  level.hero_walker = WalkerRecord{3, 5, 3, 0};
+  EXPECT_EQ(lounge.hero_walker.step, 6);  // only at table 3
+  lounge.drunk_state = 0;
+  lounge.hero_walker = WalkerRecord{3, 5, 3, 0};
   MoveHero();
-  EXPECT_EQ(level.hero_walker.step, 6);
+  EXPECT_EQ(lounge.hero_walker.step, 6);
 }
 
 // Where the drawn waiter's top-left corner lands: the first pixel of its
@@ -258,7 +258,7 @@ TEST_F(WalkersTest, WaitersStandWhereTheirCircuitsPutThem) {
     for (const auto& [table, base_x, base_y, offsets] :
          {std::tuple{2, 113, 48, normal}, std::tuple{3, 49, 80, mirrored}}) {
       std::memset(WorkBuffer, 0, sizeof WorkBuffer);
-      level.drink_waiter = WalkerRecord{static_cast<int16_t>(table), static_cast<int16_t>(step), 0, 0};
+      lounge.drink_waiter = WalkerRecord{static_cast<int16_t>(table), static_cast<int16_t>(step), 0, 0};
       DrawDrinkWaiter();
       const Corner at = DrawnCorner(9);
       EXPECT_EQ(at.x, base_x + offsets[step][0]) << "table " << table << " step " << step;
@@ -271,8 +271,8 @@ TEST_F(WalkersTest, WaitersStandWhereTheirCircuitsPutThem) {
 TEST_F(WalkersTest, AWaiterEntersInThreePicturesAndWalksOnFromStepFifteen) {
   SolidWaiters();
   StartPlay();
-  level.waiter_entering[ITEM_WAITER] = 1;
-  level.item_waiter = WalkerRecord{1, 10, 1, 10};
+  lounge.waiter_entering[ITEM_WAITER] = 1;
+  lounge.item_waiter = WalkerRecord{1, 10, 1, 10};
   const Corner enter[3] = {{0, 67}, {0, 75}, {16, 82}};  // the first at x -16, cut at the edge
   for (const Corner& expected : enter) {
     std::memset(WorkBuffer, 0, sizeof WorkBuffer);
@@ -281,9 +281,9 @@ TEST_F(WalkersTest, AWaiterEntersInThreePicturesAndWalksOnFromStepFifteen) {
     EXPECT_EQ(at.x, expected.x);
     EXPECT_EQ(at.y, expected.y);
   }
-  EXPECT_EQ(level.waiter_entering[ITEM_WAITER], 0);
-  EXPECT_EQ(level.item_waiter.table, 1);
-  EXPECT_EQ(level.item_waiter.step, 15);
+  EXPECT_EQ(lounge.waiter_entering[ITEM_WAITER], 0);
+  EXPECT_EQ(lounge.item_waiter.table, 1);
+  EXPECT_EQ(lounge.item_waiter.step, 15);
   std::memset(WorkBuffer, 0, sizeof WorkBuffer);
   DrawItemWaiter();
   const Corner at = DrawnCorner(9);
@@ -293,44 +293,44 @@ TEST_F(WalkersTest, AWaiterEntersInThreePicturesAndWalksOnFromStepFifteen) {
 
 TEST_F(WalkersTest, TableChoice) {
   StartPlay();
-  level.hero_walker = WalkerRecord{1, 4, 3, 15};
+  lounge.hero_walker = WalkerRecord{1, 4, 3, 15};
   ChooseTargetTable(DIR_DOWN);  // nothing below table 1
-  EXPECT_EQ(level.hero_walker.target_table, 3);
-  EXPECT_EQ(level.choice_delay, 0);
+  EXPECT_EQ(lounge.hero_walker.target_table, 3);
+  EXPECT_EQ(lounge.choice_delay, 0);
   ChooseTargetTable(DIR_UP);
-  EXPECT_EQ(level.hero_walker.target_table, 0);
-  EXPECT_EQ(level.hero_walker.target_step, 15);
-  EXPECT_EQ(level.choice_delay, 6);
+  EXPECT_EQ(lounge.hero_walker.target_table, 0);
+  EXPECT_EQ(lounge.hero_walker.target_step, 15);
+  EXPECT_EQ(lounge.choice_delay, 6);
 }
 
 TEST_F(WalkersTest, PickUpControlIsReadOnlyWhileTheHeroShows) {
   StartPlay();
-  level.hero_walker = WalkerRecord{2, 2, 2, 0};
-  level.item_slots[2 * 4 + 0] = SLOT_ITEM;
-  level.items_on_tables = 2;
-  level.items_per_table[2] = 1;
-  KeyTable[KEY_SPACE] = 0xFF;
-  level.hero_hidden = 1;
+  lounge.hero_walker = WalkerRecord{2, 2, 2, 0};
+  lounge.item_slots[2 * 4 + 0] = SLOT_ITEM;
+  lounge.items_on_tables = 2;
+  lounge.items_per_table[2] = 1;
+  KeyTable[SCAN_SPACE] = 0xFF;
+  lounge.hero_hidden = 1;
   DrawHeroWalker();
-  EXPECT_EQ(level.item_slots[8], SLOT_ITEM);
-  level.hero_hidden = 0;
+  EXPECT_EQ(lounge.item_slots[8], SLOT_ITEM);
+  lounge.hero_hidden = 0;
   DrawHeroWalker();
-  EXPECT_EQ(level.item_slots[8], SLOT_EMPTY);
-  EXPECT_EQ(level.items_on_tables, 1);
+  EXPECT_EQ(lounge.item_slots[8], SLOT_EMPTY);
+  EXPECT_EQ(lounge.items_on_tables, 1);
 }
 
 TEST_F(WalkersTest, FireButtonPicksUpWithTheJoystick) {
   StartPlay();
-  level.hero_walker = WalkerRecord{2, 6, 2, 0};
-  level.item_slots[2 * 4 + 1] = SLOT_ITEM;
-  level.items_on_tables = 1;
+  lounge.hero_walker = WalkerRecord{2, 6, 2, 0};
+  lounge.item_slots[2 * 4 + 1] = SLOT_ITEM;
+  lounge.items_on_tables = 1;
   pc::SetButton(0, true);
   DrawHeroWalker();  // keyboard chosen: the button is not read
-  EXPECT_EQ(level.item_slots[9], SLOT_ITEM);
+  EXPECT_EQ(lounge.item_slots[9], SLOT_ITEM);
   joy_centre_x = 400;
   DrawHeroWalker();
-  EXPECT_EQ(level.item_slots[9], SLOT_EMPTY);
-  EXPECT_EQ(level.all_cleared, 1);
+  EXPECT_EQ(lounge.item_slots[9], SLOT_EMPTY);
+  EXPECT_EQ(lounge.all_cleared, 1);
 }
 
 }  // namespace

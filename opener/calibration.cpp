@@ -8,14 +8,12 @@
 
 namespace {
 
-constexpr uint8_t CHANNEL0_MODE2 = 0x34;  // channel 0, low then high byte, mode 2, binary
 constexpr uint8_t CHANNEL0_LATCH = 0x04;
 constexpr uint8_t USER_TICK_VECTOR = 0x1C;
-constexpr uint8_t MODE_0D = 0x0D;
 
 // Count 0000h: 65536 clocks a wrap.
 void StartChannel0() {
-  pc::Out8(PIT_CONTROL_PORT, CHANNEL0_MODE2);
+  pc::Out8(PIT_CONTROL_PORT, PIT_CHANNEL0_MODE2);
   pc::Out8(PIT_CHANNEL0_PORT, 0x00);
   pc::Out8(PIT_CHANNEL0_PORT, 0x00);
 }

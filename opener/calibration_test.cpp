@@ -34,13 +34,13 @@ TEST_P(MeasureFrameClocksTest, MeasuresTheRefreshAndPutsTheSystemBack) {
   config.refresh_hz = static_cast<uint8_t>(GetParam().first);
   pc::MachineScope scope(config);
   const pc::Isr system_tick = pc::GetVector(0x1C);
-  const uint64_t frame = pc::M().clock.frame;
+  const uint64_t frame = pc::TheMachine().clock.frame;
   MeasureFrameClocks();
   EXPECT_EQ(opener.frame_clocks, GetParam().second);
-  EXPECT_LE(pc::M().clock.frame - frame, 36u);  // 32 frames, and the wait for a first retrace
+  EXPECT_LE(pc::TheMachine().clock.frame - frame, 36u);  // 32 frames, and the wait for a first retrace
   EXPECT_EQ(pc::GetVector(0x1C), system_tick);
   // Channel 0 keeps mode 2 and takes FFFFh at its next reload.
-  const pc::PitChannel& timer = pc::M().pit.channel[0];
+  const pc::PitChannel& timer = pc::TheMachine().pit.channel[0];
   EXPECT_EQ(timer.mode, 2);
   EXPECT_EQ(timer.next_count == 0 ? timer.count : timer.next_count, 0xFFFFu);
   EXPECT_TRUE(pc::InterruptsEnabled());

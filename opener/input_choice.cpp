@@ -1,6 +1,8 @@
 #include "opener/input_choice.h"
 
 #include "common/console.h"
+#include "common/ega_registers.h"
+#include "common/handlers.h"
 #include "common/joystick.h"
 #include "common/pc_ports.h"
 #include "opener/opener_pages.h"
@@ -8,14 +10,6 @@
 #include "platform/platform.h"
 
 namespace {
-
-constexpr uint8_t AXIS_X = 0x01;    // stick A, horizontal
-constexpr uint8_t AXIS_Y = 0x02;    // stick A, vertical
-constexpr uint8_t BUTTON_1 = 0x10;  // stick A, 0 while pressed
-constexpr uint16_t CRTC_INDEX_PORT = 0x3D4;
-constexpr uint16_t CRTC_DATA_PORT = 0x3D5;
-constexpr uint8_t CRTC_OFFSET = 0x13;
-constexpr uint8_t LINE_WORDS = 0x14;  // 40 bytes a line
 
 constexpr const char* MENU_TITLE = "Choose either Keyboard or Joystick\r\n$";
 constexpr const char* MENU_KEYBOARD = "           1 ) Keyboard           \r\n$";
@@ -112,6 +106,6 @@ void ChooseInputDevice() {
     }
   }
   ClearBothPages();
-  pc::Out8(CRTC_INDEX_PORT, CRTC_OFFSET);
+  pc::Out8(CRTC_PORT, CRTC_OFFSET);
   pc::Out8(CRTC_DATA_PORT, LINE_WORDS);
 }

@@ -70,13 +70,13 @@ TEST_F(InputChoiceTest, MenuTakesOnlyTheCharactersOneAndTwo) {
     EXPECT_EQ(opener.joy_centre_y != 0, c.joystick);
     EXPECT_EQ(pc::BiosKeyWaiting(), c.key_left);
     while (pc::BiosKeyWaiting()) pc::BiosWaitKey();
-    EXPECT_EQ(pc::M().ega.crtc[0x13], 0x14);  // 40 bytes a line
+    EXPECT_EQ(pc::TheMachine().ega.crtc[0x13], 0x14);  // 40 bytes a line
   }
 }
 
 TEST_F(InputChoiceTest, CentresAreTheCountsTheLevelsReadAtThatPosition) {
   // No timer interrupts: nothing may stretch a count.
-  pc::M().pit.channel[0].running = false;
+  pc::TheMachine().pit.channel[0].running = false;
   const std::pair<double, double> positions[] = {{0, 0}, {0.5, -0.5}, {-0.8, 0.3}, {1, 1}};
   for (const auto& [x, y] : positions) {
     SCOPED_TRACE(std::to_string(x) + " " + std::to_string(y));

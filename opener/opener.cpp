@@ -1,5 +1,6 @@
 #include "opener/opener.h"
 
+#include "common/ega_registers.h"
 #include "common/handlers.h"
 #include "common/handoff.h"
 #include "common/pages.h"
@@ -10,12 +11,6 @@
 #include "opener/opener_state.h"
 #include "opener/presentation.h"
 #include "platform/platform.h"
-
-namespace {
-
-constexpr uint8_t MODE_0D = 0x0D;
-
-}  // namespace
 
 void RunOpener() {
   MeasureFrameClocks();

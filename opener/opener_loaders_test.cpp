@@ -55,13 +55,13 @@ Bytes TextRow(const char* text) {
   pc::BiosSetCursor(0, 0, 0);
   pc::DosPrintString(text);
   Bytes row;
-  for (int k = 0; k < 4; k++) row.insert(row.end(), pc::M().ega.plane[k], pc::M().ega.plane[k] + 8 * 40);
+  for (int k = 0; k < 4; k++) row.insert(row.end(), pc::TheMachine().ega.plane[k], pc::TheMachine().ega.plane[k] + 8 * 40);
   return row;
 }
 
 Bytes ShownRow0() {
   Bytes row;
-  for (int k = 0; k < 4; k++) row.insert(row.end(), pc::M().ega.plane[k], pc::M().ega.plane[k] + 8 * 40);
+  for (int k = 0; k < 4; k++) row.insert(row.end(), pc::TheMachine().ega.plane[k], pc::TheMachine().ega.plane[k] + 8 * 40);
   return row;
 }
 
@@ -82,7 +82,7 @@ TEST(SongSearchTest, FindsTheSongHereOrOnDriveBWithoutABell) {
     EXPECT_EQ(pack_length, 3);
     EXPECT_EQ(pack_escape, E);
     EXPECT_EQ(pack_buffer[2], 3);
-    EXPECT_EQ(pc::M().speaker.bells, 0u);
+    EXPECT_EQ(pc::TheMachine().speaker.bells, 0u);
     EXPECT_EQ(pc::DosGetDrive(), 0);  // the current drive stays
   }
 }
@@ -110,7 +110,7 @@ TEST(SongSearchTest, NamesTheMissingSongThenWaitsForAKeyBeforeDriveA) {
     EXPECT_EQ(g_keys, 1);  // found after the key
     EXPECT_EQ(pack_length, 3);
     EXPECT_EQ(pack_buffer[0], 5);
-    EXPECT_EQ(pc::M().speaker.bells, 1u);
+    EXPECT_EQ(pc::TheMachine().speaker.bells, 1u);
     EXPECT_EQ(pc::DosGetDrive(), c.drive_b ? 1 : 0);
     EXPECT_EQ(ShownRow0(), message);
   }
@@ -127,7 +127,7 @@ TEST(SongSearchTest, LengthBeyondThePackBufferIsRefused) {
   ReadPackedFileFromDrives("ttl.sng");
   EXPECT_EQ(pack_length, 0);
   EXPECT_EQ(pack_buffer[0], 0);
-  EXPECT_EQ(pc::M().speaker.bells, 1u);
+  EXPECT_EQ(pc::TheMachine().speaker.bells, 1u);
 }
 
 TEST(PictureLoaderTest, PlanesFromTheBufferStartAndSizesNoted) {
@@ -157,7 +157,7 @@ TEST(PictureLoaderTest, PlanesFromTheBufferStartAndSizesNoted) {
   EXPECT_EQ(opener.balloon_sprite.w, 3);
   EXPECT_EQ(opener.balloon_sprite.h, 4);
   EXPECT_EQ(opener.balloon_sprite.mask_off, 48);
-  EXPECT_EQ(pc::M().speaker.bells, 0u);
+  EXPECT_EQ(pc::TheMachine().speaker.bells, 0u);
 }
 
 TEST(PictureLoaderTest, MissingOrOversizedPictureRingsAndChangesNothing) {
@@ -180,7 +180,7 @@ TEST(PictureLoaderTest, MissingOrOversizedPictureRingsAndChangesNothing) {
     EXPECT_EQ(opener.balloon_sprite.w, 11);
     for (uint8_t b : buffer) ASSERT_EQ(b, 0x5A);
   }
-  EXPECT_EQ(pc::M().speaker.bells, 6u);
+  EXPECT_EQ(pc::TheMachine().speaker.bells, 6u);
 }
 
 TEST(FridgePartsTest, APartTooLargeForItsBufferIsSkippedTheRestLoad) {
@@ -198,7 +198,7 @@ TEST(FridgePartsTest, APartTooLargeForItsBufferIsSkippedTheRestLoad) {
   a.Write("fridge.ibm", file);
   pc::MachineScope scope(test::DriveConfig(&a));
   LoadFridgeParts();
-  EXPECT_EQ(pc::M().speaker.bells, 1u);
+  EXPECT_EQ(pc::TheMachine().speaker.bells, 1u);
   for (int k = 0; k < FRIDGE_PARTS; k++) {
     SCOPED_TRACE(k + 1);
     EXPECT_EQ(opener.fridge_part_loaded[k], k != 1);
@@ -225,7 +225,7 @@ TEST(LoadOpenerAssetsTest, LoadsTheWholeDataSetIntoItsBuffers) {
   CopyDataSet(a, {});
   pc::MachineScope scope(test::DriveConfig(&a));
   LoadOpenerAssets();
-  EXPECT_EQ(pc::M().speaker.bells, 0u);
+  EXPECT_EQ(pc::TheMachine().speaker.bells, 0u);
   for (int k = 0; k < FRIDGE_PARTS; k++) EXPECT_TRUE(opener.fridge_part_loaded[k]) << k + 1;
   for (int k = 0; k < SCREEN_PICTURES; k++) {
     EXPECT_EQ(Bytes(opener.screen_picture[k], opener.screen_picture[k] + 4), (Bytes{40, 0, 200, 0})) << k;
@@ -255,7 +255,7 @@ TEST(LoadOpenerAssetsTest, EachMissingPictureRingsOnceAndIsNotDrawable) {
   CopyDataSet(a, {"elg.cmp", "ebaloon1.ibm", "credit05.raw", "ew2.ibm", "fridge.ibm"});
   pc::MachineScope scope(test::DriveConfig(&a));
   LoadOpenerAssets();
-  EXPECT_EQ(pc::M().speaker.bells, 5u);
+  EXPECT_EQ(pc::TheMachine().speaker.bells, 5u);
   EXPECT_EQ(opener.screen_picture[FIRST_OPENING_PICTURE][0], 0);
   EXPECT_EQ(opener.screen_picture[TITLE_PICTURE][0], 40);
   // The balloon after a missing one keeps its own sizes, the missing one none.

@@ -37,25 +37,25 @@ TEST_F(OpenerPagesTest, PageZeroComesUpWithThePictureThatWasShown) {
   EXPECT_EQ(back_page, PAGE1);
   EXPECT_TRUE(InVerticalRetrace());
   test::NextFrame();
-  EXPECT_EQ(pc::M().ega.shown_start, PAGE0);
+  EXPECT_EQ(pc::TheMachine().ega.shown_start, PAGE0);
   EXPECT_EQ(std::memcmp(test::Shown()->pixels, shown->pixels, sizeof shown->pixels), 0);
 }
 
 TEST_F(OpenerPagesTest, ClearingBothPagesLeavesTheHandOffBlockAlone) {
   for (int k = 0; k < 4; k++) {
     const test::Bytes pattern = test::Pattern(pc::PLANE_SIZE, 40 + k);
-    std::memcpy(pc::M().ega.plane[k], pattern.data(), pattern.size());
+    std::memcpy(pc::TheMachine().ega.plane[k], pattern.data(), pattern.size());
   }
   ClearBothPages();
   for (int k = 0; k < 4; k++) {
     const test::Bytes pattern = test::Pattern(pc::PLANE_SIZE, 40 + k);
-    for (int i = 0; i < 0x3E80; i++) ASSERT_EQ(pc::M().ega.plane[k][i], 0) << k << " " << i;
-    for (size_t i = 0x3E80; i < pc::PLANE_SIZE; i++) ASSERT_EQ(pc::M().ega.plane[k][i], pattern[i]) << k << " " << i;
+    for (int i = 0; i < 0x3E80; i++) ASSERT_EQ(pc::TheMachine().ega.plane[k][i], 0) << k << " " << i;
+    for (size_t i = 0x3E80; i < pc::PLANE_SIZE; i++) ASSERT_EQ(pc::TheMachine().ega.plane[k][i], pattern[i]) << k << " " << i;
   }
   // Set/reset is off again: a plain write stores its data.
   SetMapMask(0x0F);
   pc::VideoWrite(100, 0xA5);
-  EXPECT_EQ(pc::M().ega.plane[2][100], 0xA5);
+  EXPECT_EQ(pc::TheMachine().ega.plane[2][100], 0xA5);
 }
 
 TEST_F(OpenerPagesTest, BlockedScrollCountsNoTicksTheOtherDoes) {
@@ -71,7 +71,7 @@ TEST_F(OpenerPagesTest, BlockedScrollCountsNoTicksTheOtherDoes) {
     back_page = PAGE1;
     test::NextFrame();
     const uint16_t ticks = tick_count;
-    const uint64_t frame = pc::M().clock.frame;
+    const uint64_t frame = pc::TheMachine().clock.frame;
     c.scroll();
     const uint16_t ticked = static_cast<uint16_t>(tick_count - ticks);
     if (c.blocked) {
@@ -79,15 +79,15 @@ TEST_F(OpenerPagesTest, BlockedScrollCountsNoTicksTheOtherDoes) {
     } else {
       EXPECT_GT(ticked, 300);  // about 256 a second, less those that fell in a retrace
     }
-    EXPECT_GE(pc::M().clock.frame - frame, 99u);  // a step a frame, the first in this retrace
+    EXPECT_GE(pc::TheMachine().clock.frame - frame, 99u);  // a step a frame, the first in this retrace
     EXPECT_EQ(back_page, PAGE0);
     test::NextFrame();
-    EXPECT_EQ(pc::M().ega.shown_start, PAGE1);
+    EXPECT_EQ(pc::TheMachine().ega.shown_start, PAGE1);
   }
   // With page 1 shown it goes back down to page 0, which it names as the back page.
   ScrollInPageOne();
   test::NextFrame();
-  EXPECT_EQ(pc::M().ega.shown_start, PAGE0);
+  EXPECT_EQ(pc::TheMachine().ega.shown_start, PAGE0);
   EXPECT_EQ(back_page, PAGE0);
   RemoveHandlers();
 }

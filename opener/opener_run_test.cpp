@@ -357,7 +357,7 @@ TEST(OpenerRunTest, MeasuresSeventyFramesASecond) {
 // The centres the levels read from a stick at rest in the middle.
 std::pair<uint16_t, uint16_t> CentredStickCounts() {
   pc::MachineScope scope;
-  pc::M().pit.channel[0].running = false;
+  pc::TheMachine().pit.channel[0].running = false;
   pc::SetStick(true, 0, 0);
   ReadJoystick();
   return {joy_x, joy_y};

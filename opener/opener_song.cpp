@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr uint8_t BUTTON_1 = 0x10;  // stick A, 0 while pressed
-
 SongNote NoteAt(uint16_t offset) {
   return SongNoteAt(opener.song_buffer, SONG_BUFFER_BYTES, offset);
 }

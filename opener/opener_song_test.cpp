@@ -28,7 +28,7 @@ class OpenerSongTest : public ::testing::Test {
   uint32_t Tick() {
     tick_count++;
     OpenerSongTick();
-    return pc::M().speaker.divisor;
+    return pc::TheMachine().speaker.divisor;
   }
 };
 

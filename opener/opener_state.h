@@ -9,9 +9,6 @@
 #include "common/sprite.h"
 #include "opener/presentation_tables.h"
 
-constexpr uint16_t SCAN_SPACE = 0x39;
-constexpr uint16_t SCAN_ESC = 0x01;
-
 // Per loaded picture. For one-plane figures only height and width are kept.
 // A width of 0 means nothing was loaded, and the picture is not drawn.
 struct PictureInfo {

@@ -25,7 +25,7 @@ inline int PagePixel(uint16_t page, int x, int y) {
   const uint16_t at = static_cast<uint16_t>(page + y * 40 + x / 8);
   const int bit = 7 - x % 8;
   int colour = 0;
-  for (int k = 0; k < 4; k++) colour |= (pc::M().ega.plane[k][at] >> bit & 1) << k;
+  for (int k = 0; k < 4; k++) colour |= (pc::TheMachine().ega.plane[k][at] >> bit & 1) << k;
   return colour;
 }
 
@@ -33,13 +33,13 @@ inline int PagePixel(uint16_t page, int x, int y) {
 inline void FillPagePattern(uint16_t page, uint32_t seed) {
   for (int k = 0; k < 4; k++) {
     Bytes bytes = Pattern(8000, seed + k);
-    std::memcpy(&pc::M().ega.plane[k][page], bytes.data(), bytes.size());
+    std::memcpy(&pc::TheMachine().ega.plane[k][page], bytes.data(), bytes.size());
   }
 }
 
 inline bool PagesEqual(uint16_t a, uint16_t b) {
   for (int k = 0; k < 4; k++) {
-    if (std::memcmp(&pc::M().ega.plane[k][a], &pc::M().ega.plane[k][b], 8000) != 0) return false;
+    if (std::memcmp(&pc::TheMachine().ega.plane[k][a], &pc::TheMachine().ega.plane[k][b], 8000) != 0) return false;
   }
   return true;
 }
@@ -57,8 +57,8 @@ inline std::unique_ptr<Screen> Shown() {
 // Lets the display run to the start of the next frame, so a new start
 // address shows.
 inline void NextFrame() {
-  const uint64_t frame = pc::M().clock.frame;
-  while (pc::M().clock.frame == frame) pc::Idle();
+  const uint64_t frame = pc::TheMachine().clock.frame;
+  while (pc::TheMachine().clock.frame == frame) pc::Idle();
 }
 
 }  // namespace test

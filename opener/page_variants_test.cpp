@@ -84,11 +84,11 @@ TEST_F(PageVariantsTest, OpaquePictureReplacesItsRectangleAtAByteColumn) {
       const int at = row * 40 + column;
       const bool inside = row >= 5 && row < 5 + H && column >= 1 && column < 1 + W;
       const uint8_t want = inside ? planes[0 * W * H + (row - 5) * W + column - 1] : untouched[at];
-      ASSERT_EQ(pc::M().ega.plane[0][at], want) << row << "," << column;
+      ASSERT_EQ(pc::TheMachine().ega.plane[0][at], want) << row << "," << column;
     }
   }
   for (int k = 1; k < 4; k++) {
-    EXPECT_EQ(pc::M().ega.plane[k][7 * 40 + 2], planes[k * W * H + 2 * W + 1]);
+    EXPECT_EQ(pc::TheMachine().ega.plane[k][7 * 40 + 2], planes[k * W * H + 2 * W + 1]);
   }
 }
 
@@ -102,15 +102,15 @@ TEST_F(PageVariantsTest, CopiedShownPageFlipsInWithoutAVisibleChange) {
   EXPECT_TRUE(test::PagesEqual(PAGE0, PAGE1));
   FlipPageAtRetraceEnd();
   test::NextFrame();
-  EXPECT_EQ(pc::M().ega.shown_start, PAGE0);
+  EXPECT_EQ(pc::TheMachine().ega.shown_start, PAGE0);
   EXPECT_EQ(std::memcmp(test::Shown()->pixels, shown->pixels, sizeof shown->pixels), 0);
   // Write mode 0 again: a white fill covers the new back page.
   FillBackWhite();
   EXPECT_EQ(fill_colour, 15);
   for (int k = 0; k < 4; k++) {
-    for (int i = 0; i < 8000; i++) ASSERT_EQ(pc::M().ega.plane[k][PAGE1 + i], 0xFF);
+    for (int i = 0; i < 8000; i++) ASSERT_EQ(pc::TheMachine().ega.plane[k][PAGE1 + i], 0xFF);
   }
-  EXPECT_EQ(pc::M().ega.plane[0][PAGE1 + 8000], 0);  // nothing past the page
+  EXPECT_EQ(pc::TheMachine().ega.plane[0][PAGE1 + 8000], 0);  // nothing past the page
   EXPECT_EQ(std::memcmp(test::Shown()->pixels, shown->pixels, sizeof shown->pixels), 0);
 }
 
@@ -130,17 +130,17 @@ TEST_F(PageVariantsTest, BlockedFlipAndScrollLetNoTickThrough) {
   EXPECT_LE(static_cast<uint16_t>(tick_count - ticks), 1);  // at most the one that waited
   EXPECT_EQ(back_page, PAGE0);
 
-  const uint64_t frame = pc::M().clock.frame;
+  const uint64_t frame = pc::TheMachine().clock.frame;
   ticks = tick_count;
   g_song_steps = 0;
   ScrollToBackPageBlocked();
   const uint16_t ticked = static_cast<uint16_t>(tick_count - ticks);
   EXPECT_LE(ticked, 1);
   EXPECT_EQ(g_song_steps, 1 + ticked);  // one step of its own
-  EXPECT_GE(pc::M().clock.frame - frame, 99u);  // a step a frame, the first in the retrace it began in
+  EXPECT_GE(pc::TheMachine().clock.frame - frame, 99u);  // a step a frame, the first in the retrace it began in
   EXPECT_EQ(back_page, PAGE1);
   test::NextFrame();
-  EXPECT_EQ(pc::M().ega.shown_start, PAGE0);  // scrolled from page 1 back down to page 0
+  EXPECT_EQ(pc::TheMachine().ega.shown_start, PAGE0);  // scrolled from page 1 back down to page 0
   RemoveHandlers();
 }
 

@@ -113,7 +113,7 @@ uint16_t Take(BiosState& b) {
 }  // namespace
 
 void BiosKeyboardIsr() {
-  BiosState& b = M().bios;
+  BiosState& b = TheMachine().bios;
   const uint8_t code = In8(0x60);
   if (code == PREFIX_E0) {
     b.e0_prefix = true;
@@ -134,7 +134,7 @@ void BiosKeyboardIsr() {
 }
 
 void BiosTimerIsr() {
-  M().bios.timer_ticks++;
+  TheMachine().bios.timer_ticks++;
   if (const Isr user = GetVector(0x1C)) user();
   Out8(0x20, 0x20);
 }
@@ -146,7 +146,7 @@ uint16_t BiosWaitKey() {
   // caller's flag.
   const bool enabled = InterruptsEnabled();
   EnableInterrupts();
-  BiosState& b = M().bios;
+  BiosState& b = TheMachine().bios;
   while (b.key_count == 0) Idle();
   const uint16_t key = Take(b);
   if (!enabled) DisableInterrupts();
@@ -154,7 +154,7 @@ uint16_t BiosWaitKey() {
 }
 
 bool BiosKeyWaiting(uint16_t* key) {
-  const BiosState& b = M().bios;
+  const BiosState& b = TheMachine().bios;
   if (b.key_count == 0) return false;
   if (key) *key = b.keys[b.key_head];
   return true;

@@ -23,7 +23,7 @@ constexpr int PAGE_BYTES = TEXT_ROWS * TEXT_ROW_BYTES;
 // White (colour 15) on black: every plane holds the glyph's bits. The
 // glyph goes straight into the planes, so no register changes.
 void DrawGlyph(uint8_t c, uint8_t row, uint8_t column) {
-  EgaState& e = M().ega;
+  EgaState& e = TheMachine().ega;
   for (int y = 0; y < 8; ++y) {
     const uint16_t offset = static_cast<uint16_t>(row * TEXT_ROW_BYTES + y * ROW_BYTES + column);
     for (int k = 0; k < 4; ++k) e.plane[k][offset] = FONT_8X8[c][y];
@@ -32,7 +32,7 @@ void DrawGlyph(uint8_t c, uint8_t row, uint8_t column) {
 
 // Page 0 moves up by one text row; the bottom row becomes black.
 void ScrollPageUp() {
-  EgaState& e = M().ega;
+  EgaState& e = TheMachine().ega;
   for (int k = 0; k < 4; ++k) {
     std::memmove(e.plane[k], e.plane[k] + TEXT_ROW_BYTES, PAGE_BYTES - TEXT_ROW_BYTES);
     std::memset(e.plane[k] + PAGE_BYTES - TEXT_ROW_BYTES, 0, TEXT_ROW_BYTES);
@@ -40,7 +40,7 @@ void ScrollPageUp() {
 }
 
 void LineFeed() {
-  BiosState& b = M().bios;
+  BiosState& b = TheMachine().bios;
   if (b.cursor_row + 1 < TEXT_ROWS) {
     ++b.cursor_row;
   } else {
@@ -54,18 +54,18 @@ void LineFeed() {
 void BiosSetMode(uint8_t mode) {
   if (mode != 0x0D && mode != 0x03) return;
   EgaSetMode(mode);
-  M().bios.cursor_row = 0;
-  M().bios.cursor_col = 0;
+  TheMachine().bios.cursor_row = 0;
+  TheMachine().bios.cursor_col = 0;
 }
 
 void BiosSetCursor(uint8_t page, uint8_t row, uint8_t column) {
   if (page != 0) return;  // only page 0 is used
-  M().bios.cursor_row = row;
-  M().bios.cursor_col = column;
+  TheMachine().bios.cursor_row = row;
+  TheMachine().bios.cursor_col = column;
 }
 
 void BiosSetAllPalette(const uint8_t table[17]) {
-  EgaState& e = M().ega;
+  EgaState& e = TheMachine().ega;
   for (int i = 0; i < 16; ++i) e.attr[i] = table[i] & 0x3F;
   e.attr[0x11] = table[16];  // overscan (border)
   // As the BIOS leaves it: display on, the next 3C0h write an index.
@@ -74,7 +74,7 @@ void BiosSetAllPalette(const uint8_t table[17]) {
 }
 
 void BiosTeletype(char c) {
-  BiosState& b = M().bios;
+  BiosState& b = TheMachine().bios;
   switch (c) {
     case '\r':
       b.cursor_col = 0;

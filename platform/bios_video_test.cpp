@@ -45,8 +45,8 @@ void Print(const char* text) {
 }
 
 void ExpectCursor(int row, int column) {
-  EXPECT_EQ(M().bios.cursor_row, row);
-  EXPECT_EQ(M().bios.cursor_col, column);
+  EXPECT_EQ(TheMachine().bios.cursor_row, row);
+  EXPECT_EQ(TheMachine().bios.cursor_col, column);
 }
 
 class BiosVideoTest : public ::testing::Test {
@@ -81,12 +81,12 @@ TEST_F(BiosVideoTest, TextLeavesTheRegistersAndLatchesAsTheyWere) {
   Out16(0x3CE, 0x0F01);  // enable set/reset 0Fh
   Out16(0x3CE, 0x0F08);  // bit mask 0Fh
   Out16(0x3CE, 0x0105);  // write mode 1
-  M().ega.plane[2][0x5000] = 0x77;
+  TheMachine().ega.plane[2][0x5000] = 0x77;
   VideoRead(0x5000);
-  const EgaState before = M().ega;
+  const EgaState before = TheMachine().ega;
   Print("Hi!");
   EXPECT_TRUE(RowHolds(0, 0, "Hi!"));
-  const EgaState& after = M().ega;
+  const EgaState& after = TheMachine().ega;
   EXPECT_EQ(0, std::memcmp(before.seq, after.seq, sizeof before.seq));
   EXPECT_EQ(0, std::memcmp(before.gc, after.gc, sizeof before.gc));
   EXPECT_EQ(0, std::memcmp(before.latch, after.latch, sizeof before.latch));
@@ -104,9 +104,9 @@ TEST_F(BiosVideoTest, ControlCharacters) {
   Print("\nD");
   EXPECT_TRUE(CellHolds(1, 0, 'D'));
 
-  const uint32_t bells = M().speaker.bells;
+  const uint32_t bells = TheMachine().speaker.bells;
   Print("\a");
-  EXPECT_EQ(M().speaker.bells, bells + 1);
+  EXPECT_EQ(TheMachine().speaker.bells, bells + 1);
   ExpectCursor(1, 1);
   EXPECT_TRUE(CellHolds(1, 1, ' '));
 }
@@ -120,8 +120,8 @@ TEST_F(BiosVideoTest, WrapsAtColumn40) {
 }
 
 TEST_F(BiosVideoTest, ScrollsPageZeroUpAtTheBottom) {
-  M().ega.plane[0][0x3EE4] = 0xA5;  // the hand-off block, past page 0
-  M().ega.plane[3][8000] = 0x5A;
+  TheMachine().ega.plane[0][HANDOFF_OFFSET] = 0xA5;  // the hand-off block, past page 0
+  TheMachine().ega.plane[3][8000] = 0x5A;
   Print("top");
   BiosSetCursor(0, 23, 0);
   Print("above\r\nbottom");
@@ -138,8 +138,8 @@ TEST_F(BiosVideoTest, ScrollsPageZeroUpAtTheBottom) {
   ExpectCursor(24, 0);
   EXPECT_TRUE(RowHolds(22, 0, "bottom"));
   EXPECT_TRUE(CellHolds(23, 39, '!'));
-  EXPECT_EQ(M().ega.plane[0][0x3EE4], 0xA5);
-  EXPECT_EQ(M().ega.plane[3][8000], 0x5A);
+  EXPECT_EQ(TheMachine().ega.plane[0][HANDOFF_OFFSET], 0xA5);
+  EXPECT_EQ(TheMachine().ega.plane[3][8000], 0x5A);
 }
 
 TEST_F(BiosVideoTest, ModeSets) {
@@ -150,9 +150,9 @@ TEST_F(BiosVideoTest, ModeSets) {
   Print("abc");
   BiosSetMode(0x13);  // not supported: nothing happens
   ExpectCursor(0, 3);
-  EXPECT_EQ(M().ega.video_mode, 0x0D);
+  EXPECT_EQ(TheMachine().ega.video_mode, 0x0D);
   BiosSetMode(0x03);
-  EXPECT_EQ(M().ega.video_mode, 0x03);
+  EXPECT_EQ(TheMachine().ega.video_mode, 0x03);
   ScanOut(g_pixels);
   for (int x = 0; x < 24; ++x) EXPECT_EQ(g_pixels[0][x], 0);
 }
@@ -169,14 +169,14 @@ TEST_F(BiosVideoTest, SetAllPalette) {
   ScanOutRgb(rgb);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(rgb[100][160][i], 0xFF);
   BiosSetAllPalette(normal);
-  EXPECT_EQ(0, std::memcmp(M().ega.attr, normal, 16));
-  EXPECT_EQ(M().ega.attr[0x11], 0x02);
+  EXPECT_EQ(0, std::memcmp(TheMachine().ega.attr, normal, 16));
+  EXPECT_EQ(TheMachine().ega.attr[0x11], 0x02);
   ScanOutRgb(rgb);
   EXPECT_EQ(rgb[100][160][0] | rgb[100][160][1] | rgb[100][160][2], 0);
   // The next 3C0h write is an index again.
   Out8(0x3C0, 0x33);
   Out8(0x3C0, 0x04);
-  EXPECT_EQ(M().ega.attr[0x13], 0x04);
+  EXPECT_EQ(TheMachine().ega.attr[0x13], 0x04);
 }
 
 TEST(FontTest, PrintableGlyphsAreDistinctAndKeepAGap) {

@@ -36,7 +36,7 @@ void ServeEdge(Machine& m) {
 void ServeDueEvents(Machine& m) {
   for (;;) {
     const uint64_t edge = EdgeTime(m.clock.next_edge);
-    const uint64_t pit = PitNextIrq0();
+    const uint64_t pit = PitNextEvent();
     const uint64_t keys = KeyboardNextEvent();
     const uint64_t front = FrontendNextEvent();
     uint64_t first = edge;
@@ -50,7 +50,7 @@ void ServeDueEvents(Machine& m) {
     if (first == edge) {
       ServeEdge(m);
     } else if (first == pit) {
-      PitOnIrq0Time();
+      PitService();
     } else if (first == keys) {
       KeyboardService();
     } else {
@@ -62,27 +62,27 @@ void ServeDueEvents(Machine& m) {
 }  // namespace
 
 void Service() {
-  Machine& m = M();
+  Machine& m = TheMachine();
   ServeDueEvents(m);
   if (m.frontend.stopped) _exit(STOPPED_EXIT_CODE);
   if (g_cpu.interrupts_enabled && m.pic.pending) DeliverInterrupts();
 }
 
 void Charge(uint64_t cost) {
-  ClockState& c = M().clock;
+  ClockState& c = TheMachine().clock;
   c.now += cost;
   if (c.now >= c.next_event) Service();
 }
 
 void ScheduleAt(uint64_t when) {
-  ClockState& c = M().clock;
+  ClockState& c = TheMachine().clock;
   if (when < c.next_event) c.next_event = when;
 }
 
-uint64_t Now() { return M().clock.now; }
+uint64_t Now() { return TheMachine().clock.now; }
 
 void Idle() {
-  ClockState& c = M().clock;
+  ClockState& c = TheMachine().clock;
   if (c.next_event > c.now) c.now = c.next_event;
   Service();
 }

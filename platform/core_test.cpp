@@ -34,7 +34,7 @@ class CoreTest : public ::testing::Test {
     SetVector(8, CountingTimer);
     SetVector(9, CountingKeyboard);
     // Keep channel 0 out of the way: these tests raise requests by hand.
-    M().pit.channel[0].running = false;
+    TheMachine().pit.channel[0].running = false;
   }
   MachineScope scope;
 };
@@ -57,7 +57,7 @@ TEST_F(CoreTest, RequestsWhileDisabledCollapseIntoOne) {
   EXPECT_EQ(g_timer_calls, 0);
   EnableInterrupts();
   EXPECT_EQ(g_timer_calls, 1);
-  EXPECT_EQ(M().pic.lost[0], 2u);
+  EXPECT_EQ(TheMachine().pic.lost[0], 2u);
 }
 
 TEST_F(CoreTest, TimerBeforeKeyboardAndKeyboardWaitsForEoi) {
@@ -76,7 +76,7 @@ TEST_F(CoreTest, TimerBeforeKeyboardAndKeyboardWaitsForEoi) {
 TEST_F(CoreTest, IdleRunsTimeToTheNextEvent) {
   Service();  // what is due at power-on
   const uint64_t before = Now();
-  const uint64_t next = M().clock.next_event;
+  const uint64_t next = TheMachine().clock.next_event;
   ASSERT_GT(next, before);
   Idle();
   EXPECT_EQ(Now(), next);
@@ -86,7 +86,7 @@ TEST_F(CoreTest, FrameEdgesFollowTheRefresh) {
   const uint64_t period = FramePeriod();
   EXPECT_EQ(period, SUBCLOCKS_PER_SECOND / 60);
   while (Now() < 10 * period + 1) Idle();
-  EXPECT_EQ(M().clock.frame, 10u);
+  EXPECT_EQ(TheMachine().clock.frame, 10u);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ void DisableInterrupts() { g_cpu.interrupts_enabled = false; }
 
 void EnableInterrupts() {
   g_cpu.interrupts_enabled = true;
-  if (g_machine && M().pic.pending) DeliverInterrupts();
+  if (g_machine && TheMachine().pic.pending) DeliverInterrupts();
 }
 
 bool InterruptsEnabled() { return g_cpu.interrupts_enabled; }

@@ -23,7 +23,7 @@ namespace {
 constexpr int NAME_BYTES = 13;  // 8 + '.' + 3 + NUL
 
 bool DriveExists(uint8_t drive) {
-  return drive < MAX_DRIVES && M().config.drive_path[drive][0] != '\0';
+  return drive < MAX_DRIVES && TheMachine().config.drive_path[drive][0] != '\0';
 }
 
 // The characters DOS allows in a file name besides letters and digits.
@@ -85,7 +85,7 @@ int* FileSlot(DosHandle handle) {
 bool DosResolve(uint8_t drive, const char* name, char* host_path, int host_path_bytes) {
   const char* rest = nullptr;
   if (!SplitDrive(name, &drive, &rest) || !DriveExists(drive) || !IsShortName(rest)) return false;
-  const char* dir_path = M().config.drive_path[drive];
+  const char* dir_path = TheMachine().config.drive_path[drive];
   DIR* dir = opendir(dir_path);
   if (!dir) return false;
   // An exact match wins; among names differing only in case the smallest,
@@ -109,7 +109,7 @@ bool DosOpen(const char* name, uint8_t mode, DosHandle* handle) {
   // The disks are read only: access mode 0 (read) is all there is.
   if ((mode & 0x07) != 0) return false;
   char path[PATH_BYTES + NAME_BYTES + 1];
-  if (!DosResolve(M().dos.current_drive, name, path, sizeof path)) return false;
+  if (!DosResolve(TheMachine().dos.current_drive, name, path, sizeof path)) return false;
   int index = 0;
   while (index < MAX_FILES && g_cpu.files[index] != 0) ++index;
   if (index == MAX_FILES) return false;  // too many open files
@@ -148,13 +148,13 @@ void DosClose(DosHandle handle) {
 }
 
 void DosSelectDrive(uint8_t drive) {
-  if (DriveExists(drive)) M().dos.current_drive = drive;
+  if (DriveExists(drive)) TheMachine().dos.current_drive = drive;
 }
 
-uint8_t DosGetDrive() { return M().dos.current_drive; }
+uint8_t DosGetDrive() { return TheMachine().dos.current_drive; }
 
 uint16_t DosFreeSpace(uint8_t drive) {
-  const uint8_t which = drive == 0 ? M().dos.current_drive : static_cast<uint8_t>(drive - 1);
+  const uint8_t which = drive == 0 ? TheMachine().dos.current_drive : static_cast<uint8_t>(drive - 1);
   if (!DriveExists(which)) return 0xFFFF;
   return 2;  // sectors per cluster, as on a 360 KB floppy
 }

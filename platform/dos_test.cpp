@@ -175,7 +175,7 @@ TEST_F(DosTest, DrivesThatDoNotExistAreNotSelectedAndHaveNoSpace) {
   EXPECT_EQ(DosGetDrive(), 0);
   DosSelectDrive(1);
   EXPECT_EQ(DosGetDrive(), 1);
-  EXPECT_EQ(M().dos.current_drive, 1);  // kept in the machine, not the program
+  EXPECT_EQ(TheMachine().dos.current_drive, 1);  // kept in the machine, not the program
   for (uint8_t missing : {2, 3, 25, 255}) {
     DosSelectDrive(missing);
     EXPECT_EQ(DosGetDrive(), 1) << int(missing);
@@ -204,7 +204,7 @@ bool CellShows(int row, int column, char c) {
   for (int y = 0; y < 8; ++y) {
     const int offset = row * 320 + y * 40 + column;
     for (int k = 0; k < 4; ++k) {
-      if (M().ega.plane[k][offset] != FONT_8X8[static_cast<uint8_t>(c)][y]) return false;
+      if (TheMachine().ega.plane[k][offset] != FONT_8X8[static_cast<uint8_t>(c)][y]) return false;
     }
   }
   return true;
@@ -218,21 +218,21 @@ TEST_F(DosTest, PrintStringDrawsAtTheCursorUpToTheDollar) {
   EXPECT_TRUE(CellShows(10, 7, 'i'));
   EXPECT_TRUE(CellShows(10, 8, '!'));
   EXPECT_TRUE(CellShows(10, 9, ' '));  // the '$' and what follows are not shown
-  EXPECT_EQ(M().bios.cursor_row, 11);
-  EXPECT_EQ(M().bios.cursor_col, 0);
+  EXPECT_EQ(TheMachine().bios.cursor_row, 11);
+  EXPECT_EQ(TheMachine().bios.cursor_col, 0);
   DosPrintString("$");
-  EXPECT_EQ(M().bios.cursor_col, 0);
+  EXPECT_EQ(TheMachine().bios.cursor_col, 0);
   DosPutChar('x');
   EXPECT_TRUE(CellShows(11, 0, 'x'));
-  EXPECT_EQ(M().bios.cursor_col, 1);
+  EXPECT_EQ(TheMachine().bios.cursor_col, 1);
 }
 
 TEST_F(DosTest, TheBellSoundsAndControlCharactersDoNotEndTheProgram) {
   BiosSetMode(0x0D);
-  const uint32_t bells = M().speaker.bells;
+  const uint32_t bells = TheMachine().speaker.bells;
   DosPutChar('\a');
-  EXPECT_EQ(M().speaker.bells, bells + 1);
-  EXPECT_EQ(M().bios.cursor_col, 0);  // the bell draws nothing
+  EXPECT_EQ(TheMachine().speaker.bells, bells + 1);
+  EXPECT_EQ(TheMachine().bios.cursor_col, 0);  // the bell draws nothing
   DosPutChar(0x03);                     // Ctrl-C
   DosPrintString("\x03$");
   SUCCEED();

@@ -185,7 +185,7 @@ uint64_t LineStart(uint64_t line) {
 }  // namespace
 
 bool EgaPortWrite(uint16_t port, uint8_t value) {
-  EgaState& e = M().ega;
+  EgaState& e = TheMachine().ega;
   switch (port) {
     case 0x3C0:
       WriteAttribute(e, value);
@@ -230,12 +230,12 @@ uint64_t EgaPortSteadyUntil(uint16_t port, uint8_t mask) {
 bool EgaPortRead(uint16_t port, uint8_t* value) {
   if (port != 0x3DA) return false;
   *value = InputStatus1();
-  M().ega.attr_flipflop = false;
+  TheMachine().ega.attr_flipflop = false;
   return true;
 }
 
 uint8_t EgaRead(uint16_t offset) {
-  EgaState& e = M().ega;
+  EgaState& e = TheMachine().ega;
   // One store of all four, which the next write's load takes straight over.
   const uint32_t latch = e.plane[0][offset] | e.plane[1][offset] << 8 | e.plane[2][offset] << 16 |
                          static_cast<uint32_t>(e.plane[3][offset]) << 24;
@@ -252,7 +252,7 @@ uint8_t EgaRead(uint16_t offset) {
 }
 
 void EgaWrite(uint16_t offset, uint8_t value) {
-  EgaState& e = M().ega;
+  EgaState& e = TheMachine().ega;
   if (e.write_path == EgaWritePath::StoreOne) {  // the commonest: tested first
     e.plane[e.write_plane][offset] = value;
     return;
@@ -261,7 +261,7 @@ void EgaWrite(uint16_t offset, uint8_t value) {
 }
 
 void EgaWriteBlock(uint16_t offset, const uint8_t* source, uint32_t count) {
-  EgaState& e = M().ega;
+  EgaState& e = TheMachine().ega;
   switch (e.write_path) {
     case EgaWritePath::StoreOne:
       CopyIntoPlane(e.plane[e.write_plane], offset, source, count);
@@ -285,12 +285,12 @@ void EgaWriteBlock(uint16_t offset, const uint8_t* source, uint32_t count) {
 
 void EgaFillBlock(uint16_t offset, uint8_t value, uint32_t count) {
   // Writes change no latch, so every byte stores the same.
-  EgaState& e = M().ega;
+  EgaState& e = TheMachine().ega;
   FillPlanes(e, offset, WrittenPlanes(e, value), count);
 }
 
 void EgaMoveBlock(uint16_t to, uint16_t from, uint32_t count) {
-  EgaState& e = M().ega;
+  EgaState& e = TheMachine().ega;
   const bool overlap = static_cast<uint16_t>(to - from) < count || static_cast<uint16_t>(from - to) < count;
   if (e.write_path != EgaWritePath::Latches || overlap || count == 0) {
     for (uint32_t i = 0; i < count; i++) {
@@ -315,7 +315,7 @@ void EgaMoveBlock(uint16_t to, uint16_t from, uint32_t count) {
 }
 
 void EgaSetMode(uint8_t mode) {
-  EgaState& e = M().ega;
+  EgaState& e = TheMachine().ega;
   if (mode == 0x03) {
     e.video_mode = 0x03;
     return;
@@ -352,7 +352,7 @@ void EgaSetMode(uint8_t mode) {
 }
 
 uint64_t FramePeriod() {
-  const uint64_t hz = M().config.refresh_hz == 70 ? 70 : 60;
+  const uint64_t hz = TheMachine().config.refresh_hz == 70 ? 70 : 60;
   return SUBCLOCKS_PER_SECOND / hz;
 }
 
@@ -361,13 +361,13 @@ uint64_t DisplayStartOffset() { return LineStart(DISPLAY_FIRST_LINE); }
 uint64_t DisplayEndOffset() { return LineStart(DISPLAY_FIRST_LINE + DISPLAY_LINES); }
 
 void EgaOnRetraceStart() {
-  EgaState& e = M().ega;
+  EgaState& e = TheMachine().ega;
   e.shown_start = static_cast<uint16_t>(e.crtc[CRTC_START_HIGH] << 8 | e.crtc[CRTC_START_LOW]);
   e.shown_offset = e.crtc[CRTC_OFFSET];
 }
 
 void EgaOnDisplayStart() {
-  EgaState& e = M().ega;
+  EgaState& e = TheMachine().ega;
   e.shown_pan = e.attr[ATTR_PANNING];
 }
 

@@ -83,8 +83,8 @@ void BM_ScanOut(benchmark::State& state) {
   MachineScope scope;
   EgaSetMode(0x0D);
   for (int k = 0; k < 4; ++k)
-    for (uint32_t a = 0; a < PLANE_SIZE; ++a) M().ega.plane[k][a] = static_cast<uint8_t>(a * 13 + k);
-  M().ega.shown_pan = 3;
+    for (uint32_t a = 0; a < PLANE_SIZE; ++a) TheMachine().ega.plane[k][a] = static_cast<uint8_t>(a * 13 + k);
+  TheMachine().ega.shown_pan = 3;
   static uint8_t pixels[200][320];
   for (auto _ : state) {
     ScanOut(pixels);
@@ -97,7 +97,7 @@ void BM_ScanOutRgb(benchmark::State& state) {
   MachineScope scope;
   EgaSetMode(0x0D);
   for (int k = 0; k < 4; ++k)
-    for (uint32_t a = 0; a < PLANE_SIZE; ++a) M().ega.plane[k][a] = static_cast<uint8_t>(a * 13 + k);
+    for (uint32_t a = 0; a < PLANE_SIZE; ++a) TheMachine().ega.plane[k][a] = static_cast<uint8_t>(a * 13 + k);
   static uint8_t rgb[200][320][3];
   for (auto _ : state) {
     ScanOutRgb(rgb);

@@ -51,7 +51,7 @@ uint8_t ShownPixel(int x, int y) {
 }
 
 void SetPlanes(uint16_t offset, const uint8_t (&bytes)[4]) {
-  for (int k = 0; k < 4; ++k) M().ega.plane[k][offset] = bytes[k];
+  for (int k = 0; k < 4; ++k) TheMachine().ega.plane[k][offset] = bytes[k];
 }
 
 class EgaTest : public ::testing::Test {
@@ -129,7 +129,7 @@ TEST_F(EgaTest, WriteModesFunctionsAndMasks) {
         SetSeq(0x02, c.map_mask);
       }
       VideoWrite(DEST, c.cpu);
-      for (int k = 0; k < 4; ++k) EXPECT_EQ(M().ega.plane[k][DEST], c.expect[k]) << "plane " << k;
+      for (int k = 0; k < 4; ++k) EXPECT_EQ(TheMachine().ega.plane[k][DEST], c.expect[k]) << "plane " << k;
     }
   }
 }
@@ -139,32 +139,32 @@ TEST_F(EgaTest, ReadsLoadAllLatchesAndReturnTheReadMap) {
   SetPlanes(0x0200, {0x01, 0x02, 0x03, 0x04});
   for (uint8_t map = 0; map < 4; ++map) {
     SetGc(0x04, map);
-    EXPECT_EQ(VideoRead(0x0100), M().ega.plane[map][0x0100]);
+    EXPECT_EQ(VideoRead(0x0100), TheMachine().ega.plane[map][0x0100]);
   }
   SetGc(0x04, 0x00);
   // Writes do not touch the latches; the next read replaces all four.
   SetGc(0x03, 0x10);
   VideoWrite(0x0200, 0x01);
-  EXPECT_EQ(M().ega.plane[0][0x0200], 0xCC | 0x01);
+  EXPECT_EQ(TheMachine().ega.plane[0][0x0200], 0xCC | 0x01);
   VideoRead(0x0200);
-  for (int k = 0; k < 4; ++k) EXPECT_EQ(M().ega.latch[k], M().ega.plane[k][0x0200]);
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(TheMachine().ega.latch[k], TheMachine().ega.plane[k][0x0200]);
   // A word read is two byte reads: the latches hold the second byte.
   VideoRead16(0x00FF);
-  for (int k = 0; k < 4; ++k) EXPECT_EQ(M().ega.latch[k], M().ega.plane[k][0x0100]);
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(TheMachine().ega.latch[k], TheMachine().ega.plane[k][0x0100]);
 }
 
 TEST_F(EgaTest, WriteMode1CopiesAPageThroughTheLatches) {
   // The shown page to the back page, byte by byte, as the opener copies it.
   for (int i = 0; i < 8000; ++i)
-    for (int k = 0; k < 4; ++k) M().ega.plane[k][0x1F40 + i] = static_cast<uint8_t>(i * 7 + k * 61);
-  M().ega.plane[0][0x3EE4] = 0x5A;  // the hand-off block lies past both pages
+    for (int k = 0; k < 4; ++k) TheMachine().ega.plane[k][0x1F40 + i] = static_cast<uint8_t>(i * 7 + k * 61);
+  TheMachine().ega.plane[0][HANDOFF_OFFSET] = 0x5A;  // the hand-off block lies past both pages
   SetGc(0x03, 0x00);
   SetGc(0x05, 0x01);
   SetSeq(0x02, 0x0F);
   for (uint16_t i = 0; i < 8000; ++i) VideoWrite(i, VideoRead(static_cast<uint16_t>(0x1F40 + i)));
   SetGc(0x05, 0x00);
-  for (int k = 0; k < 4; ++k) EXPECT_EQ(0, std::memcmp(M().ega.plane[k], M().ega.plane[k] + 0x1F40, 8000));
-  EXPECT_EQ(M().ega.plane[0][0x3EE4], 0x5A);
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(0, std::memcmp(TheMachine().ega.plane[k], TheMachine().ega.plane[k] + 0x1F40, 8000));
+  EXPECT_EQ(TheMachine().ega.plane[0][HANDOFF_OFFSET], 0x5A);
 }
 
 TEST_F(EgaTest, ReadMode1ComparesColours) {
@@ -187,13 +187,13 @@ TEST_F(EgaTest, ReadMode1ComparesColours) {
 TEST_F(EgaTest, AddressesWrapAt64K) {
   VideoWrite16(0xFFFF, 0x1234);
   for (int k = 0; k < 4; ++k) {
-    EXPECT_EQ(M().ega.plane[k][0xFFFF], 0x34);
-    EXPECT_EQ(M().ega.plane[k][0x0000], 0x12);
+    EXPECT_EQ(TheMachine().ega.plane[k][0xFFFF], 0x34);
+    EXPECT_EQ(TheMachine().ega.plane[k][0x0000], 0x12);
   }
 }
 
 TEST_F(EgaTest, ModeSetClearsMemoryAndRestoresTheDefaults) {
-  for (int k = 0; k < 4; ++k) std::memset(M().ega.plane[k], 0xA5, PLANE_SIZE);
+  for (int k = 0; k < 4; ++k) std::memset(TheMachine().ega.plane[k], 0xA5, PLANE_SIZE);
   VideoRead(0x10);
   SetGc(0x00, 0x0F);
   SetGc(0x01, 0x0F);
@@ -207,7 +207,7 @@ TEST_F(EgaTest, ModeSetClearsMemoryAndRestoresTheDefaults) {
   SetPanning(5);
   EgaSetMode(0x0D);
 
-  const EgaState& e = M().ega;
+  const EgaState& e = TheMachine().ega;
   for (int k = 0; k < 4; ++k) {
     EXPECT_EQ(e.latch[k], 0);
     for (uint32_t a = 0; a < PLANE_SIZE; a += 997) ASSERT_EQ(e.plane[k][a], 0) << k << " " << a;
@@ -223,7 +223,7 @@ TEST_F(EgaTest, ModeSetClearsMemoryAndRestoresTheDefaults) {
   // Write mode 0, replace, all planes, bit mask FFh, no set/reset, read map 0.
   VideoWrite(0x0040, 0x3C);
   for (int k = 0; k < 4; ++k) EXPECT_EQ(e.plane[k][0x0040], 0x3C);
-  M().ega.plane[1][0x0040] = 0x00;
+  TheMachine().ega.plane[1][0x0040] = 0x00;
   EXPECT_EQ(VideoRead(0x0040), 0x3C);
 }
 
@@ -281,7 +281,7 @@ TEST_F(EgaTest, PollingAFrameSeesOneRetraceAnd200Lines) {
   }
   EXPECT_EQ(retrace_starts, 1);
   EXPECT_EQ(lines, 200);
-  const double retrace_polls = static_cast<double>(RetraceLength()) / M().config.port_cost;
+  const double retrace_polls = static_cast<double>(RetraceLength()) / TheMachine().config.port_cost;
   EXPECT_NEAR(retrace_reads, retrace_polls, 2.0);
 }
 
@@ -292,7 +292,7 @@ TEST_F(EgaTest, StartAddressShowsFromTheNextFrame) {
   for (uint16_t a = 0x1F40; a < 0x3E80; ++a) VideoWrite(a, 0);
   SetGc(0x01, 0x00);
   const uint64_t p = FramePeriod();
-  const uint64_t cost = M().config.port_cost;
+  const uint64_t cost = TheMachine().config.port_cost;
   struct Case {
     const char* when;
     uint64_t offset;  // in the frame of the write
@@ -317,8 +317,8 @@ TEST_F(EgaTest, StartAddressShowsFromTheNextFrame) {
 }
 
 TEST_F(EgaTest, PanningIsTakenAtTheStartOfTheDisplay) {
-  M().ega.plane[0][0] = 0x10;  // colour 1 at pixel 3 of line 0
-  const uint64_t cost = M().config.port_cost;
+  TheMachine().ega.plane[0][0] = 0x10;  // colour 1 at pixel 3 of line 0
+  const uint64_t cost = TheMachine().config.port_cost;
   struct Case {
     const char* when;
     uint64_t offset;
@@ -347,19 +347,19 @@ TEST_F(EgaTest, PanningIsTakenAtTheStartOfTheDisplay) {
 TEST_F(EgaTest, StartWrittenAQuarterFrameAfterOneRetraceAndPanningAtTheNextShowTogether) {
   // The street's hand-over: start at the phase-1 tick, panning at the retrace.
   SetCrtc(0x13, 42);
-  M().ega.plane[0][1] = 0x08;  // colour 1 at pixel 12 of line 0
+  TheMachine().ega.plane[0][1] = 0x08;  // colour 1 at pixel 12 of line 0
   MoveTo(1, FramePeriod() / 4);
   SetStart(1);
-  MoveTo(2, 4 * M().config.port_cost);
+  MoveTo(2, 4 * TheMachine().config.port_cost);
   SetPanning(4);
   MoveTo(2, DisplayEndOffset());
-  EXPECT_EQ(M().ega.shown_start, 1);
-  EXPECT_EQ(M().ega.shown_pan, 4);
+  EXPECT_EQ(TheMachine().ega.shown_start, 1);
+  EXPECT_EQ(TheMachine().ega.shown_pan, 4);
   EXPECT_EQ(ShownPixel(0, 0), 1);
 }
 
 TEST_F(EgaTest, ReadingInputStatusResetsTheAttributeFlipFlop) {
-  const uint8_t& pan = M().ega.attr[0x13];
+  const uint8_t& pan = TheMachine().ega.attr[0x13];
   In8(0x3DA);
   Out8(0x3C0, 0x33);
   Out8(0x3C0, 0x05);
@@ -386,7 +386,7 @@ TEST_F(EgaTest, ScanOutFollowsStartOffsetAndPanning) {
   for (int k = 0; k < 4; ++k)
     for (uint32_t a = 0; a < PLANE_SIZE; ++a) {
       seed = seed * 1103515245u + 12345u;
-      M().ega.plane[k][a] = static_cast<uint8_t>(seed >> 16);
+      TheMachine().ega.plane[k][a] = static_cast<uint8_t>(seed >> 16);
     }
   struct Case {
     uint8_t offset;
@@ -409,7 +409,7 @@ TEST_F(EgaTest, ScanOutFollowsStartOffsetAndPanning) {
         const uint16_t a = static_cast<uint16_t>(c.start + y * 2 * c.offset + (x + c.pan) / 8);
         const int bit = 7 - (x + c.pan) % 8;
         int colour = 0;
-        for (int k = 0; k < 4; ++k) colour |= (M().ega.plane[k][a] >> bit & 1) << k;
+        for (int k = 0; k < 4; ++k) colour |= (TheMachine().ega.plane[k][a] >> bit & 1) << k;
         if (g_pixels[y][x] != colour && wrong++ < 5) ADD_FAILURE() << "pixel " << x << "," << y;
       }
     EXPECT_EQ(wrong, 0);
@@ -435,7 +435,7 @@ TEST(EgaColourTest, PaletteValuesAsThe200LineMonitorShowsThem) {
 
 TEST_F(EgaTest, RgbPictureThroughThePaletteAndBlanking) {
   static uint8_t rgb[200][320][3];
-  M().ega.plane[3][0] = 0x80;  // pixel 0: colour 8
+  TheMachine().ega.plane[3][0] = 0x80;  // pixel 0: colour 8
   auto pixel0 = [&] {
     ScanOutRgb(rgb);
     return rgb[0][0][0] << 16 | rgb[0][0][1] << 8 | rgb[0][0][2];
@@ -454,8 +454,8 @@ TEST_F(EgaTest, RgbPictureThroughThePaletteAndBlanking) {
 TEST_F(EgaTest, ShownPictureAsPng) {
   static uint8_t rgb[200][320][3];
   for (uint16_t a = 0; a < 8000; ++a) {
-    M().ega.plane[0][a] = static_cast<uint8_t>(a);
-    M().ega.plane[2][a] = static_cast<uint8_t>(a >> 3);
+    TheMachine().ega.plane[0][a] = static_cast<uint8_t>(a);
+    TheMachine().ega.plane[2][a] = static_cast<uint8_t>(a >> 3);
   }
   const std::string path = testing::TempDir() + "ega_shown.png";
   ASSERT_TRUE(WriteShownPng(path.c_str()));

@@ -49,7 +49,7 @@ bool WriteAll(int fd, const void* data, size_t size) {
 }
 
 void Apply(const ScriptEvent& e) {
-  const GamePortState& port = M().gameport;
+  const GamePortState& port = TheMachine().gameport;
   switch (e.action) {
     case ScriptAction::KeyDown: KeyDown(e.code, e.grey); break;
     case ScriptAction::KeyUp: KeyUp(e.code, e.grey); break;
@@ -129,7 +129,7 @@ void RenderWav(FrontendState& f, uint64_t time) {
   const uint64_t end = SamplesBy(time);
   while (f.wav_samples < end) {
     const int count = static_cast<int>(std::min<uint64_t>(end - f.wav_samples, std::size(g_samples)));
-    RenderSquareWave(&f.wav_wave, M().speaker, static_cast<double>(f.wav_samples) * step, step,
+    RenderSquareWave(&f.wav_wave, TheMachine().speaker, static_cast<double>(f.wav_samples) * step, step,
                      g_samples, count);
     uint8_t bytes[2 * std::size(g_samples)];
     for (int i = 0; i < count; i++) {
@@ -201,7 +201,7 @@ void Pace(FrontendState& f) {
 }  // namespace
 
 void FrontendOnDisplayEnd() {
-  Machine& m = M();
+  Machine& m = TheMachine();
   FrontendState& f = m.frontend;
   const uint64_t frame = m.clock.frame;
   bool shoot = f.shot_every_frame;
@@ -216,7 +216,7 @@ void FrontendOnDisplayEnd() {
 }
 
 uint64_t FrontendNextEvent() {
-  const Machine& m = M();
+  const Machine& m = TheMachine();
   const FrontendState& f = m.frontend;
   uint64_t next = f.script_next < f.script_count ? f.script[f.script_next].time : NEVER;
   if (!f.stopped && f.until < next) next = f.until;
@@ -225,7 +225,7 @@ uint64_t FrontendNextEvent() {
 }
 
 void FrontendService() {
-  Machine& m = M();
+  Machine& m = TheMachine();
   FrontendState& f = m.frontend;
   const uint64_t now = m.clock.now;
   while (f.script_next < f.script_count && f.script[f.script_next].time <= now) {
@@ -242,7 +242,7 @@ void FrontendService() {
 }
 
 void TraceLine(const char* text) {
-  FrontendState& f = M().frontend;
+  FrontendState& f = TheMachine().frontend;
   const int fd = f.trace_fd;
   if (fd < 0 || f.trace_error != 0) return;
   char line[512];
@@ -260,7 +260,7 @@ void TraceLine(const char* text) {
 }
 
 void FrontendFinish() {
-  FrontendState& f = M().frontend;
+  FrontendState& f = TheMachine().frontend;
   RenderWav(f, Now());
   if (f.wav_fd >= 0) {
     // After a failed write the file ends with the samples written whole,
@@ -275,7 +275,7 @@ void FrontendFinish() {
     close(f.wav_fd);
     f.wav_fd = -1;
   }
-  if (f.shot_at_exit && f.shots_dir[0]) WriteShot(f, M().clock.frame);
+  if (f.shot_at_exit && f.shots_dir[0]) WriteShot(f, TheMachine().clock.frame);
   if (f.trace_fd >= 0) close(f.trace_fd);
   f.trace_fd = -1;
   if (f.digest_fd >= 0) close(f.digest_fd);
@@ -283,7 +283,7 @@ void FrontendFinish() {
 }
 
 bool PacedNow(uint64_t* time) {
-  const FrontendState& f = M().frontend;
+  const FrontendState& f = TheMachine().frontend;
   for (;;) {
     const uint32_t seq = __atomic_load_n(&f.pace_seq, __ATOMIC_ACQUIRE);
     if (seq & 1) continue;
@@ -299,7 +299,7 @@ bool PacedNow(uint64_t* time) {
 }
 
 bool PushInput(const ScriptEvent& event) {
-  FrontendState& f = M().frontend;
+  FrontendState& f = TheMachine().frontend;
   const uint32_t head = f.input_head;
   if (head - __atomic_load_n(&f.input_tail, __ATOMIC_ACQUIRE) >= INPUT_RING) return false;
   f.input[head % INPUT_RING].event = event;

@@ -118,16 +118,16 @@ TEST(SquareWaveTest, PitchChangeDoesNotDipTheLevel) {
 class FrontendTest : public ::testing::Test {
  protected:
   MachineScope scope;
-  FrontendState& f = M().frontend;
+  FrontendState& f = TheMachine().frontend;
 };
 
 TEST_F(FrontendTest, UntilStopsOnceAndThenIsNoEvent) {
   f.until = 2 * SECOND;
   EXPECT_EQ(FrontendNextEvent(), 2 * SECOND);
-  M().clock.now = 2 * SECOND - 1;
+  TheMachine().clock.now = 2 * SECOND - 1;
   FrontendService();
   EXPECT_FALSE(f.stopped);
-  M().clock.now = 2 * SECOND;
+  TheMachine().clock.now = 2 * SECOND;
   FrontendService();
   EXPECT_TRUE(f.stopped);
   EXPECT_TRUE(f.until_passed);
@@ -135,7 +135,7 @@ TEST_F(FrontendTest, UntilStopsOnceAndThenIsNoEvent) {
 }
 
 TEST_F(FrontendTest, WindowInputIsTakenInOrderAndTheRingRefusesWhenFull) {
-  M().config.frontend = FrontendKind::Window;
+  TheMachine().config.frontend = FrontendKind::Window;
   ScriptEvent e{};
   e.action = ScriptAction::ButtonDown;
   e.code = 2;
@@ -145,12 +145,12 @@ TEST_F(FrontendTest, WindowInputIsTakenInOrderAndTheRingRefusesWhenFull) {
   e.action = ScriptAction::ButtonDown;
   e.code = 0;
   ASSERT_TRUE(PushInput(e));
-  EXPECT_LE(FrontendNextEvent(), M().clock.now);
+  EXPECT_LE(FrontendNextEvent(), TheMachine().clock.now);
   FrontendService();
-  EXPECT_EQ(M().gameport.buttons, 0x01);
+  EXPECT_EQ(TheMachine().gameport.buttons, 0x01);
   // The next poll is soon, not never.
-  EXPECT_GT(FrontendNextEvent(), M().clock.now);
-  EXPECT_LT(FrontendNextEvent(), M().clock.now + FRAME);
+  EXPECT_GT(FrontendNextEvent(), TheMachine().clock.now);
+  EXPECT_LT(FrontendNextEvent(), TheMachine().clock.now + FRAME);
 
   int pushed = 0;
   while (PushInput(e)) pushed++;
@@ -165,14 +165,14 @@ TEST_F(FrontendTest, WavCaptureHoldsTheToneWithAFinishedHeader) {
   WavHeader(WAV_RATE, 0, header);
   ASSERT_EQ(write(fd, header, sizeof header), static_cast<ssize_t>(sizeof header));
   f.wav_fd = fd;
-  f.wav_wave = StartSquareWave(M().speaker);
-  SpeakerState& s = M().speaker;
+  f.wav_wave = StartSquareWave(TheMachine().speaker);
+  SpeakerState& s = TheMachine().speaker;
   s.log[s.log_count++] = {SECOND / 2, 1193};  // 1000 Hz for half a second
   s.log[s.log_count++] = {SECOND, 0};
   // Rendered in pieces (as at each frame's end), then finished.
-  M().clock.now = SECOND / 3;
+  TheMachine().clock.now = SECOND / 3;
   FrontendOnDisplayEnd();
-  M().clock.now = 3 * SECOND / 2;
+  TheMachine().clock.now = 3 * SECOND / 2;
   FrontendFinish();
   EXPECT_EQ(f.wav_fd, -1);
 
@@ -206,7 +206,7 @@ TEST_F(FrontendTest, FrameDigestsMarkEachFrameWhosePictureChanged) {
   ASSERT_GE(fd, 0);
   f.digest_fd = fd;
   EgaSetMode(0x0D);
-  EgaState& e = M().ega;
+  EgaState& e = TheMachine().ega;
   // What happens before the display end of each frame.
   const std::function<void()> frames[] = {
       [] {},                                     // 0: black, the first frame: a line
@@ -219,7 +219,7 @@ TEST_F(FrontendTest, FrameDigestsMarkEachFrameWhosePictureChanged) {
   };
   for (uint64_t frame = 0; frame < std::size(frames); frame++) {
     frames[frame]();
-    M().clock.frame = frame;
+    TheMachine().clock.frame = frame;
     FrontendOnDisplayEnd();
   }
   FrontendFinish();

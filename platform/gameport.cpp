@@ -33,7 +33,7 @@ bool Running(const GamePortState& g, int axis, uint64_t now) {
 }  // namespace
 
 void SetStick(bool plugged, double x, double y) {
-  GamePortState& g = M().gameport;
+  GamePortState& g = TheMachine().gameport;
   const uint64_t now = Now();
   g.axis[0] = Position(x);
   g.axis[1] = Position(y);
@@ -46,14 +46,14 @@ void SetStick(bool plugged, double x, double y) {
 
 void SetButton(int button, bool down) {
   if (button < 0 || button > 3) return;
-  GamePortState& g = M().gameport;
+  GamePortState& g = TheMachine().gameport;
   const uint8_t bit = static_cast<uint8_t>(1u << button);
   g.buttons = down ? static_cast<uint8_t>(g.buttons | bit) : static_cast<uint8_t>(g.buttons & ~bit);
 }
 
 bool GamePortWrite(uint16_t port, uint8_t value) {
   if (port != GAME_PORT) return false;
-  GamePortState& g = M().gameport;
+  GamePortState& g = TheMachine().gameport;
   const uint64_t now = Now();
   for (int a = 0; a < 4; a++) {
     if (Running(g, a, now)) continue;
@@ -65,7 +65,7 @@ bool GamePortWrite(uint16_t port, uint8_t value) {
 
 bool GamePortRead(uint16_t port, uint8_t* value) {
   if (port != GAME_PORT) return false;
-  const GamePortState& g = M().gameport;
+  const GamePortState& g = TheMachine().gameport;
   const uint64_t now = Now();
   uint8_t v = static_cast<uint8_t>((~g.buttons & 0x0F) << 4);
   for (int a = 0; a < 4; a++) {

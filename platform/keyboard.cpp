@@ -18,7 +18,7 @@ uint8_t HeldBit(bool grey) { return grey ? 2 : 1; }
 
 // Sends the bytes of one key event; all or nothing when the queue is full.
 void Send(uint8_t code, bool grey) {
-  KeyboardState& k = M().keyboard;
+  KeyboardState& k = TheMachine().keyboard;
   const int bytes = grey ? 2 : 1;
   if (k.queue_count + bytes > KEY_QUEUE_BYTES) return;
   if (grey) k.queue[(k.queue_head + k.queue_count++) % KEY_QUEUE_BYTES] = PREFIX_E0;
@@ -56,7 +56,7 @@ constexpr uint8_t LETTER_CODES[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 
 }  // namespace
 
 void KeyDown(uint8_t code, bool grey) {
-  KeyboardState& k = M().keyboard;
+  KeyboardState& k = TheMachine().keyboard;
   code &= 0x7F;
   if (k.held[code] & HeldBit(grey)) return;
   k.held[code] |= HeldBit(grey);
@@ -68,7 +68,7 @@ void KeyDown(uint8_t code, bool grey) {
 }
 
 void KeyUp(uint8_t code, bool grey) {
-  KeyboardState& k = M().keyboard;
+  KeyboardState& k = TheMachine().keyboard;
   code &= 0x7F;
   if (!(k.held[code] & HeldBit(grey))) return;
   k.held[code] &= static_cast<uint8_t>(~HeldBit(grey));
@@ -104,7 +104,7 @@ bool KeyByName(const char* name, uint8_t* code, bool* grey) {
 
 bool KeyboardPortWrite(uint16_t port, uint8_t value) {
   if (port != KEY_CONTROL) return port == KEY_DATA;  // nothing is sent to the keyboard
-  KeyboardState& k = M().keyboard;
+  KeyboardState& k = TheMachine().keyboard;
   const uint8_t old = k.port61;
   k.port61 = value;
   if ((old & ACK) && !(value & ACK) && k.data_full) {
@@ -118,7 +118,7 @@ bool KeyboardPortWrite(uint16_t port, uint8_t value) {
 }
 
 bool KeyboardPortRead(uint16_t port, uint8_t* value) {
-  const KeyboardState& k = M().keyboard;
+  const KeyboardState& k = TheMachine().keyboard;
   if (port == KEY_DATA) {
     *value = k.data;
     return true;
@@ -131,7 +131,7 @@ bool KeyboardPortRead(uint16_t port, uint8_t* value) {
 }
 
 uint64_t KeyboardNextEvent() {
-  const KeyboardState& k = M().keyboard;
+  const KeyboardState& k = TheMachine().keyboard;
   uint64_t next = NEVER;
   if (!k.data_full && k.queue_count > 0) next = k.next_byte_time;
   if (k.typematic_key != 0 && k.typematic_next < next) next = k.typematic_next;
@@ -139,7 +139,7 @@ uint64_t KeyboardNextEvent() {
 }
 
 void KeyboardService() {
-  KeyboardState& k = M().keyboard;
+  KeyboardState& k = TheMachine().keyboard;
   const uint64_t now = Now();
   if (k.typematic_key != 0 && k.typematic_next <= now) {
     Send(k.typematic_key, k.typematic_grey);

@@ -107,7 +107,7 @@ TEST_F(KeyboardTest, BytesWaitWhileInterruptsAreOff) {
   EnableInterrupts();
   RunFor(0.05);
   EXPECT_EQ(Bytes(), (std::vector<uint8_t>{0x10, 0x90, 0x11, 0x91, 0x12, 0x92}));
-  EXPECT_EQ(M().pic.lost[1], 0u);
+  EXPECT_EQ(TheMachine().pic.lost[1], 0u);
 }
 
 TEST_F(KeyboardTest, TypematicRepeatsTheLastKeyHeld) {
@@ -261,7 +261,7 @@ TEST_F(BiosKeyboardTest, GreyKeypadKeysAndControlLetters) {
   Press("x");
   Hold("alt", false);
   EXPECT_EQ(Keys(), (std::vector<uint16_t>{0x1C0D, 0x352F, 0x2E03, 0x2D00}));
-  EXPECT_EQ(M().bios.shift_flags, SHIFT_NUM_LOCK);
+  EXPECT_EQ(TheMachine().bios.shift_flags, SHIFT_NUM_LOCK);
 }
 
 TEST_F(BiosKeyboardTest, HeldLockKeyTogglesOnceAndRepeatsFillTheBuffer) {
@@ -269,7 +269,7 @@ TEST_F(BiosKeyboardTest, HeldLockKeyTogglesOnceAndRepeatsFillTheBuffer) {
   RunFor(2.0);  // many typematic makes
   KeyUp(CAPS_LOCK, false);
   RunFor(0.01);
-  EXPECT_EQ(M().bios.shift_flags & SHIFT_CAPS_LOCK, SHIFT_CAPS_LOCK);
+  EXPECT_EQ(TheMachine().bios.shift_flags & SHIFT_CAPS_LOCK, SHIFT_CAPS_LOCK);
   EXPECT_TRUE(Keys().empty());
 
   // A held letter repeats into the buffer, which keeps 16 and drops the rest.
@@ -283,11 +283,11 @@ TEST_F(BiosKeyboardTest, AcknowledgeKeepsTheSpeakerBits) {
   Out8(0x42, 1000 & 0xFF);
   Out8(0x42, 1000 >> 8);
   Out8(0x61, 0x03);
-  ASSERT_EQ(M().speaker.divisor, 1000u);
-  const uint64_t logged = M().speaker.log_count;
+  ASSERT_EQ(TheMachine().speaker.divisor, 1000u);
+  const uint64_t logged = TheMachine().speaker.log_count;
   Press("y");
   EXPECT_EQ(In8(0x61), 0x03);
-  EXPECT_EQ(M().speaker.log_count, logged);
+  EXPECT_EQ(TheMachine().speaker.log_count, logged);
   EXPECT_EQ(Keys(), std::vector<uint16_t>{0x1579});
 }
 

@@ -46,7 +46,7 @@ struct Machine {
 // The machine of this process (null before RunProgram or a test's
 // MachineScope has made or attached one).
 extern Machine* g_machine;
-inline Machine& M() { return *g_machine; }
+inline Machine& TheMachine() { return *g_machine; }
 
 // Makes a fresh machine with `config` in a new shared mapping and attaches
 // to it (power-on state: BIOS mode 0Dh not yet set, memory zero, the PIT

@@ -10,7 +10,7 @@ constexpr uint16_t PIC_MASK = 0x21;
 constexpr uint8_t EOI = 0x20;
 
 void RaiseIrq(int line) {
-  PicState& p = M().pic;
+  PicState& p = TheMachine().pic;
   const uint8_t bit = static_cast<uint8_t>(1u << line);
   if (p.pending & bit) {
     p.lost[line]++;
@@ -18,16 +18,16 @@ void RaiseIrq(int line) {
   }
   p.pending |= bit;
   // Take it at the next safe point.
-  ScheduleAt(M().clock.now);
+  ScheduleAt(TheMachine().clock.now);
 }
 
 bool PicPortWrite(uint16_t port, uint8_t value) {
-  PicState& p = M().pic;
+  PicState& p = TheMachine().pic;
   if (port == PIC_COMMAND) {
     if (value == EOI && p.in_service) {
       // Non-specific EOI: the highest-priority line in service ends.
       p.in_service &= static_cast<uint8_t>(p.in_service - 1);
-      if (p.pending) ScheduleAt(M().clock.now);
+      if (p.pending) ScheduleAt(TheMachine().clock.now);
     }
     return true;
   }
@@ -39,7 +39,7 @@ bool PicPortWrite(uint16_t port, uint8_t value) {
 }
 
 bool PicPortRead(uint16_t port, uint8_t* value) {
-  PicState& p = M().pic;
+  PicState& p = TheMachine().pic;
   if (port == PIC_COMMAND) {
     *value = p.pending;  // the request register, as after OCW3 read IRR
     return true;
@@ -52,7 +52,7 @@ bool PicPortRead(uint16_t port, uint8_t* value) {
 }
 
 void DeliverInterrupts() {
-  Machine& m = M();
+  Machine& m = TheMachine();
   PicState& p = m.pic;
   while (g_cpu.interrupts_enabled) {
     const uint8_t requests = static_cast<uint8_t>(p.pending & ~p.mask);

@@ -14,7 +14,7 @@ uint64_t NextClockEdge(uint64_t t) { return (t / SUBCLOCKS_PER_CLOCK + 1) * SUBC
 
 // Channel 0's gate is wired high; channel 2's is port 61h bit 0.
 bool Counting(const PitChannel& c) {
-  return c.running && (c.gate || &c == &M().pit.channel[0]);
+  return c.running && (c.gate || &c == &TheMachine().pit.channel[0]);
 }
 
 uint64_t PeriodEnd(const PitChannel& c) { return c.period_start + uint64_t{c.count} * SUBCLOCKS_PER_CLOCK; }
@@ -58,7 +58,7 @@ int ChannelOf(uint16_t port) { return port == PIT_PORT0 ? 0 : 2; }
 void ControlWord(uint8_t value, uint64_t now) {
   const int ch = value >> 6;
   if (ch != 0 && ch != 2) return;  // channel 1 and the read-back command are not used
-  PitChannel& c = M().pit.channel[ch];
+  PitChannel& c = TheMachine().pit.channel[ch];
   if (ch == 2) Advance(c, now);
   const uint8_t access = (value >> 4) & 3;
   if (access == 0) {  // counter latch
@@ -80,7 +80,7 @@ void ControlWord(uint8_t value, uint64_t now) {
 }
 
 void CountWrite(int ch, uint8_t value, uint64_t now) {
-  PitChannel& c = M().pit.channel[ch];
+  PitChannel& c = TheMachine().pit.channel[ch];
   uint32_t n;
   switch (c.access) {
     case 1: n = value; break;
@@ -105,12 +105,12 @@ void CountWrite(int ch, uint8_t value, uint64_t now) {
     c.running = true;
     c.period_start = NextClockEdge(now);
   }
-  ScheduleAt(PitNextIrq0());
+  ScheduleAt(PitNextEvent());
   if (ch == 2) SpeakerUpdate();
 }
 
 uint8_t CountRead(int ch, uint64_t now) {
-  PitChannel& c = M().pit.channel[ch];
+  PitChannel& c = TheMachine().pit.channel[ch];
   if (ch == 2) Advance(c, now);
   const uint16_t v = c.latched ? c.latch_value : CounterValue(c, now);
   bool high;
@@ -149,8 +149,8 @@ bool PitPortRead(uint16_t port, uint8_t* value) {
   return true;
 }
 
-uint64_t PitNextIrq0() {
-  const PitState& p = M().pit;
+uint64_t PitNextEvent() {
+  const PitState& p = TheMachine().pit;
   const PitChannel& c0 = p.channel[0];
   const PitChannel& c2 = p.channel[2];
   uint64_t next = Counting(c0) ? PeriodEnd(c0) : NEVER;
@@ -158,8 +158,8 @@ uint64_t PitNextIrq0() {
   return next;
 }
 
-void PitOnIrq0Time() {
-  PitState& p = M().pit;
+void PitService() {
+  PitState& p = TheMachine().pit;
   const uint64_t now = Now();
   PitChannel& c0 = p.channel[0];
   if (Counting(c0) && PeriodEnd(c0) <= now) {
@@ -174,7 +174,7 @@ void PitOnIrq0Time() {
 }
 
 void PitSetGate(int channel, bool high) {
-  PitChannel& c = M().pit.channel[channel];
+  PitChannel& c = TheMachine().pit.channel[channel];
   if (high == c.gate) return;
   const uint64_t now = Now();
   Advance(c, now);
@@ -191,11 +191,11 @@ void PitSetGate(int channel, bool high) {
     }
     c.period_start = NextClockEdge(now);
   }
-  ScheduleAt(PitNextIrq0());
+  ScheduleAt(PitNextEvent());
 }
 
 uint32_t PitToneDivisor() {
-  PitChannel& c = M().pit.channel[2];
+  PitChannel& c = TheMachine().pit.channel[2];
   if (!Counting(c)) return 0;
   Advance(c, Now());
   return c.count;

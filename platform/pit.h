@@ -43,10 +43,10 @@ bool PitPortWrite(uint16_t port, uint8_t value);
 bool PitPortRead(uint16_t port, uint8_t* value);
 // The timer's next event: channel 0's terminal count, or channel 2 taking
 // up a count written while it ran (the speaker's pitch changes then).
-// NEVER when there is none. The clock calls PitOnIrq0Time at that time,
+// NEVER when there is none. The clock calls PitService at that time,
 // which raises IRQ0 for channel 0 and starts its next period.
-uint64_t PitNextIrq0();
-void PitOnIrq0Time();
+uint64_t PitNextEvent();
+void PitService();
 // Channel 2's gate, from port 61h bit 0.
 void PitSetGate(int channel, bool high);
 // Channel 2's tone divisor now (0 while the channel does not count).

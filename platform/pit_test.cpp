@@ -112,11 +112,11 @@ TEST(PitTest, CountWrittenWithoutControlWordTakesEffectAtTheReload) {
   RunTo(start + 300 * CLK);
   WriteCount(0x40, 500);
   EXPECT_EQ(ReadCount(0x40), 700);  // the running period goes on
-  EXPECT_EQ(PitNextIrq0(), start + 1000 * CLK);
+  EXPECT_EQ(PitNextEvent(), start + 1000 * CLK);
   RunTo(start + 1000 * CLK);
   EXPECT_EQ(ReadCount(0x40), 500);
-  EXPECT_EQ(PitNextIrq0(), start + 1500 * CLK);
-  EXPECT_EQ(M().pit.channel[0].mode, 2);  // kept without a control word
+  EXPECT_EQ(PitNextEvent(), start + 1500 * CLK);
+  EXPECT_EQ(TheMachine().pit.channel[0].mode, 2);  // kept without a control word
 }
 
 TEST(PitTest, ControlWordStopsTheChannelUntilItsCountIsWritten) {
@@ -126,16 +126,16 @@ TEST(PitTest, ControlWordStopsTheChannelUntilItsCountIsWritten) {
   RunTo(start + 100 * CLK);
   Out8(0x40, 0x12);  // a low byte the control word discards
   Out8(0x43, 0x34);
-  EXPECT_EQ(PitNextIrq0(), NEVER);
+  EXPECT_EQ(PitNextEvent(), NEVER);
   RunTo(start + 200 * CLK);
   EXPECT_EQ(ReadCount(0x40), 900);  // held where it stopped
   Out8(0x40, 2000 & 0xFF);
-  EXPECT_EQ(PitNextIrq0(), NEVER);  // half a count does not start it
+  EXPECT_EQ(PitNextEvent(), NEVER);  // half a count does not start it
   RunTo(start + 300 * CLK + CLK / 2);
   Out8(0x40, 2000 >> 8);
   // Loaded on the next clock edge.
   const uint64_t restart = start + 301 * CLK;
-  EXPECT_EQ(PitNextIrq0(), restart + 2000 * CLK);
+  EXPECT_EQ(PitNextEvent(), restart + 2000 * CLK);
   RunTo(restart + 5 * CLK);
   EXPECT_EQ(ReadCount(0x40), 1995);
 }
@@ -164,13 +164,13 @@ TEST(PitTest, ChannelZeroInterruptsOncePerPeriod) {
     if (c.control) Out8(0x43, c.mode_word);
     if (c.count) WriteCount(0x40, c.count);
     // A count written alone waits for the power-on period to end.
-    RunTo(PitNextIrq0());
-    const uint32_t before = M().bios.timer_ticks;
+    RunTo(PitNextEvent());
+    const uint32_t before = TheMachine().bios.timer_ticks;
     const int user_before = user_ticks;
     RunTo(Now() + SecondsToSub(c.seconds) - CLK);
-    EXPECT_EQ(M().bios.timer_ticks - before, c.ticks);
+    EXPECT_EQ(TheMachine().bios.timer_ticks - before, c.ticks);
     EXPECT_EQ(user_ticks - user_before, static_cast<int>(c.ticks));
-    EXPECT_EQ(M().pic.in_service, 0);  // the BIOS handler sent its EOI
+    EXPECT_EQ(TheMachine().pic.in_service, 0);  // the BIOS handler sent its EOI
   }
 }
 
@@ -185,7 +185,7 @@ TEST(PitTest, TicksWhileInterruptsAreOffCollapseIntoOne) {
   EXPECT_TRUE(g_irq_times.empty());
   EnableInterrupts();
   ASSERT_EQ(g_irq_times.size(), 1u);
-  EXPECT_EQ(M().pic.lost[0], 4u);
+  EXPECT_EQ(TheMachine().pic.lost[0], 4u);
   // The timer kept its pace: the next tick comes on its own time.
   RunTo(start + 7 * period);
   ASSERT_EQ(g_irq_times.size(), 3u);

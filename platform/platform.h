@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+#include "platform/handoff_position.h"
+
 namespace pc {
 
 // ---- Ports ---------------------------------------------------------------

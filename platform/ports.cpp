@@ -34,7 +34,7 @@ uint32_t ChargeStepsBefore(uint64_t before, uint64_t cost, uint32_t wanted) {
 }  // namespace
 
 uint8_t In8(uint16_t port) {
-  ChargeAccess(M().config.port_cost);
+  ChargeAccess(TheMachine().config.port_cost);
   uint8_t value = 0xFF;
   if (EgaPortRead(port, &value) || PitPortRead(port, &value) || PicPortRead(port, &value) ||
       KeyboardPortRead(port, &value) || GamePortRead(port, &value)) {
@@ -44,7 +44,7 @@ uint8_t In8(uint16_t port) {
 }
 
 void Out8(uint16_t port, uint8_t value) {
-  ChargeAccess(M().config.port_cost);
+  ChargeAccess(TheMachine().config.port_cost);
   if (EgaPortWrite(port, value) || PitPortWrite(port, value) || PicPortWrite(port, value) ||
       KeyboardPortWrite(port, value) || GamePortWrite(port, value)) {
     return;
@@ -56,7 +56,7 @@ void Out16(uint16_t port, uint16_t value) {
   Out8(static_cast<uint16_t>(port + 1), static_cast<uint8_t>(value >> 8));
 }
 
-void IoDelay() { ChargeAccess(M().config.port_cost); }
+void IoDelay() { ChargeAccess(TheMachine().config.port_cost); }
 
 uint8_t In8Until(uint16_t port, uint8_t mask, uint8_t want) {
   for (;;) {
@@ -65,7 +65,7 @@ uint8_t In8Until(uint16_t port, uint8_t mask, uint8_t want) {
     // The polls that would read the same again and serve nothing take
     // their time at once: nothing can see them otherwise.
     const uint64_t until = std::min(EgaPortSteadyUntil(port, mask), g_machine->clock.next_event);
-    ChargeStepsBefore(until, M().config.port_cost, ~uint32_t{0});
+    ChargeStepsBefore(until, TheMachine().config.port_cost, ~uint32_t{0});
   }
 }
 

@@ -31,8 +31,6 @@ namespace pc {
 namespace {
 
 constexpr char MACHINE_FD_VARIABLE[] = "PC_MACHINE_FD";
-constexpr uint16_t HANDOFF_OFFSET = 0x3EE4;
-constexpr int HANDOFF_BYTES = 18;
 constexpr int MAX_ENVIRONMENT = 1024;
 constexpr int TRACE_NAME_BYTES = 16;
 constexpr int HOST_PATH_BYTES = PATH_BYTES + 16;
@@ -58,14 +56,14 @@ void TraceName(const char* file, char* out) {
 // writes it first thing, so a start that failed leaves no line and the
 // program's own lines come after it.
 void HoldTraceStart(const char* name) {
-  FrontendState& f = M().frontend;
+  FrontendState& f = TheMachine().frontend;
   std::snprintf(f.trace_held, sizeof f.trace_held, "%llu start %s",
-                static_cast<unsigned long long>(M().clock.frame), name);
-  f.trace_held_depth = M().dos.exec_depth;
+                static_cast<unsigned long long>(TheMachine().clock.frame), name);
+  f.trace_held_depth = TheMachine().dos.exec_depth;
 }
 
 void WriteHeldTraceStart() {
-  FrontendState& f = M().frontend;
+  FrontendState& f = TheMachine().frontend;
   if (f.trace_held[0] == '\0') return;
   TraceLine(f.trace_held);
   f.trace_held[0] = '\0';
@@ -75,19 +73,19 @@ void WriteHeldTraceStart() {
 // (it was no program of ours, or it died first) still started. A line
 // held for a grandchild that died with it is dropped.
 void SettleTraceStart(bool started) {
-  FrontendState& f = M().frontend;
-  if (started && f.trace_held_depth == M().dos.exec_depth) WriteHeldTraceStart();
+  FrontendState& f = TheMachine().frontend;
+  if (started && f.trace_held_depth == TheMachine().dos.exec_depth) WriteHeldTraceStart();
   f.trace_held[0] = '\0';
 }
 
 void TraceEnd(const char* name, uint16_t code) {
-  char hex[2 * HANDOFF_BYTES + 1];
-  for (int i = 0; i < HANDOFF_BYTES; ++i) {
-    std::snprintf(hex + 2 * i, 3, "%02x", M().ega.plane[0][HANDOFF_OFFSET + i]);
+  char hex[2 * HANDOFF_SIZE + 1];
+  for (int i = 0; i < HANDOFF_SIZE; ++i) {
+    std::snprintf(hex + 2 * i, 3, "%02x", TheMachine().ega.plane[0][HANDOFF_OFFSET + i]);
   }
   char line[128];
   std::snprintf(line, sizeof line, "%llu end %s code=%u handoff=%s",
-                static_cast<unsigned long long>(M().clock.frame), name, code, hex);
+                static_cast<unsigned long long>(TheMachine().clock.frame), name, code, hex);
   TraceLine(line);
 }
 
@@ -113,12 +111,12 @@ void BuildEnvironment(int machine_fd) {
 // count FFFFh), and the interrupt controller with nothing pending or in
 // service.
 void RestoreAfterAbnormalEnd() {
-  KeyboardPortWrite(SPEAKER_GATE_PORT, M().keyboard.port61 & ~SPEAKER_GATE_BITS);
+  KeyboardPortWrite(SPEAKER_GATE_PORT, TheMachine().keyboard.port61 & ~SPEAKER_GATE_BITS);
   PitPortWrite(PIT_CONTROL_PORT, PIT_CHANNEL0_MODE2);
   PitPortWrite(PIT_CHANNEL0_PORT, 0xFF);
   PitPortWrite(PIT_CHANNEL0_PORT, 0xFF);
-  M().pic.pending = 0;
-  M().pic.in_service = 0;
+  TheMachine().pic.pending = 0;
+  TheMachine().pic.in_service = 0;
 }
 
 // Runs the program file at `host_path` to its end. false when it could not
@@ -135,7 +133,7 @@ bool StartAndWait(const char* host_path, const char* trace_name, uint16_t* code)
 
   HoldTraceStart(trace_name);
   std::fflush(nullptr);
-  M().dos.exec_depth++;
+  TheMachine().dos.exec_depth++;
   const pid_t parent = getpid();
   const pid_t pid = fork();
   if (pid == 0) {
@@ -161,7 +159,7 @@ bool StartAndWait(const char* host_path, const char* trace_name, uint16_t* code)
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
   }
-  M().dos.exec_depth--;
+  TheMachine().dos.exec_depth--;
   SettleTraceStart(pid > 0 && reported == 0);
   if (pid < 0 || reported > 0) return false;
 
@@ -172,7 +170,7 @@ bool StartAndWait(const char* host_path, const char* trace_name, uint16_t* code)
     RestoreAfterAbnormalEnd();
   }
   // A child that ended inside a handler never sent its EOI.
-  M().pic.in_service = 0;
+  TheMachine().pic.in_service = 0;
   TraceEnd(trace_name, *code);
   return true;
 }
@@ -264,14 +262,14 @@ int RunProgram(const char* name, int argc, char** argv, void (*entry)()) {
 
 bool DosExec(const char* name) {
   char host_path[HOST_PATH_BYTES];
-  if (!DosResolve(M().dos.current_drive, name, host_path, sizeof host_path)) return false;
+  if (!DosResolve(TheMachine().dos.current_drive, name, host_path, sizeof host_path)) return false;
   char trace_name[TRACE_NAME_BYTES];
   TraceName(name, trace_name);
   uint16_t code = 0;
   if (!StartAndWait(host_path, trace_name, &code)) return false;
   g_cpu.child_code = code;
   // The until limit or the window's close ends every program.
-  if (M().frontend.stopped) EndProcess(STOPPED_EXIT_CODE);
+  if (TheMachine().frontend.stopped) EndProcess(STOPPED_EXIT_CODE);
   return true;
 }
 
@@ -285,7 +283,7 @@ int LaunchProgram(const char* name) {
   char file[TRACE_NAME_BYTES + 4];
   std::snprintf(file, sizeof file, std::strchr(name, '.') ? "%s" : "%s.exe", name);
   char host_path[HOST_PATH_BYTES];
-  if (!DosResolve(M().dos.current_drive, file, host_path, sizeof host_path)) return -1;
+  if (!DosResolve(TheMachine().dos.current_drive, file, host_path, sizeof host_path)) return -1;
   char trace_name[TRACE_NAME_BYTES];
   TraceName(file, trace_name);
   uint16_t code = 0;

@@ -64,17 +64,17 @@ class ProcessTest : public ::testing::Test {
     std::snprintf(config.drive_path[0], PATH_BYTES, "%s", (root_ / "a").c_str());
     std::snprintf(config.drive_path[1], PATH_BYTES, "%s", (root_ / "b").c_str());
     scope_ = std::make_unique<MachineScope>(config);
-    M().frontend.trace_fd = open((root_ / "trace.txt").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    TheMachine().frontend.trace_fd = open((root_ / "trace.txt").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
   }
   ~ProcessTest() override {
-    close(M().frontend.trace_fd);
+    close(TheMachine().frontend.trace_fd);
     scope_.reset();
     fs::remove_all(root_);
   }
 
-  uint8_t Result(Result what) const { return M().ega.plane[0][RESULTS + what]; }
+  uint8_t Result(Result what) const { return TheMachine().ega.plane[0][RESULTS + what]; }
   void SetScenario(Scenario s) {
-    for (auto& plane : M().ega.plane) plane[SCENARIO] = s;
+    for (auto& plane : TheMachine().ega.plane) plane[SCENARIO] = s;
   }
 
   fs::path root_;
@@ -90,11 +90,11 @@ TEST_F(ProcessTest, AChildSharesTheMachineAndReturnsItsCode) {
   EXPECT_EQ(Result(CHILD_STARTED), 1);
   EXPECT_EQ(Result(CHILD_CODE_LOW), CHILD_EXIT_CODE);
   EXPECT_EQ(Result(CHILD_CODE_HIGH), 0);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(M().ega.plane[0][SHARED + i], 0x11 + i) << i;
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(TheMachine().ega.plane[0][SHARED + i], 0x11 + i) << i;
   // The child found the drive its parent selected, and it outlives both.
-  EXPECT_EQ(M().ega.plane[0][CHILD_DRIVE], 1);
-  EXPECT_EQ(M().dos.current_drive, 1);
-  EXPECT_EQ(M().dos.exec_depth, 0u);
+  EXPECT_EQ(TheMachine().ega.plane[0][CHILD_DRIVE], 1);
+  EXPECT_EQ(TheMachine().dos.current_drive, 1);
+  EXPECT_EQ(TheMachine().dos.exec_depth, 0u);
   EXPECT_EQ(ShmEntries(), shm_before);
 
   const std::string trace = ReadText(root_ / "trace.txt");
@@ -107,9 +107,9 @@ TEST_F(ProcessTest, AChildSharesTheMachineAndReturnsItsCode) {
 
 TEST_F(ProcessTest, TheTraceShowsFrameAndHandOffBlock) {
   SetScenario(EXEC_CHILD);
-  while (M().clock.frame < 5) Idle();
-  for (int i = 0; i < 18; ++i) M().ega.plane[0][0x3EE4 + i] = static_cast<uint8_t>(0xA0 + i);
-  M().ega.plane[1][0x3EE4] = 0x55;  // only plane 0 counts
+  while (TheMachine().clock.frame < 5) Idle();
+  for (int i = 0; i < HANDOFF_SIZE; ++i) TheMachine().ega.plane[0][HANDOFF_OFFSET + i] = static_cast<uint8_t>(0xA0 + i);
+  TheMachine().ega.plane[1][HANDOFF_OFFSET] = 0x55;  // only plane 0 counts
   EXPECT_EQ(LaunchProgram("PARENT.EXE"), PARENT_EXIT_CODE);
   const std::string trace = ReadText(root_ / "trace.txt");
   EXPECT_EQ(trace,
@@ -121,19 +121,19 @@ TEST_F(ProcessTest, TheTraceShowsFrameAndHandOffBlock) {
 
 TEST_F(ProcessTest, ACrashingChildGivesANonzeroCodeAndTheMachineGoesOn) {
   SetScenario(EXEC_CRASH);
-  M().pic.in_service = 0x01;
+  TheMachine().pic.in_service = 0x01;
   EXPECT_EQ(LaunchProgram("parent"), PARENT_EXIT_CODE);
   EXPECT_EQ(Result(CHILD_STARTED), 1);
   EXPECT_EQ(Result(CHILD_CODE_HIGH), 1);
   EXPECT_EQ(Result(CHILD_CODE_LOW), SIGABRT);
-  EXPECT_EQ(M().pic.in_service, 0);
+  EXPECT_EQ(TheMachine().pic.in_service, 0);
   // It died with a tone on, its own timer rate and a tick pending: the
   // speaker is off, the timer at the rate the programs leave, no tick waits.
   EXPECT_EQ(Result(AFTER_CRASH_SPEAKER), 0);
-  EXPECT_EQ(M().keyboard.port61 & 0x03, 0);
-  EXPECT_EQ(M().pit.channel[0].mode, 2);
-  EXPECT_EQ(M().pit.channel[0].count, 0xFFFFu);
-  EXPECT_EQ(M().pic.pending & 0x01, 0);
+  EXPECT_EQ(TheMachine().keyboard.port61 & 0x03, 0);
+  EXPECT_EQ(TheMachine().pit.channel[0].mode, 2);
+  EXPECT_EQ(TheMachine().pit.channel[0].count, 0xFFFFu);
+  EXPECT_EQ(TheMachine().pic.pending & 0x01, 0);
   EXPECT_EQ(Result(AFTER_CRASH_STARTED), 1);
   EXPECT_EQ(Result(AFTER_CRASH_CODE), CHILD_EXIT_CODE);
   EXPECT_NE(ReadText(root_ / "trace.txt").find("end crash code=262 "), std::string::npos);
@@ -171,12 +171,12 @@ TEST_F(ProcessTest, AKilledParentLeavesNoChild) {
   }
   ASSERT_GT(parent, 0);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (M().ega.plane[0][HANG_PID + 4] != 1 && std::chrono::steady_clock::now() < deadline) {
+  while (TheMachine().ega.plane[0][HANG_PID + 4] != 1 && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  ASSERT_EQ(M().ega.plane[0][HANG_PID + 4], 1) << "the child did not start";
+  ASSERT_EQ(TheMachine().ega.plane[0][HANG_PID + 4], 1) << "the child did not start";
   pid_t child = 0;
-  for (int i = 0; i < 4; ++i) child |= static_cast<pid_t>(M().ega.plane[0][HANG_PID + i]) << (8 * i);
+  for (int i = 0; i < 4; ++i) child |= static_cast<pid_t>(TheMachine().ega.plane[0][HANG_PID + i]) << (8 * i);
   EXPECT_FALSE(ProcessGone(child));
 
   kill(parent, SIGKILL);
@@ -190,9 +190,9 @@ TEST_F(ProcessTest, AKilledParentLeavesNoChild) {
 
 TEST_F(ProcessTest, AStoppedMachineEndsTheParentWithItsChild) {
   SetScenario(EXEC_HANG);
-  M().frontend.until = SecondsToSub(0.5);
+  TheMachine().frontend.until = SecondsToSub(0.5);
   EXPECT_EQ(LaunchProgram("parent"), STOPPED_EXIT_CODE);
-  EXPECT_TRUE(M().frontend.stopped);
+  EXPECT_TRUE(TheMachine().frontend.stopped);
   EXPECT_EQ(Result(CHILD_STARTED), 0);  // the parent ended inside DosExec
   const std::string trace = ReadText(root_ / "trace.txt");
   EXPECT_NE(trace.find("end hang code=124 "), std::string::npos) << trace;

@@ -33,7 +33,7 @@ bool PictureShown(const EgaState& e) { return e.video_mode == 0x0D && (e.attr_in
 }  // namespace
 
 void ScanOut(uint8_t pixels[200][320]) {
-  const EgaState& e = M().ega;
+  const EgaState& e = TheMachine().ega;
   if (e.video_mode != 0x0D) {
     std::memset(pixels, 0, 200 * 320);
     return;
@@ -63,7 +63,7 @@ void EgaColourRgb(uint8_t value, uint8_t rgb[3]) {
 }
 
 void ShownPaletteRgb(uint8_t rgb[16][3]) {
-  const EgaState& e = M().ega;
+  const EgaState& e = TheMachine().ega;
   if (!PictureShown(e)) {
     std::memset(rgb, 0, 16 * 3);
     return;

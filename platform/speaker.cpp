@@ -6,7 +6,7 @@
 namespace pc {
 
 void SpeakerUpdate() {
-  Machine& m = M();
+  Machine& m = TheMachine();
   SpeakerState& s = m.speaker;
   const uint32_t divisor = (m.keyboard.port61 & 0x03) == 0x03 ? PitToneDivisor() : 0;
   if (divisor == s.divisor) return;
@@ -17,7 +17,7 @@ void SpeakerUpdate() {
 }
 
 void SpeakerBell() {
-  M().speaker.bells++;
+  TheMachine().speaker.bells++;
   Out8(0x43, 0xB6);  // channel 2, low then high, mode 3
   Out8(0x42, BELL_DIVISOR & 0xFF);
   Out8(0x42, BELL_DIVISOR >> 8);

@@ -26,10 +26,10 @@ void SetDivisor(uint16_t divisor) {
 
 class SpeakerTest : public ::testing::Test {
  protected:
-  SpeakerTest() { first_ = M().speaker.log_count; }
+  SpeakerTest() { first_ = TheMachine().speaker.log_count; }
   // The events logged since the test began.
   std::vector<SpeakerEvent> Log() const {
-    const SpeakerState& s = M().speaker;
+    const SpeakerState& s = TheMachine().speaker;
     std::vector<SpeakerEvent> out;
     for (uint64_t i = first_; i < s.log_count; i++) out.push_back(s.log[i % SPEAKER_LOG_EVENTS]);
     return out;
@@ -58,7 +58,7 @@ TEST_F(SpeakerTest, ToneWhileGateAndDataAreSet) {
     SCOPED_TRACE(static_cast<int>(s.port61));
     Out8(0x61, s.port61);
     EXPECT_EQ(In8(0x61), s.port61);  // read back as written
-    EXPECT_EQ(M().speaker.divisor, s.sounding);
+    EXPECT_EQ(TheMachine().speaker.divisor, s.sounding);
     if (expected.empty() ? s.sounding != 0 : expected.back() != s.sounding) expected.push_back(s.sounding);
     RunTo(Now() + SecondsToSub(0.01));
   }
@@ -73,7 +73,7 @@ TEST_F(SpeakerTest, NewDivisorSoundsFromTheReloadOrTheGate) {
   const uint64_t start = (Now() / CLK + 1) * CLK;  // the gate reloads on the next clock
   RunTo(start + 300 * CLK);
   SetDivisor(3000);
-  EXPECT_EQ(M().speaker.divisor, 1000u);
+  EXPECT_EQ(TheMachine().speaker.divisor, 1000u);
   RunTo(start + 2000 * CLK);
   const std::vector<SpeakerEvent> sounding = Log();
   ASSERT_EQ(sounding.size(), 2u);
@@ -84,12 +84,12 @@ TEST_F(SpeakerTest, NewDivisorSoundsFromTheReloadOrTheGate) {
   Out8(0x61, 0x00);
   SetDivisor(1500);
   Out8(0x61, 0x03);
-  EXPECT_EQ(M().speaker.divisor, 1500u);
+  EXPECT_EQ(TheMachine().speaker.divisor, 1500u);
   // A control word stops the channel, and the tone.
   Out8(0x43, 0xB6);
-  EXPECT_EQ(M().speaker.divisor, 0u);
+  EXPECT_EQ(TheMachine().speaker.divisor, 0u);
   SetDivisor(1200);
-  EXPECT_EQ(M().speaker.divisor, 1200u);
+  EXPECT_EQ(TheMachine().speaker.divisor, 1200u);
   EXPECT_EQ(Divisors(), (std::vector<uint32_t>{1000, 3000, 0, 1500, 0, 1200}));
 }
 
@@ -99,7 +99,7 @@ TEST_F(SpeakerTest, BellSoundsAnEighthOfASecondAndRestoresThePort) {
   Out8(0x61, 0x0C);
   const uint64_t t0 = Now();
   DosPutChar('\a');
-  EXPECT_EQ(M().speaker.bells, 1u);
+  EXPECT_EQ(TheMachine().speaker.bells, 1u);
   const std::vector<SpeakerEvent> log = Log();
   ASSERT_EQ(log.size(), 2u);
   EXPECT_EQ(log[0].divisor, BELL_DIVISOR);
@@ -107,13 +107,13 @@ TEST_F(SpeakerTest, BellSoundsAnEighthOfASecondAndRestoresThePort) {
   EXPECT_NEAR(static_cast<double>(log[1].time - log[0].time) / SUBCLOCKS_PER_SECOND, BELL_SECONDS, 0.0001);
   EXPECT_GE(log[0].time, t0);
   EXPECT_EQ(In8(0x61), 0x0C);
-  const PitChannel& c2 = M().pit.channel[2];
+  const PitChannel& c2 = TheMachine().pit.channel[2];
   EXPECT_EQ(c2.mode, 3);
   EXPECT_EQ(c2.access, 3);
   // The song's next note sets its divisor without a control word.
   SetDivisor(2500);
   Out8(0x61, 0x0F);
-  EXPECT_EQ(M().speaker.divisor, 2500u);
+  EXPECT_EQ(TheMachine().speaker.divisor, 2500u);
 }
 
 }  // namespace

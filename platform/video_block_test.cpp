@@ -27,7 +27,7 @@ struct InterruptPoint {
 std::vector<InterruptPoint> g_points;
 
 uint64_t MemoryDigest() {
-  const EgaState& e = M().ega;
+  const EgaState& e = TheMachine().ega;
   uint64_t digest = 0xCBF29CE484222325u;
   auto fold = [&digest](uint64_t word) { digest = (digest ^ word) * 0x100000001B3u; };
   for (size_t at = 0; at < sizeof e.plane; at += 8) {
@@ -71,7 +71,7 @@ Outcome RunCase(const Case& c, bool block, bool interrupts) {
   MachineScope scope;
   BiosSetMode(0x0D);
   for (int k = 0; k < 4; k++) {
-    for (uint32_t a = 0; a < PLANE_SIZE; a++) M().ega.plane[k][a] = static_cast<uint8_t>(a * 7 + k * 61);
+    for (uint32_t a = 0; a < PLANE_SIZE; a++) TheMachine().ega.plane[k][a] = static_cast<uint8_t>(a * 7 + k * 61);
   }
   SetVector(8, WatchingTimer);
   Out8(0x43, 0x34);
@@ -80,16 +80,16 @@ Outcome RunCase(const Case& c, bool block, bool interrupts) {
   c.setup();
   g_points.clear();
   if (!interrupts) DisableInterrupts();
-  const uint64_t edges = M().clock.next_edge;
+  const uint64_t edges = TheMachine().clock.next_edge;
   (block ? c.by_block : c.by_bytes)();
   Outcome out;
-  out.edges = M().clock.next_edge - edges;
+  out.edges = TheMachine().clock.next_edge - edges;
   out.time = Now();
   out.points = g_points;
-  out.planes.assign(&M().ega.plane[0][0], &M().ega.plane[0][0] + sizeof M().ega.plane);
-  out.planes.insert(out.planes.end(), M().ega.latch, M().ega.latch + 4);
-  out.planes.push_back(M().ega.attr_flipflop);
-  out.planes.push_back(M().ega.attr_index);
+  out.planes.assign(&TheMachine().ega.plane[0][0], &TheMachine().ega.plane[0][0] + sizeof TheMachine().ega.plane);
+  out.planes.insert(out.planes.end(), TheMachine().ega.latch, TheMachine().ega.latch + 4);
+  out.planes.push_back(TheMachine().ega.attr_flipflop);
+  out.planes.push_back(TheMachine().ega.attr_index);
   return out;
 }
 

@@ -2,15 +2,6 @@
 #include "platform/platform.h"
 #include "runner/runner.h"
 
-namespace {
-
-constexpr uint8_t MODE_0D = 0x0D;
-constexpr uint8_t GC_MODE = 0x05;
-constexpr uint8_t CRTC_OFFSET = 0x13;
-constexpr uint8_t LINE_WORDS = 0x14;  // 40 bytes a line
-
-}  // namespace
-
 // Mode 0Dh with its registers stated outright, whatever a level left.
 void ResetVideo() {
   pc::BiosSetMode(MODE_0D);
@@ -21,7 +12,7 @@ void ResetVideo() {
   SetGraphics(GC_BIT_MASK, 0xFF);
   SetGraphics(GC_FUNCTION, GC_FUNCTION_REPLACE);
   pc::Out8(CRTC_PORT, CRTC_OFFSET);
-  pc::Out8(CRTC_PORT + 1, LINE_WORDS);
+  pc::Out8(CRTC_DATA_PORT, LINE_WORDS);
   SetStartAddress(0x0000);
   pc::BiosSetCursor(0, 0, 0);
 }

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <vector>
 
+#include "common/handoff.h"
 #include "platform/bios.h"
 #include "platform/clock.h"
 #include "platform/cpu.h"
@@ -24,7 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint16_t HANDOFF_OFFSET = 0x3EE4;
 constexpr uint8_t SCAN_ESC = 0x01, SCAN_ENTER = 0x1C, SCAN_J = 0x24, SCAN_Y = 0x15, SCAN_N = 0x31;
 constexpr uint8_t SCAN_LEFT_SHIFT = 0x2A;
 
@@ -34,30 +34,33 @@ struct Start {
   long ms = 0;
   unsigned drive = 0, mode = 0, gc0 = 0, gc1 = 0, gc3 = 0, gc5 = 0, gc8 = 0, seq2 = 0;
   unsigned crtc13 = 0, crtc0c = 0, crtc0d = 0, row = 0, col = 0;
-  uint8_t block[18] = {};
+  uint8_t block[HANDOFF_SIZE] = {};
   unsigned Word(int at) const { return block[at] | block[at + 1] << 8; }
-  unsigned strike() const { return block[0]; }
-  unsigned joy_x() const { return Word(2); }
-  unsigned joy_y() const { return Word(4); }
-  unsigned route() const { return Word(6); }
-  unsigned lounge() const { return block[10]; }
-  unsigned bonus() const { return block[14]; }
-  unsigned frame_clocks() const { return Word(16); }
+  unsigned strike() const { return block[STRIKE_COUNT_AT]; }
+  unsigned joy_x() const { return Word(JOY_CENTRE_X_AT); }
+  unsigned joy_y() const { return Word(JOY_CENTRE_Y_AT); }
+  unsigned route() const { return Word(ROUTE_START_AT); }
+  unsigned lounge() const { return block[LOUNGE_RESULT_AT]; }
+  unsigned bonus() const { return block[RACE_BONUS_AT]; }
+  unsigned frame_clocks() const { return Word(FRAME_CLOCKS_AT); }
 };
 
 // The 18 bytes a stand-in writes, as its plan line wants them.
 std::string Block(unsigned strike, unsigned bonus = 0, unsigned lounge = 0, unsigned joy_x = 0,
                   unsigned joy_y = 0, unsigned frame_clocks = 0, unsigned route = 0) {
-  uint8_t b[18] = {};
-  b[0] = static_cast<uint8_t>(strike);
-  b[2] = static_cast<uint8_t>(joy_x), b[3] = static_cast<uint8_t>(joy_x >> 8);
-  b[4] = static_cast<uint8_t>(joy_y), b[5] = static_cast<uint8_t>(joy_y >> 8);
-  b[6] = static_cast<uint8_t>(route), b[7] = static_cast<uint8_t>(route >> 8);
-  b[10] = static_cast<uint8_t>(lounge);
-  b[14] = static_cast<uint8_t>(bonus);
-  b[16] = static_cast<uint8_t>(frame_clocks), b[17] = static_cast<uint8_t>(frame_clocks >> 8);
-  char hex[37];
-  for (int i = 0; i < 18; ++i) std::snprintf(hex + 2 * i, 3, "%02x", b[i]);
+  uint8_t b[HANDOFF_SIZE] = {};
+  auto word = [&b](uint16_t at, unsigned value) {
+    b[at] = static_cast<uint8_t>(value), b[at + 1] = static_cast<uint8_t>(value >> 8);
+  };
+  b[STRIKE_COUNT_AT] = static_cast<uint8_t>(strike);
+  word(JOY_CENTRE_X_AT, joy_x);
+  word(JOY_CENTRE_Y_AT, joy_y);
+  word(ROUTE_START_AT, route);
+  b[LOUNGE_RESULT_AT] = static_cast<uint8_t>(lounge);
+  b[RACE_BONUS_AT] = static_cast<uint8_t>(bonus);
+  word(FRAME_CLOCKS_AT, frame_clocks);
+  char hex[2 * HANDOFF_SIZE + 1];
+  for (int i = 0; i < HANDOFF_SIZE; ++i) std::snprintf(hex + 2 * i, 3, "%02x", b[i]);
   return hex;
 }
 
@@ -119,13 +122,13 @@ class RunnerTest : public ::testing::Test {
     config.start_drive = m.start_drive;
     config.paced = m.paced;
     scope_ = std::make_unique<pc::MachineScope>(config);
-    pc::FrontendState& f = pc::M().frontend;
+    pc::FrontendState& f = pc::TheMachine().frontend;
     std::stable_sort(events_.begin(), events_.end(),
                      [](const pc::ScriptEvent& x, const pc::ScriptEvent& y) { return x.time < y.time; });
     std::copy(events_.begin(), events_.end(), f.script);
     f.script_count = static_cast<uint32_t>(events_.size());
     f.until = pc::SecondsToSub(m.until_seconds);
-    for (auto& plane : pc::M().ega.plane) std::fill_n(plane + HANDOFF_OFFSET, 18, preset_);
+    for (auto& plane : pc::TheMachine().ega.plane) std::fill_n(plane + HANDOFF_OFFSET, HANDOFF_SIZE, preset_);
   }
 
   // Starts the runner on that machine and returns its exit code.
@@ -167,7 +170,7 @@ class RunnerTest : public ::testing::Test {
       for (int y = 0; y < 8; ++y) {
         const int at = row * 320 + y * 40 + column + static_cast<int>(i);
         for (int k = 0; k < 4; ++k) {
-          if (pc::M().ega.plane[k][at] != pc::FONT_8X8[static_cast<uint8_t>(text[i])][y]) return false;
+          if (pc::TheMachine().ega.plane[k][at] != pc::FONT_8X8[static_cast<uint8_t>(text[i])][y]) return false;
         }
       }
     }
@@ -176,7 +179,7 @@ class RunnerTest : public ::testing::Test {
   static bool RowBlank(int row) {
     for (int k = 0; k < 4; ++k) {
       for (int at = row * 320; at < (row + 1) * 320; ++at) {
-        if (pc::M().ega.plane[k][at] != 0) return false;
+        if (pc::TheMachine().ega.plane[k][at] != 0) return false;
       }
     }
     return true;
@@ -247,7 +250,7 @@ TEST_F(RunnerTest, TwoGamesInOrderWithTheFieldsOfEachLevel) {
   EXPECT_GE(log[5].ms, 1000);
   EXPECT_LT(log[5].ms, 1100);
   // N leaves text mode.
-  EXPECT_EQ(pc::M().ega.video_mode, 0x03);
+  EXPECT_EQ(pc::TheMachine().ega.video_mode, 0x03);
 }
 
 TEST_F(RunnerTest, ExitCodesAndStrikesDecideWhenAGameEnds) {
@@ -336,7 +339,7 @@ TEST_F(RunnerTest, OnlyYAndNAnswerThePlayAgainQuestion) {
   EXPECT_LT(log[2].ms, 1700);
   EXPECT_GE(log[3].ms, 2000);
   EXPECT_LT(log[3].ms, 2100);
-  EXPECT_EQ(pc::M().ega.video_mode, 0x03);
+  EXPECT_EQ(pc::TheMachine().ega.video_mode, 0x03);
 }
 
 TEST_F(RunnerTest, ThePlayAgainQuestionStandsOnRowsTenAndTwelve) {
@@ -365,7 +368,7 @@ TEST_F(RunnerTest, AMissingStreetLevelAsksForDisk1AfterEveryKey) {
   EXPECT_TRUE(RowBlank(2));
   EXPECT_TRUE(ShowsText(3, 0, "Press Any Key to Continue"));
   EXPECT_FALSE(pc::BiosKeyWaiting());  // every key was taken by a prompt
-  EXPECT_EQ(pc::M().dos.current_drive, 0);
+  EXPECT_EQ(pc::TheMachine().dos.current_drive, 0);
 }
 
 TEST_F(RunnerTest, WithoutDriveBAMissingLoungeAsksForDisk2AtOnce) {
@@ -378,7 +381,7 @@ TEST_F(RunnerTest, WithoutDriveBAMissingLoungeAsksForDisk2AtOnce) {
   EXPECT_EQ(Names(), (NameList{"opener", "streets"}));
   EXPECT_TRUE(ShowsText(0, 0, "Please Insert Disk 2 in Drive A:"));
   EXPECT_TRUE(ShowsText(3, 0, "Press Any Key to Continue"));
-  EXPECT_EQ(pc::M().dos.current_drive, 0);
+  EXPECT_EQ(pc::TheMachine().dos.current_drive, 0);
 }
 
 TEST_F(RunnerTest, WithDriveBTheDisk2PromptComesAfterTryingIt) {
@@ -388,7 +391,7 @@ TEST_F(RunnerTest, WithDriveBTheDisk2PromptComesAfterTryingIt) {
   EXPECT_EQ(RunRunner(1.5), pc::STOPPED_EXIT_CODE);
   EXPECT_EQ(Names(), (NameList{"opener", "streets"}));
   EXPECT_TRUE(ShowsText(0, 0, "Please Insert Disk 2 in Drive A:"));
-  EXPECT_EQ(pc::M().dos.current_drive, 1);  // drive B was tried before this prompt
+  EXPECT_EQ(pc::TheMachine().dos.current_drive, 1);  // drive B was tried before this prompt
   EXPECT_FALSE(pc::BiosKeyWaiting());
 }
 
@@ -432,7 +435,7 @@ TEST_F(RunnerTest, TheLoungeFromDriveBThenDriveAAgain) {
   EXPECT_EQ(log[4].drive, 0u);
   EXPECT_EQ(log[4].lounge(), 1u);
   EXPECT_EQ(log[4].bonus(), 1u);
-  EXPECT_EQ(pc::M().dos.current_drive, 0);
+  EXPECT_EQ(pc::TheMachine().dos.current_drive, 0);
 }
 
 TEST_F(RunnerTest, TheFoundryFromDriveBLeavesDriveBCurrent) {
@@ -453,7 +456,7 @@ TEST_F(RunnerTest, TheFoundryFromDriveBLeavesDriveBCurrent) {
   EXPECT_EQ(log[5].drive, 0u);  // a new game selects the start drive again
   EXPECT_EQ(log[8].drive, 1u);
   EXPECT_EQ(log[8].bonus(), 0u);
-  EXPECT_EQ(pc::M().dos.current_drive, 1);  // and quitting leaves drive B
+  EXPECT_EQ(pc::TheMachine().dos.current_drive, 1);  // and quitting leaves drive B
 }
 
 TEST_F(RunnerTest, TheSecondDriveIsTheOneAfterTheStartDrive) {
@@ -500,7 +503,7 @@ TEST_F(RunnerTest, ARetryAfterTheDisk1PromptWritesTheFieldsOfTheDriveThatFailed)
   MakeMachine(m);
   int code = -1;
   std::thread runner([&] { code = pc::LaunchProgram("runner"); });
-  while (__atomic_load_n(&pc::M().clock.now, __ATOMIC_RELAXED) < pc::SecondsToSub(2.0)) {
+  while (__atomic_load_n(&pc::TheMachine().clock.now, __ATOMIC_RELAXED) < pc::SecondsToSub(2.0)) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   fs::rename(root_ / "a" / "streets.hid", root_ / "a" / "streets.exe");

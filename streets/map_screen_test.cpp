@@ -15,7 +15,7 @@ using test::FreshLevel;
 int Pixel(int first, int x, int y) {
   int colour = 0;
   for (int k = 0; k < 4; k++) {
-    const uint8_t byte = pc::M().ega.plane[k][LINE_BYTES * y + first + x / 8];
+    const uint8_t byte = pc::TheMachine().ega.plane[k][LINE_BYTES * y + first + x / 8];
     if (byte & (0x80 >> (x % 8))) colour |= 1 << k;
   }
   return colour;
@@ -60,8 +60,8 @@ TEST_F(MapScreenTest, TheTrailFollowsTheRoute) {
     EXPECT_EQ(CountColour(PAGE_OFFSET, 4, 100, 40, 262, 110), 4 * c.blocks) << c.segments << "+" << c.route_offset;
   }
   EXPECT_EQ(Pixel(PAGE_OFFSET, 256, 102), 4);  // x + 1 of the points at 255
-  EXPECT_EQ(pc::M().ega.gc[8], 0xFF);           // bit mask back
-  EXPECT_EQ(pc::M().ega.gc[1], 0x00);           // set/reset off
+  EXPECT_EQ(pc::TheMachine().ega.gc[8], 0xFF);           // bit mask back
+  EXPECT_EQ(pc::TheMachine().ega.gc[1], 0x00);           // set/reset off
 }
 
 TEST_F(MapScreenTest, TheTrailOnPageZerosPicturePosition) {

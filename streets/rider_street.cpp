@@ -1,5 +1,6 @@
 #include "streets/rider_street.h"
 
+#include "common/handlers.h"
 #include "common/joystick.h"
 #include "streets/map_screen.h"
 #include "streets/rider.h"
@@ -19,8 +20,8 @@ constexpr uint16_t HOLD_LEAN_RIGHT = 2;
 constexpr uint16_t STOP_BACK_PIXELS = 8;
 constexpr int16_t HOP_SPEED = 4;
 
-bool LeftActive() { return KeyTable[KEY_LEFT] != 0 || joy_flags[JOY_LEFT] != 0; }
-bool RightActive() { return KeyTable[KEY_RIGHT] != 0 || joy_flags[JOY_RIGHT] != 0; }
+bool LeftActive() { return KeyTable[SCAN_LEFT] != 0 || joy_flags[JOY_LEFT] != 0; }
+bool RightActive() { return KeyTable[SCAN_RIGHT] != 0 || joy_flags[JOY_RIGHT] != 0; }
 bool Crashing() { return street.bump_timer != 0 || street.fall_timer != 0; }
 
 // Speed 0 and 8 px back; true when the street stopped at the lap's start.

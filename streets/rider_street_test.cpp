@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/handlers.h"
 #include "streets/street_test_support.h"
 
 namespace streets {
@@ -155,8 +156,8 @@ TEST_F(TerrainTest, TheRidersPoseOffALedge) {
     street.bump_timer = c.bump;
     street.fall_timer = c.fall;
     jump_button_held = c.held ? 0xFF : 0;
-    KeyTable[KEY_LEFT] = c.left;
-    KeyTable[KEY_RIGHT] = c.right;
+    KeyTable[SCAN_LEFT] = c.left;
+    KeyTable[SCAN_RIGHT] = c.right;
     UpdateRiderPose();
     EXPECT_EQ(street.rider_picture, c.picture);
     EXPECT_EQ(street.rider_sprite.x, c.x);

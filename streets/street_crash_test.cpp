@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/handlers.h"
 #include "common/handoff.h"
 #include "platform/keyboard.h"
 #include "streets/street_test_support.h"
@@ -43,7 +44,7 @@ std::vector<Shown>* g_shown = nullptr;
 // The tick handler, noting what the display showed at every tick.
 void WatchingTick() {
   StreetTickIsr();
-  g_shown->push_back({pc::M().ega.shown_start, pc::M().ega.shown_pan});
+  g_shown->push_back({pc::TheMachine().ega.shown_start, pc::TheMachine().ega.shown_pan});
 }
 
 class CrashRide : public ::testing::Test {
@@ -93,7 +94,7 @@ TEST_F(CrashRide, AFallShowsTheMapCostsAStrikeAndRestartsWithAGrace) {
   // Its two icons: above the status strip their tops are still on the page.
   int icon_pixels = 0;
   for (int k = 0; k < 4; k++) {
-    for (int b = 13; b < 18; b++) icon_pixels += pc::M().ega.plane[k][LINE_BYTES * 170 + picture + b] != 0;
+    for (int b = 13; b < 18; b++) icon_pixels += pc::TheMachine().ega.plane[k][LINE_BYTES * 170 + picture + b] != 0;
   }
   EXPECT_GT(icon_pixels, 0);
   EXPECT_EQ(street.restart_frame, 1);
@@ -116,8 +117,8 @@ TEST_F(CrashRide, TheFifthStrikeEndsWithTheLoseEnding) {
         for (int f = 0; f < 60; f++) ride_.Frame();
       },
       ::testing::ExitedWithCode(0), "");
-  EXPECT_EQ(Block(0), 5);
-  EXPECT_EQ(Block(14), 0);  // race_bonus
+  EXPECT_EQ(Block(STRIKE_COUNT_AT), 5);
+  EXPECT_EQ(Block(RACE_BONUS_AT), 0);
   EXPECT_TRUE(Sounded(ride_.machine().speaker, logged, LoseTune()));
 }
 
@@ -132,7 +133,7 @@ TEST_F(CrashRide, WithTheSoundOffTheLoseTuneIsSkipped) {
       },
       ::testing::ExitedWithCode(0), "");
   EXPECT_FALSE(Sounded(ride_.machine().speaker, logged, LoseTune()));
-  EXPECT_EQ(Block(0), 5);
+  EXPECT_EQ(Block(STRIKE_COUNT_AT), 5);
 }
 
 TEST(LoseEnding, ATuneWithoutItsEndNoteStillEndsTheLevel) {
@@ -153,29 +154,29 @@ TEST(LoseEnding, ATuneWithoutItsEndNoteStillEndsTheLevel) {
   const double seconds = static_cast<double>(pc::Now() - start) / pc::SUBCLOCKS_PER_SECOND;
   EXPECT_GT(seconds, 5.0);
   EXPECT_LT(seconds, 30.0);
-  EXPECT_EQ(ride.machine().ega.plane[0][HANDOFF_OFFSET], STRIKE_LIMIT);
+  EXPECT_EQ(ride.machine().ega.plane[0][HANDOFF_OFFSET + STRIKE_COUNT_AT], STRIKE_LIMIT);
 }
 
 TEST(Goodies, ARepairTakesAStrikeAwayAndTheBlockCarriesIt) {
   Ride ride;
   ride.traffic = false;
   street.strike_total = 2;
-  ride.Hold(KEY_UP);
+  ride.Hold(SCAN_UP);
   ride.Frames(10);
-  ride.Release(KEY_UP);
-  pc::KeyDown(KEY_SPACE, false);  // stood up in the far lane: y 107
-  ride.Hold(KEY_RIGHT);
+  ride.Release(SCAN_UP);
+  pc::KeyDown(SCAN_SPACE, false);  // stood up in the far lane: y 107
+  ride.Hold(SCAN_RIGHT);
   // The first two flagged columns (24 and 40) bring a shield, then a repair.
   // The shield also carries the rider over the far-lane hazard between them.
   for (int f = 0; f < 200 && street.strike_total == 2; f++) ride.Frame();
   EXPECT_EQ(street.strike_total, 1);
   EXPECT_EXIT(
       {
-        pc::KeyDown(KEY_ESC, false);
+        pc::KeyDown(SCAN_ESC, false);
         ride.Frames(3);
       },
       ::testing::ExitedWithCode(1), "");
-  EXPECT_EQ(ride.machine().ega.plane[0][HANDOFF_OFFSET], 1);
+  EXPECT_EQ(ride.machine().ega.plane[0][HANDOFF_OFFSET + STRIKE_COUNT_AT], 1);
 }
 
 // ---- Start-up: what the level takes from the block ----
@@ -213,7 +214,7 @@ TEST(Intro, TheSecondDriveShowsTheFirstDrivesRoute) {
       for (int x = 110; x < 260; x++) {
         int colour = 0;
         for (int k = 0; k < 4; k++) {
-          if (pc::M().ega.plane[k][LINE_BYTES * y + PAGE_OFFSET + x / 8] & (0x80 >> (x % 8))) colour |= 1 << k;
+          if (pc::TheMachine().ega.plane[k][LINE_BYTES * y + PAGE_OFFSET + x / 8] & (0x80 >> (x % 8))) colour |= 1 << k;
         }
         trail += colour == 4;
       }
@@ -222,7 +223,7 @@ TEST(Intro, TheSecondDriveShowsTheFirstDrivesRoute) {
     EXPECT_EQ(street.song_disabled, 0);
     EXPECT_EQ(street.back_page, PAGE_OFFSET);
     ride.Show();
-    EXPECT_EQ(pc::M().ega.shown_start, 0);  // back on the street of page 0
+    EXPECT_EQ(pc::TheMachine().ega.shown_start, 0);  // back on the street of page 0
   }
 }
 

@@ -18,7 +18,7 @@ using ::test::PictureFileBytes;
 using ::test::TempDir;
 using test::FreshLevel;
 
-uint32_t Bells() { return pc::M().speaker.bells; }
+uint32_t Bells() { return pc::TheMachine().speaker.bells; }
 
 Bytes WordsFile(const uint16_t (&words)[MAP_WORDS]) {
   Bytes bytes;

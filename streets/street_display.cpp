@@ -10,8 +10,6 @@ namespace streets {
 
 namespace {
 
-constexpr uint8_t ATTR_PANNING = 0x33;  // register 13h, palette source bit kept on
-constexpr uint8_t GC_ALL_PLANES = 0x0F;
 constexpr uint16_t PICTURE_BYTES = 40;
 constexpr uint16_t PICTURE_PLANE_BYTES = 8000;
 constexpr int SLIDE_STEP = 2;
@@ -28,10 +26,10 @@ void WaitRetraceOn() {
 
 // Set/reset fills: every plane takes the colour whatever is stored.
 void BeginFill(uint8_t colour) {
-  SetMapMask(GC_ALL_PLANES);
+  SetMapMask(ALL_PLANES);
   SetGraphics(GC_BIT_MASK, 0xFF);
   SetGraphics(GC_FUNCTION, GC_FUNCTION_REPLACE);
-  SetGraphics(GC_ENABLE_SET_RESET, GC_ALL_PLANES);
+  SetGraphics(GC_ENABLE_SET_RESET, ALL_PLANES);
   SetGraphics(GC_SET_RESET, colour);
 }
 void EndFill() { SetGraphics(GC_ENABLE_SET_RESET, 0); }
@@ -270,7 +268,7 @@ void BlitLatchedToPage(const uint8_t* picture, uint16_t mask_off, uint16_t w, ui
       [](int pass) {
         if (pass == MASK_PASS) {
           SetGraphics(GC_FUNCTION, GC_FUNCTION_AND);
-          SetMapMask(GC_ALL_PLANES);
+          SetMapMask(ALL_PLANES);
         } else {
           if (pass == 0) SetGraphics(GC_FUNCTION, GC_FUNCTION_OR);
           SetMapMask(static_cast<uint8_t>(1 << pass));

@@ -224,8 +224,8 @@ TEST_F(SlideTest, BetweenPagesFromThePictureToTheOtherStreet) {
 TEST(StreetPages, FillsStayOnTheirPage) {
   pc::MachineScope machine;
   FreshLevel();
-  auto plane0 = [](int line, int byte) { return pc::M().ega.plane[0][LINE_BYTES * line + byte]; };
-  auto plane2 = [](int line, int byte) { return pc::M().ega.plane[2][LINE_BYTES * line + byte]; };
+  auto plane0 = [](int line, int byte) { return pc::TheMachine().ega.plane[0][LINE_BYTES * line + byte]; };
+  auto plane2 = [](int line, int byte) { return pc::TheMachine().ega.plane[2][LINE_BYTES * line + byte]; };
   FillSkyBothPages();
   EXPECT_EQ(plane0(31, 83), 0xFF);
   EXPECT_EQ(plane2(31, 83), 0x00);
@@ -250,7 +250,7 @@ TEST(StreetPages, TheJumpWindowReachesThePageWhileTheRiderIsHigh) {
   for (int16_t y : {80, 81}) {
     for (uint16_t page : {uint16_t{0}, uint16_t{42}}) {
       FreshLevel();
-      std::memset(pc::M().ega.plane, 0, sizeof pc::M().ega.plane);
+      std::memset(pc::TheMachine().ega.plane, 0, sizeof pc::TheMachine().ega.plane);
       for (int k = 0; k < 4; k++) {
         for (int row = 0; row < 32; row++) std::memset(&BufferByte(k, row, 0), 0xA5, BUFFER_ROW_BYTES);
       }
@@ -260,7 +260,7 @@ TEST(StreetPages, TheJumpWindowReachesThePageWhileTheRiderIsHigh) {
       PresentStreet();
       const bool copied = y <= 80;
       for (int k = 0; k < 4; k++) {
-        const uint8_t* plane = pc::M().ega.plane[k];
+        const uint8_t* plane = pc::TheMachine().ega.plane[k];
         EXPECT_EQ(plane[LINE_BYTES * 0 + page + 15], copied ? 0xA5 : 0) << "y " << y << " page " << page;
         EXPECT_EQ(plane[LINE_BYTES * 31 + page + 24], copied ? 0xA5 : 0) << "y " << y << " page " << page;
         EXPECT_EQ(plane[LINE_BYTES * 0 + page + 14], 0) << "y " << y << " page " << page;
@@ -276,16 +276,16 @@ TEST(StreetPages, AFullPictureGoesToThePagesPicturePosition) {
   std::memset(MapScreen, 0xFF, 8000);  // plane 0 only
   street.back_page = 0;
   CopyMapScreenToPage();
-  EXPECT_EQ(pc::M().ega.plane[0][2], 0xFF);
-  EXPECT_EQ(pc::M().ega.plane[0][1], 0x00);
-  EXPECT_EQ(pc::M().ega.plane[0][LINE_BYTES * 199 + 41], 0xFF);
-  EXPECT_EQ(pc::M().ega.plane[0][42], 0x00);
-  EXPECT_EQ(pc::M().ega.plane[1][2], 0x00);
+  EXPECT_EQ(pc::TheMachine().ega.plane[0][2], 0xFF);
+  EXPECT_EQ(pc::TheMachine().ega.plane[0][1], 0x00);
+  EXPECT_EQ(pc::TheMachine().ega.plane[0][LINE_BYTES * 199 + 41], 0xFF);
+  EXPECT_EQ(pc::TheMachine().ega.plane[0][42], 0x00);
+  EXPECT_EQ(pc::TheMachine().ega.plane[1][2], 0x00);
   street.back_page = PAGE_OFFSET;
   CopyMapScreenToPage();
-  EXPECT_EQ(pc::M().ega.plane[0][42], 0xFF);
-  EXPECT_EQ(pc::M().ega.plane[0][81], 0xFF);
-  EXPECT_EQ(pc::M().ega.plane[0][82], 0x00);
+  EXPECT_EQ(pc::TheMachine().ega.plane[0][42], 0xFF);
+  EXPECT_EQ(pc::TheMachine().ega.plane[0][81], 0xFF);
+  EXPECT_EQ(pc::TheMachine().ega.plane[0][82], 0x00);
 }
 
 }  // namespace

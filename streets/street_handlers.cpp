@@ -14,9 +14,6 @@ namespace streets {
 
 namespace {
 
-constexpr uint8_t PIT_CHANNEL0_MODE2 = 0x34;  // channel 0, low then high, rate generator
-constexpr uint8_t ATTR_PANNING = 0x33;
-constexpr uint8_t FIRE_BUTTON_UP = 0x10;
 constexpr uint8_t BREAK_BIT = 0x80;
 constexpr uint16_t SLOW_PERIOD_SHIFT = 3;
 constexpr uint16_t FAST_PERIOD_SHIFT = 5;
@@ -47,7 +44,7 @@ uint16_t CountReadsToRetrace() {
 
 void TimeFireButton() {
   const uint8_t port = pc::In8(GAME_PORT);
-  if (port & FIRE_BUTTON_UP) {
+  if (port & BUTTON_1) {
     if (street.press_tick == 0) return;
     const int16_t held = static_cast<int16_t>(tick_count - street.press_tick);
     if (street.jump_request == JUMP_NONE && held < JUMP_TAP_TICKS && street.fall_timer == 0 &&
@@ -71,7 +68,7 @@ void TimeSpaceRelease() {
   } else if (!street.on_ledge && (street.fall_timer != 0 || street.bump_timer != 0)) {
     street.jump_request = JUMP_NONE;
   } else {
-    street.jump_request = ChooseJumpKind(KeyTable[KEY_UP] != 0, KeyTable[KEY_DOWN] != 0);
+    street.jump_request = ChooseJumpKind(KeyTable[SCAN_UP] != 0, KeyTable[SCAN_DOWN] != 0);
   }
   street.press_tick = 0;
 }
@@ -147,10 +144,10 @@ void StreetKeyboardIsr() {
   const uint8_t code = pc::In8(KEYBOARD_DATA_PORT);
   if (code & BREAK_BIT) {
     const uint8_t key = code & 0x7F;
-    if (key == KEY_SPACE) TimeSpaceRelease();
+    if (key == SCAN_SPACE) TimeSpaceRelease();
     KeyTable[key] = 0x00;
   } else {
-    if (code == KEY_SPACE && street.jump_request != JUMP_PLAIN && street.press_tick == 0) {
+    if (code == SCAN_SPACE && street.jump_request != JUMP_PLAIN && street.press_tick == 0) {
       street.press_tick = tick_count;
     }
     KeyTable[code] = 0xFF;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "common/handlers.h"
 #include "common/joystick.h"
 #include "platform/gameport.h"
 #include "platform/keyboard.h"
@@ -67,13 +68,13 @@ class SpaceBarTest : public ::testing::Test {
   }
   void Press(uint16_t at) {
     tick_count = at;
-    pc::KeyDown(KEY_SPACE, false);
-    ASSERT_TRUE(RunUntil([] { return KeyTable[KEY_SPACE] == 0xFF; }));
+    pc::KeyDown(SCAN_SPACE, false);
+    ASSERT_TRUE(RunUntil([] { return KeyTable[SCAN_SPACE] == 0xFF; }));
   }
   void ReleaseAt(uint16_t at) {
     tick_count = at;
-    pc::KeyUp(KEY_SPACE, false);
-    ASSERT_TRUE(RunUntil([] { return KeyTable[KEY_SPACE] == 0; }));
+    pc::KeyUp(SCAN_SPACE, false);
+    ASSERT_TRUE(RunUntil([] { return KeyTable[SCAN_SPACE] == 0; }));
   }
   pc::MachineScope machine_;
 };
@@ -126,7 +127,7 @@ TEST_F(SpaceBarTest, APressDuringARequestedJump) {
 
 TEST_F(SpaceBarTest, UpHeldInTheFarLaneAsksForAnUpJump) {
   street.rider_lane = 0;
-  KeyTable[KEY_UP] = 0xFF;
+  KeyTable[SCAN_UP] = 0xFF;
   Press(100);
   ReleaseAt(110);
   EXPECT_EQ(street.jump_request, JUMP_UP);
@@ -205,7 +206,7 @@ TEST(StreetSongTick, NotesLastDurationPlusOneTicksAndTheSongLoops) {
   for (int t = 0; t < 9; t++) {
     tick_count = static_cast<uint16_t>(t);
     StreetSongTick();
-    heard.push_back(pc::M().speaker.divisor);
+    heard.push_back(pc::TheMachine().speaker.divisor);
     if (t == 6) {
       EXPECT_EQ(street.song_ended, 1);
     }
@@ -221,15 +222,15 @@ TEST(StreetSongTick, SilencedHoldsTheNoteAndStoppedKeepsTheSpeakerOff) {
   std::copy(std::begin(song), std::end(song), song_buffer);
   street.song_disabled = 0;
   StreetSongTick();
-  EXPECT_EQ(pc::M().speaker.divisor, 1000u);
+  EXPECT_EQ(pc::TheMachine().speaker.divisor, 1000u);
   street.song_silenced = 1;
   StreetSongTick();
-  EXPECT_EQ(pc::M().speaker.divisor, 0u);
+  EXPECT_EQ(pc::TheMachine().speaker.divisor, 0u);
   EXPECT_EQ(street.song_ptr, 0);
   street.song_silenced = 0;
   street.song_playing = 0;
   StreetSongTick();
-  EXPECT_EQ(pc::M().speaker.divisor, 0u);
+  EXPECT_EQ(pc::TheMachine().speaker.divisor, 0u);
   EXPECT_EQ(street.note_on, 0);
 }
 
@@ -244,7 +245,7 @@ std::vector<TickRecord>* g_ticks = nullptr;
 
 void RecordingTick() {
   StreetTickIsr();
-  const pc::PitChannel& c0 = pc::M().pit.channel[0];
+  const pc::PitChannel& c0 = pc::TheMachine().pit.channel[0];
   g_ticks->push_back({pc::Now(), street.tick_phase, c0.count, c0.mode});
 }
 
@@ -284,7 +285,7 @@ TEST(StreetTimer, InstallStartsTheShortPeriodAtARetrace) {
   FreshLevel();
   SetTickPeriods(test::FRAME_CLOCKS_60HZ);
   InstallStreetHandlers();
-  const pc::PitChannel& c0 = pc::M().pit.channel[0];
+  const pc::PitChannel& c0 = pc::TheMachine().pit.channel[0];
   EXPECT_EQ(c0.count, 4816u);
   EXPECT_EQ(c0.mode, 2);
   EXPECT_LT(c0.period_start % pc::FramePeriod(), pc::RetraceLength());

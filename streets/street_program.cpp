@@ -23,8 +23,6 @@ namespace streets {
 
 namespace {
 
-constexpr uint8_t CRTC_OFFSET = 0x13;
-constexpr uint8_t VIDEO_MODE = 0x0D;
 constexpr int16_t INTRO_RIDER_Y = 50;  // fills the JumpWindow with sky
 constexpr int LOSE_PATCH_FIRST_ROW = 156;
 constexpr int LOSE_PATCH_FIRST_BYTE = 35;
@@ -38,9 +36,9 @@ void SilenceBySoundSwitch() { street.song_silenced = street.mute_toggle > 0 ? 1 
 
 void Pause() {
   street.song_silenced = 1;
-  KeyTable[KEY_P] = 0;
-  while (KeyTable[KEY_P] == 0) pc::Idle();
-  KeyTable[KEY_P] = 0;
+  KeyTable[SCAN_P] = 0;
+  while (KeyTable[SCAN_P] == 0) pc::Idle();
+  KeyTable[SCAN_P] = 0;
   SilenceBySoundSwitch();
 }
 
@@ -57,13 +55,13 @@ void LimitSpeed() {
 }
 
 void Steer() {
-  if (Held(KEY_RIGHT) || joy_flags[JOY_RIGHT]) {
+  if (Held(SCAN_RIGHT) || joy_flags[JOY_RIGHT]) {
     SpeedUpRider();
-  } else if (Held(KEY_DOWN) || joy_flags[JOY_DOWN]) {
+  } else if (Held(SCAN_DOWN) || joy_flags[JOY_DOWN]) {
     StartLaneChangeNear();
-  } else if (Held(KEY_UP) || joy_flags[JOY_UP]) {
+  } else if (Held(SCAN_UP) || joy_flags[JOY_UP]) {
     StartLaneChangeFar();
-  } else if (Held(KEY_LEFT) || joy_flags[JOY_LEFT]) {
+  } else if (Held(SCAN_LEFT) || joy_flags[JOY_LEFT]) {
     SlowRider();
   }
 }
@@ -120,7 +118,7 @@ void ReadStreetHandOff() {
 void SetUpStreetDisplay() {
   ClearVideoMemory();
   SetMapMask(0x0F);
-  pc::BiosSetMode(VIDEO_MODE);
+  pc::BiosSetMode(MODE_0D);
   pc::Out16(CRTC_PORT, static_cast<uint16_t>(CRTC_OFFSET | PAGE_OFFSET << 8));
   street.back_page = 0;
   FlipPageNow();
@@ -189,15 +187,15 @@ void RunStreetFrame() {
     street.jump_state = JUMP_NONE;
   }
   if (joy_centre_x != 0) ReadJoystick();
-  if (Held(KEY_ESC)) {
+  if (Held(SCAN_ESC)) {
     street.exit_code = EXIT_ESCAPE;
     EndStreetLevel();
   }
-  if (Held(KEY_P)) Pause();
-  if (Held(KEY_M)) {
+  if (Held(SCAN_P)) Pause();
+  if (Held(SCAN_M)) {
     street.mute_toggle = static_cast<int16_t>(-street.mute_toggle);
     SilenceBySoundSwitch();
-    KeyTable[KEY_M] = 0;
+    KeyTable[SCAN_M] = 0;
   }
   if (street.shield_state != 0) {
     street.shield_timer--;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/handoff.h"
 #include "common/test_support.h"
 
 namespace {
@@ -96,16 +97,16 @@ TEST(StreetProgram, EscQuitsWithCodeOneLeavingOnlyTheStrikes) {
   const Outcome o = Play(StartBlock(3, 0), "f900 down esc\n", "60");
   ASSERT_EQ(o.code, 1);
   ASSERT_EQ(o.handoff.size(), 36u);
-  EXPECT_EQ(o.Byte(0), 3);
-  for (int i = 1; i < 18; i++) EXPECT_EQ(o.Byte(i), 0) << "byte " << i;
+  EXPECT_EQ(o.Byte(STRIKE_COUNT_AT), 3);
+  for (int i = 1; i < HANDOFF_SIZE; i++) EXPECT_EQ(o.Byte(i), 0) << "byte " << i;
 }
 
 TEST(StreetProgram, FiveStrikesAtTheStartEndWithTheLosePicture) {
   ::test::TempDir shots;
   const Outcome o = Play(StartBlock(5, 0), "", "60", "--shots " + shots.path() + " --shot-at f900");
   EXPECT_EQ(o.code, 0);
-  EXPECT_EQ(o.Byte(0), 5);
-  EXPECT_EQ(o.Byte(14), 0);  // race_bonus
+  EXPECT_EQ(o.Byte(STRIKE_COUNT_AT), 5);
+  EXPECT_EQ(o.Byte(RACE_BONUS_AT), 0);
   Shot shot;
   ASSERT_TRUE(ShotOf(shots.path(), 900, &shot));
   // The crate the level lights up, and the picture's yellow lettering.

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include "common/handlers.h"
 #include "common/handoff.h"
 #include "platform/ega.h"
 #include "platform/keyboard.h"
@@ -25,16 +26,16 @@ class Player {
 
   void Frame() {
     const race::Keys keys = player_.Decide();
-    Set(KEY_RIGHT, keys.right);
-    Set(KEY_LEFT, keys.left);
-    Set(KEY_UP, keys.up);
-    Set(KEY_DOWN, keys.down);
+    Set(SCAN_RIGHT, keys.right);
+    Set(SCAN_LEFT, keys.left);
+    Set(SCAN_UP, keys.up);
+    Set(SCAN_DOWN, keys.down);
     // Space goes through the keyboard: the level times the press.
     if (keys.space != space_down_) {
       if (keys.space) {
-        pc::KeyDown(KEY_SPACE, false);
+        pc::KeyDown(SCAN_SPACE, false);
       } else {
-        pc::KeyUp(KEY_SPACE, false);
+        pc::KeyUp(SCAN_SPACE, false);
       }
       space_down_ = keys.space;
     }
@@ -90,16 +91,16 @@ TEST(Race, FlatOutTheRiderFinishesAheadOfTheRival) {
   Ride ride;
   street.strike_total = 1;
   EXPECT_EXIT(RaceToTheEnd(ride, SPEED_CAP), ::testing::ExitedWithCode(0), "");
-  EXPECT_EQ(Block(ride, 14), 1);  // race_bonus
-  EXPECT_LT(Block(ride, 0), STRIKE_LIMIT);
-  EXPECT_EQ(Block(ride, 2), 0);
+  EXPECT_EQ(Block(ride, RACE_BONUS_AT), 1);
+  EXPECT_LT(Block(ride, STRIKE_COUNT_AT), STRIKE_LIMIT);
+  EXPECT_EQ(Block(ride, JOY_CENTRE_X_AT), 0);
 }
 
 TEST(Race, HoldingBackTheRivalGetsThereFirst) {
   Ride ride;
   EXPECT_EXIT(RaceToTheEnd(ride, 7), ::testing::ExitedWithCode(0), "");
-  EXPECT_EQ(Block(ride, 14), 0);
-  EXPECT_LT(Block(ride, 0), STRIKE_LIMIT);
+  EXPECT_EQ(Block(ride, RACE_BONUS_AT), 0);
+  EXPECT_LT(Block(ride, STRIKE_COUNT_AT), STRIKE_LIMIT);
 }
 
 // At the finish the shown street stays until the slide to the black page.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "common/handlers.h"
 #include "platform/keyboard.h"
 #include "streets/street_map.h"
 #include "streets/street_test_support.h"
@@ -18,7 +19,7 @@ using test::StreetColourAt;
 
 // A key event at a later virtual time, as the headless script gives them.
 void ScheduleKey(uint64_t when, uint8_t code, bool down) {
-  pc::FrontendState& f = pc::M().frontend;
+  pc::FrontendState& f = pc::TheMachine().frontend;
   pc::ScriptEvent e{};
   e.time = when;
   e.action = down ? pc::ScriptAction::KeyDown : pc::ScriptAction::KeyUp;
@@ -36,9 +37,9 @@ void ScheduleKey(uint64_t when, uint8_t code, bool down) {
 uint64_t Frames(int n) { return n * pc::FramePeriod(); }
 
 void TapSpace(Ride& ride) {
-  pc::KeyDown(KEY_SPACE, false);
+  pc::KeyDown(SCAN_SPACE, false);
   ride.Frame();
-  pc::KeyUp(KEY_SPACE, false);
+  pc::KeyUp(SCAN_SPACE, false);
   ride.Frame();
 }
 
@@ -48,7 +49,7 @@ constexpr int SPRITE_FREE_LAST = 90;
 
 TEST(Ride, TheStreetScrollsByTheRidersSpeed) {
   Ride ride;
-  ride.Hold(KEY_RIGHT);
+  ride.Hold(SCAN_RIGHT);
   ride.Frame();
   ride.Show();
   Screen before;
@@ -80,9 +81,9 @@ TEST(Ride, ALaneChangeTakesEightFramesAndEndsOnTheNinth) {
   Ride ride;
   ride.traffic = false;
   ride.Frame();
-  ride.Hold(KEY_UP);
+  ride.Hold(SCAN_UP);
   ride.Frame();
-  ride.Release(KEY_UP);
+  ride.Release(SCAN_UP);
   EXPECT_EQ(street.rider_lane, 0);
   int16_t wheel_y = street.wheel_sprite.y;
   for (int f = 0; f < 8; f++) {
@@ -123,9 +124,9 @@ TEST(Ride, AJumpAskedForDuringALaneChangeIsDropped) {
   Ride ride;
   ride.traffic = false;
   ride.Frame();
-  ride.Hold(KEY_UP);
+  ride.Hold(SCAN_UP);
   ride.Frame();
-  ride.Release(KEY_UP);
+  ride.Release(SCAN_UP);
   ASSERT_NE(street.lane_change_dir, 0);
   street.jump_request = JUMP_PLAIN;
   ride.Frame();
@@ -173,9 +174,9 @@ TEST(Ride, InTheFarLaneTheCarIsDrawnOverTheRider) {
   Ride ride;
   ride.traffic = false;
   ride.Frame();
-  ride.Hold(KEY_UP);
+  ride.Hold(SCAN_UP);
   ride.Frames(12);
-  ride.Release(KEY_UP);
+  ride.Release(SCAN_UP);
   ASSERT_EQ(street.rider_lane, 0);
   ASSERT_EQ(street.lane_change_dir, 0);
   ride.traffic = true;
@@ -211,9 +212,9 @@ void RideUnderTheLedge(Ride& ride) {
   ride.traffic = false;
   street.scroll_x = 62 * 16 - 144;  // column 62 under the rider's x + 16
   street.scroll_prev = static_cast<int16_t>(street.scroll_x);
-  ride.Hold(KEY_UP);
+  ride.Hold(SCAN_UP);
   ride.Frames(12);  // over to the far lane
-  ride.Release(KEY_UP);
+  ride.Release(SCAN_UP);
   ASSERT_EQ(street.rider_lane, 0);
   ASSERT_EQ(street.lane_change_dir, 0);
 }
@@ -221,9 +222,9 @@ void RideUnderTheLedge(Ride& ride) {
 TEST(Ride, UpOntoTheLedgeAlongItAndDownAgain) {
   Ride ride;
   RideUnderTheLedge(ride);
-  ride.Hold(KEY_UP);
+  ride.Hold(SCAN_UP);
   TapSpace(ride);
-  ride.Release(KEY_UP);
+  ride.Release(SCAN_UP);
   for (int f = 0; f < 20 && !street.on_ledge; f++) ride.Frame();
   ASSERT_EQ(street.on_ledge, 1);
   ride.Frame();
@@ -231,14 +232,14 @@ TEST(Ride, UpOntoTheLedgeAlongItAndDownAgain) {
   EXPECT_GE(street.rider_picture, 4);  // riding on the ledge
   EXPECT_LE(street.rider_picture, 7);
   // Down at the release asks for the drop; Right keeps Down from steering.
-  ride.Hold(KEY_RIGHT);
-  pc::KeyDown(KEY_SPACE, false);
+  ride.Hold(SCAN_RIGHT);
+  pc::KeyDown(SCAN_SPACE, false);
   ride.Frame();
-  ride.Hold(KEY_DOWN);
-  pc::KeyUp(KEY_SPACE, false);
+  ride.Hold(SCAN_DOWN);
+  pc::KeyUp(SCAN_SPACE, false);
   ride.Frame();
-  ride.Release(KEY_DOWN);
-  ride.Release(KEY_RIGHT);
+  ride.Release(SCAN_DOWN);
+  ride.Release(SCAN_RIGHT);
   EXPECT_EQ(street.jump_request, JUMP_DOWN);
   for (int f = 0; f < 30 && street.on_ledge; f++) ride.Frame();
   EXPECT_EQ(street.on_ledge, 0);
@@ -251,12 +252,12 @@ TEST(Ride, TheLedgesEndMakesTheRiderHopOff) {
   Ride ride;
   RideUnderTheLedge(ride);
   street.rider_speed = 2;
-  ride.Hold(KEY_UP);
+  ride.Hold(SCAN_UP);
   TapSpace(ride);
-  ride.Release(KEY_UP);
+  ride.Release(SCAN_UP);
   for (int f = 0; f < 20 && !street.on_ledge; f++) ride.Frame();
   ASSERT_EQ(street.on_ledge, 1);
-  ride.Hold(KEY_RIGHT);
+  ride.Hold(SCAN_RIGHT);
   int frames = 0;
   bool hopped = false;
   while (street.on_ledge && frames++ < 200) {
@@ -272,11 +273,11 @@ TEST(Ride, TheLedgesEndMakesTheRiderHopOff) {
 TEST(Ride, AGoodyComesIntoViewAndIsCaught) {
   Ride ride;
   ride.traffic = false;
-  ride.Hold(KEY_UP);
+  ride.Hold(SCAN_UP);
   ride.Frames(10);
-  ride.Release(KEY_UP);
-  pc::KeyDown(KEY_SPACE, false);  // held: the rider stands up (y 107)
-  ride.Hold(KEY_RIGHT);
+  ride.Release(SCAN_UP);
+  pc::KeyDown(SCAN_SPACE, false);  // held: the rider stands up (y 107)
+  ride.Hold(SCAN_RIGHT);
   bool seen = false;
   for (int f = 0; f < 120 && street.shield_state == 0; f++) {
     ride.Frame();
@@ -285,18 +286,18 @@ TEST(Ride, AGoodyComesIntoViewAndIsCaught) {
   EXPECT_TRUE(seen);
   EXPECT_EQ(street.shield_state, 1);  // the first flagged column brings a shield
   EXPECT_EQ(street.goody_active, 0);
-  pc::KeyUp(KEY_SPACE, false);
+  pc::KeyUp(SCAN_SPACE, false);
 }
 
 TEST(Ride, PauseFreezesThePictureWithTheSoundOffUntilPIsPressedAgain) {
   Ride ride;
   ride.Frames(5);
-  pc::KeyDown(KEY_P, false);
-  ASSERT_TRUE(test::RunUntil([] { return KeyTable[KEY_P] != 0; }));
+  pc::KeyDown(SCAN_P, false);
+  ASSERT_TRUE(test::RunUntil([] { return KeyTable[SCAN_P] != 0; }));
   const uint64_t start = pc::Now();
-  ScheduleKey(start + Frames(3), KEY_P, false);
-  ScheduleKey(start + Frames(100), KEY_P, true);
-  ScheduleKey(start + Frames(103), KEY_P, false);
+  ScheduleKey(start + Frames(3), SCAN_P, false);
+  ScheduleKey(start + Frames(100), SCAN_P, true);
+  ScheduleKey(start + Frames(103), SCAN_P, false);
   const uint16_t scroll = street.scroll_x;
   ride.Frame();  // pauses at its fourth step
   EXPECT_GE(pc::Now() - start, Frames(99));
@@ -307,18 +308,18 @@ TEST(Ride, PauseFreezesThePictureWithTheSoundOffUntilPIsPressedAgain) {
 TEST(Ride, EachPressOfMSwitchesTheSoundOnce) {
   Ride ride;
   ride.Frames(2);
-  pc::KeyDown(KEY_M, false);
+  pc::KeyDown(SCAN_M, false);
   ride.Frames(3);  // held: it switched once
   EXPECT_EQ(street.mute_toggle, 1);
   EXPECT_EQ(street.song_silenced, 1);
-  pc::KeyUp(KEY_M, false);
+  pc::KeyUp(SCAN_M, false);
   ride.Frames(2);
-  EXPECT_EQ(pc::M().speaker.divisor, 0u);
-  pc::KeyDown(KEY_M, false);
+  EXPECT_EQ(pc::TheMachine().speaker.divisor, 0u);
+  pc::KeyDown(SCAN_M, false);
   ride.Frames(2);
   EXPECT_EQ(street.mute_toggle, -1);
   EXPECT_EQ(street.song_silenced, 0);
-  pc::KeyUp(KEY_M, false);
+  pc::KeyUp(SCAN_M, false);
 }
 
 TEST(Ride, EscEndsTheLevelWithCodeOneAndTheStrikesInTheBlock) {
@@ -327,14 +328,14 @@ TEST(Ride, EscEndsTheLevelWithCodeOneAndTheStrikesInTheBlock) {
   ride.Frames(3);
   EXPECT_EXIT(
       {
-        pc::KeyDown(KEY_ESC, false);
+        pc::KeyDown(SCAN_ESC, false);
         ride.Frames(3);
       },
       ::testing::ExitedWithCode(1), "");
   const uint8_t* plane0 = ride.machine().ega.plane[0];
-  EXPECT_EQ(plane0[HANDOFF_OFFSET], 2);
+  EXPECT_EQ(plane0[HANDOFF_OFFSET + STRIKE_COUNT_AT], 2);
   for (int i = 1; i < HANDOFF_SIZE; i++) EXPECT_EQ(plane0[HANDOFF_OFFSET + i], 0) << i;
-  for (int k = 1; k < 4; k++) EXPECT_EQ(ride.machine().ega.plane[k][HANDOFF_OFFSET], 2);
+  for (int k = 1; k < 4; k++) EXPECT_EQ(ride.machine().ega.plane[k][HANDOFF_OFFSET + STRIKE_COUNT_AT], 2);
   const pc::PitChannel& timer = ride.machine().pit.channel[0];
   EXPECT_TRUE(timer.count == 0xFFFF || timer.next_count == 0xFFFF);  // the system's rate again
 }

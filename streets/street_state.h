@@ -45,16 +45,6 @@ constexpr int16_t BOOST_SPEED_CAP = 20;
 constexpr int16_t RIVAL_TOP_SPEED = 12;
 constexpr uint16_t CAR_SPEED = 4;
 
-// Scan codes the level reads.
-constexpr uint8_t KEY_ESC = 0x01;
-constexpr uint8_t KEY_P = 0x19;
-constexpr uint8_t KEY_M = 0x32;
-constexpr uint8_t KEY_SPACE = 0x39;
-constexpr uint8_t KEY_UP = 0x48;
-constexpr uint8_t KEY_LEFT = 0x4B;
-constexpr uint8_t KEY_RIGHT = 0x4D;
-constexpr uint8_t KEY_DOWN = 0x50;
-
 // Jump kinds of jump_request and jump_state.
 constexpr uint8_t JUMP_NONE = 0;
 constexpr uint8_t JUMP_PLAIN = 1;
@@ -256,7 +246,7 @@ extern StreetState street;
 
 // The space bar's KeyTable entry: FFh from the keyboard, 1 from the fire
 // button, while either is held.
-inline uint8_t& jump_button_held = KeyTable[KEY_SPACE];
+inline uint8_t& jump_button_held = KeyTable[SCAN_SPACE];
 
 // Every field and buffer back to its starting value (a program starts so;
 // tests call it between cases).

@@ -114,7 +114,7 @@ class Ride {
   // Lets the tick handler show the last frame presented.
   void Show() {
     RunUntil([] { return street.display_state == 0; });
-    const uint64_t frame = pc::M().clock.frame;
+    const uint64_t frame = pc::TheMachine().clock.frame;
     const uint64_t shown_from = frame * pc::FramePeriod() + pc::DisplayStartOffset();
     RunUntil([&] { return pc::Now() > shown_from; });
   }

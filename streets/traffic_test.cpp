@@ -71,15 +71,26 @@ TEST_F(TrafficTest, SpawnsByTheRandomNumbers) {
     int16_t x, dir;
   };
   const Case cases[] = {
-      {8, -1, -1, 400, 0, false, 0, 0},  // the first number says no car
-      {15, -1, -1, 400, 0, false, 0, 0},
-      {0, 0, 0, 400, 0, true, 320, -1},  // types 0 and 1 come towards the rider
-      {2, 0, 1, 130, 0, true, 320, -1},  // far lane: the rival does not matter
-      {6, 0, 2, 400, 0, true, -96, 1},   // types 2 and 3 from behind
-      {4, 1, 3, -95, 0, true, -96, 1},   // near lane, the rival out of view
-      {4, 1, 3, 320, 0, true, -96, 1},
-      {4, 1, 3, 319, 0, false, 0, 0},    // the rival on the screen
-      {4, 1, 3, 400, 1, false, 0, 0},    // the rival a lap apart
+      // the first number says no car
+      {.first = 8, .lane = -1, .type = -1, .rival_x = 400, .rival_laps = 0, .comes = false, .x = 0,
+       .dir = 0},
+      {.first = 15, .lane = -1, .type = -1, .rival_x = 400, .rival_laps = 0, .comes = false, .x = 0,
+       .dir = 0},
+      // types 0 and 1 come towards the rider
+      {.first = 0, .lane = 0, .type = 0, .rival_x = 400, .rival_laps = 0, .comes = true, .x = 320,
+       .dir = -1},
+      // far lane: the rival does not matter
+      {.first = 2, .lane = 0, .type = 1, .rival_x = 130, .rival_laps = 0, .comes = true, .x = 320,
+       .dir = -1},
+      // types 2 and 3 from behind
+      {.first = 6, .lane = 0, .type = 2, .rival_x = 400, .rival_laps = 0, .comes = true, .x = -96, .dir = 1},
+      // near lane, the rival out of view
+      {.first = 4, .lane = 1, .type = 3, .rival_x = -95, .rival_laps = 0, .comes = true, .x = -96, .dir = 1},
+      {.first = 4, .lane = 1, .type = 3, .rival_x = 320, .rival_laps = 0, .comes = true, .x = -96, .dir = 1},
+      // the rival on the screen
+      {.first = 4, .lane = 1, .type = 3, .rival_x = 319, .rival_laps = 0, .comes = false, .x = 0, .dir = 0},
+      // the rival a lap apart
+      {.first = 4, .lane = 1, .type = 3, .rival_x = 400, .rival_laps = 1, .comes = false, .x = 0, .dir = 0},
   };
   for (const Case& c : cases) {
     street.car_active = 0;
@@ -320,11 +331,21 @@ TEST_F(RivalTest, CollisionsInTheNearLane) {
     uint16_t jump_frame;
   };
   const Case cases[] = {
-      {184, 0, 124, 0, 7, 200, 1000 - 16, 1, 0},     // into its back: the rival drives off
-      {185, 0, 124, 6, 12, 185, 1000, 0, 0},          // 185 - 120 = 65 > 64: no touch
-      {100, 0, 124, 10, 11, 84, 1000 + 16, 0, 0},     // alongside, ahead of it: push past
-      {150, 1, 116, 6, 12, 150, 1000, 0, 4},          // on its roof: on from step 4
-      {150, 1, 115, 6, 12, 150, 1000, 0, 9},          // above it
+      // into its back: the rival drives off
+      {.rival_x = 184, .jump = 0, .rider_y = 124, .rider_speed = 0, .rival_speed = 7, .rival_x_after = 200,
+       .scroll_x = 1000 - 16, .bump = 1, .jump_frame = 0},
+      // 185 - 120 = 65 > 64: no touch
+      {.rival_x = 185, .jump = 0, .rider_y = 124, .rider_speed = 6, .rival_speed = 12, .rival_x_after = 185,
+       .scroll_x = 1000, .bump = 0, .jump_frame = 0},
+      // alongside, ahead of it: push past
+      {.rival_x = 100, .jump = 0, .rider_y = 124, .rider_speed = 10, .rival_speed = 11, .rival_x_after = 84,
+       .scroll_x = 1000 + 16, .bump = 0, .jump_frame = 0},
+      // on its roof: on from step 4
+      {.rival_x = 150, .jump = 1, .rider_y = 116, .rider_speed = 6, .rival_speed = 12, .rival_x_after = 150,
+       .scroll_x = 1000, .bump = 0, .jump_frame = 4},
+      // above it
+      {.rival_x = 150, .jump = 1, .rider_y = 115, .rider_speed = 6, .rival_speed = 12, .rival_x_after = 150,
+       .scroll_x = 1000, .bump = 0, .jump_frame = 9},
   };
   for (const Case& c : cases) {
     street.scroll_x = 1000;
@@ -370,7 +391,7 @@ class RaceTest : public TrafficTest {
     SetTickPeriods(test::FRAME_CLOCKS_60HZ);
     InstallStreetHandlers();
   }
-  uint8_t Block(int offset) { return pc::M().ega.plane[0][HANDOFF_OFFSET + offset]; }
+  uint8_t Block(int offset) { return pc::TheMachine().ega.plane[0][HANDOFF_OFFSET + offset]; }
   pc::MachineScope machine_;
 };
 
@@ -405,8 +426,8 @@ TEST_F(RaceTest, TheRidersLastSegmentFinishesWithTheBonus) {
   street.rider_segments = ROUTE_SEGMENTS - 1;
   street.rider_progress = 280;
   EXPECT_EXIT(RouteFinishTests(), ::testing::ExitedWithCode(0), "");
-  EXPECT_EQ(Block(0), 2);
-  EXPECT_EQ(Block(14), 1);  // race_bonus
+  EXPECT_EQ(Block(STRIKE_COUNT_AT), 2);
+  EXPECT_EQ(Block(RACE_BONUS_AT), 1);
   EXPECT_EQ(pc::GetVector(0x1C), StreetTickIsr);  // only the child removed them
 }
 
@@ -416,7 +437,7 @@ TEST_F(RaceTest, PassingTheFinishedRivalEndsWithoutTheBonus) {
   street.rival_visible = 1;
   street.rival_sprite.x = 120;
   EXPECT_EXIT(RouteFinishTests(), ::testing::ExitedWithCode(0), "");
-  EXPECT_EQ(Block(14), 0);
+  EXPECT_EQ(Block(RACE_BONUS_AT), 0);
 }
 
 TEST_F(RaceTest, RunningIntoTheFinishedRivalsBackEndsTheRoute) {
@@ -426,7 +447,7 @@ TEST_F(RaceTest, RunningIntoTheFinishedRivalsBackEndsTheRoute) {
   street.rival_visible = 1;
   street.rival_sprite.x = 180;
   EXPECT_EXIT(CollideRival(), ::testing::ExitedWithCode(0), "");
-  EXPECT_EQ(Block(14), 0);
+  EXPECT_EQ(Block(RACE_BONUS_AT), 0);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "common/handoff.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -92,7 +94,7 @@ PlayRun PlayGame(const std::string& script, double until) {
 }
 
 // The hand-off byte at `offset` of a trace line's block.
-int HandOffByte(const TraceLine& t, int offset) {
+int HandOffByte(const TraceLine& t, uint16_t offset) {
   return std::stoi(t.handoff.substr(2 * offset, 2), nullptr, 16);
 }
 
@@ -134,8 +136,8 @@ TEST(GameTest, EscapeFromTheFirstDriveLeadsToThePlayAgainQuestion) {
             "start runner; start opener; end opener; start streets; end streets; end runner; ");
   const TraceLine& opener = run.trace[2];
   EXPECT_EQ(opener.code, 0);
-  EXPECT_EQ(HandOffByte(opener, 16) | HandOffByte(opener, 17) << 8, 19885);  // frame_clocks
-  EXPECT_EQ(HandOffByte(opener, 2) | HandOffByte(opener, 3) << 8, 0);        // keyboard
+  EXPECT_EQ(HandOffByte(opener, FRAME_CLOCKS_AT) | HandOffByte(opener, FRAME_CLOCKS_AT + 1) << 8, 19885);
+  EXPECT_EQ(HandOffByte(opener, JOY_CENTRE_X_AT) | HandOffByte(opener, JOY_CENTRE_X_AT + 1) << 8, 0);  // keyboard
   EXPECT_EQ(run.trace[4].code, 1);  // Esc
   EXPECT_EQ(run.trace[5].code, 0);
 }
@@ -191,8 +193,8 @@ TEST(GameTest, WinningTheFirstDriveLeadsToTheLounge) {
             "start runner; start opener; end opener; start streets; end streets; end runner; ");
   const TraceLine& recorded = recording.trace[4];
   ASSERT_EQ(recorded.code, 0) << "99: the race did not end";
-  ASSERT_LT(HandOffByte(recorded, 0), 5) << "the player lost the race";
-  ASSERT_EQ(HandOffByte(recorded, 14), 1) << "the player came in behind the rival";
+  ASSERT_LT(HandOffByte(recorded, STRIKE_COUNT_AT), 5) << "the player lost the race";
+  ASSERT_EQ(HandOffByte(recorded, RACE_BONUS_AT), 1) << "the player came in behind the rival";
   // The disk 2 prompt, on rows 0 and 3, is what the machine shows at the end.
   EXPECT_EQ(TextRows(shots / "frame-014400.png"), (std::vector<int>{0, 3}));
 
@@ -207,8 +209,8 @@ TEST(GameTest, WinningTheFirstDriveLeadsToTheLounge) {
   EXPECT_EQ(streets.frame, recorded.frame);  // the same race, frame for frame
   EXPECT_EQ(streets.handoff, recorded.handoff);
   EXPECT_EQ(streets.code, 0);
-  EXPECT_EQ(HandOffByte(streets, 14), 1);  // race_bonus
-  EXPECT_LT(HandOffByte(streets, 0), 5);   // strike_count
+  EXPECT_EQ(HandOffByte(streets, RACE_BONUS_AT), 1);
+  EXPECT_LT(HandOffByte(streets, STRIKE_COUNT_AT), 5);
   EXPECT_EQ(run.trace[5].frame, streets.frame);
 }
 
@@ -237,7 +239,7 @@ void PlayWholeGame(PlaySetup recording, const fs::path& keys, WholeGame* game,
   for (int drive : {4, 8}) {
     const TraceLine& t = game->recording.trace[drive];
     ASSERT_EQ(t.code, 0) << "drive " << drive;
-    ASSERT_EQ(HandOffByte(t, 14), 1) << "the player came in behind the rival";
+    ASSERT_EQ(HandOffByte(t, RACE_BONUS_AT), 1) << "the player came in behind the rival";
   }
   const long foundry_end = game->recording.trace[10].frame;
 
@@ -269,8 +271,8 @@ TEST(GameTest, AWholeGameFromTheTitleToThePlayAgainQuestion) {
   const TraceLine& lounge = run.trace[6];
   const TraceLine& second_drive = run.trace[8];
   EXPECT_EQ(lounge.code, 0);
-  EXPECT_EQ(HandOffByte(lounge, 0), HandOffByte(first_drive, 0) + 1);  // time ran out
-  EXPECT_EQ(HandOffByte(lounge, 10), 0);                               // lounge_result
+  EXPECT_EQ(HandOffByte(lounge, STRIKE_COUNT_AT), HandOffByte(first_drive, STRIKE_COUNT_AT) + 1);  // time ran out
+  EXPECT_EQ(HandOffByte(lounge, LOUNGE_RESULT_AT), 0);
   EXPECT_EQ(second_drive.code, 0);
   EXPECT_EQ(run.trace[10].code, 0);  // the foundry's lose ending
   EXPECT_EQ(run.trace[11].code, 0);  // N
@@ -290,14 +292,14 @@ TEST(GameTest, AWholeGameWithTheLoungeWon) {
                 keys, &game);
   if (HasFatalFailure()) return;
   ASSERT_EQ(game.recording.trace[6].code, 0) << "99: the lounge's keys were not recorded";
-  ASSERT_EQ(HandOffByte(game.recording.trace[6], 10), 1) << "the player did not clear the tables";
+  ASSERT_EQ(HandOffByte(game.recording.trace[6], LOUNGE_RESULT_AT), 1) << "the player did not clear the tables";
   const PlayRun& run = game.replay;
   const TraceLine& first_drive = run.trace[4];
   const TraceLine& lounge = run.trace[6];
   EXPECT_EQ(first_drive.code, 0);
   EXPECT_EQ(lounge.code, 0);
-  EXPECT_EQ(HandOffByte(lounge, 10), 1);  // lounge_result: won
-  EXPECT_LT(HandOffByte(lounge, 0), 5);   // strike_count
+  EXPECT_EQ(HandOffByte(lounge, LOUNGE_RESULT_AT), 1);  // won
+  EXPECT_LT(HandOffByte(lounge, STRIKE_COUNT_AT), 5);
   EXPECT_EQ(run.trace[7].frame, lounge.frame);  // the second drive starts at once
   EXPECT_EQ(run.trace[8].code, 0);
   EXPECT_EQ(run.trace[10].code, 0);  // the foundry's lose ending

@@ -63,7 +63,7 @@ void SpeakerAudio::Fill(int16_t* out, int count) {
   const double span = step * count;
   const double start = static_cast<double>(due) - MARGIN - span;
   const double error = start - position_;
-  if (!started_) wave_ = StartSquareWave(M().speaker);
+  if (!started_) wave_ = StartSquareWave(TheMachine().speaker);
   if (!started_ || std::fabs(error) > RESYNC) {
     // The wave's phase carries on: only the place in time moves.
     position_ = start;
@@ -71,7 +71,7 @@ void SpeakerAudio::Fill(int16_t* out, int count) {
   }
   const double nudge = std::fmax(-RATE_NUDGE * span, std::fmin(RATE_NUDGE * span, start - position_));
   const double local_step = (span + nudge) / count;
-  RenderSquareWave(&wave_, M().speaker, position_, local_step, out, count);
+  RenderSquareWave(&wave_, TheMachine().speaker, position_, local_step, out, count);
   position_ += local_step * count;
 }
 

@@ -42,7 +42,7 @@ class FrameWatcher {
 
  private:
   void Watch() {
-    uint32_t* signal = &M().frontend.frame_signal;
+    uint32_t* signal = &TheMachine().frontend.frame_signal;
     uint32_t seen = __atomic_load_n(signal, __ATOMIC_ACQUIRE);
     while (!quit_) {
       const timespec timeout{0, 50'000'000};  // to look at quit_ and finished_
@@ -77,7 +77,7 @@ XErrorHandler g_next_x_handler = nullptr;
 int OnXError(Display* display, XErrorEvent* error) {
   if (error->error_code == BadWindow || error->error_code == BadDrawable) {
     g_window_gone = true;
-    M().frontend.stopped = true;
+    TheMachine().frontend.stopped = true;
     return 0;
   }
   return g_next_x_handler ? g_next_x_handler(display, error) : 0;
@@ -313,7 +313,7 @@ void Window::SetFullscreen(bool on) {
 
 // Every program ends at its next event; the window goes at once.
 void Window::Close() {
-  M().frontend.stopped = true;
+  TheMachine().frontend.stopped = true;
   closed_ = true;
   ReleaseAllKeys();
   audio_.Close();
@@ -358,7 +358,7 @@ void Window::ReleaseAllKeys() {
 
 // Copies the newest published frame; false when there is none new.
 bool Window::TakeFrame() {
-  const FrontendState& f = M().frontend;
+  const FrontendState& f = TheMachine().frontend;
   for (int tries = 0; tries < 3; tries++) {
     const uint64_t n = __atomic_load_n(&f.frames_published, __ATOMIC_ACQUIRE);
     if (n == shown_ || n == 0) return false;

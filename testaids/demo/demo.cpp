@@ -18,7 +18,6 @@ namespace {
 
 constexpr int SPRITES = 2;
 constexpr uint32_t SPRITE_BYTES = 4000;
-constexpr uint8_t KEY_ESC = 0x01;
 
 uint8_t background[FULL_PICTURE_BYTES];
 uint8_t sprite_pictures[SPRITES][SPRITE_BYTES];
@@ -73,7 +72,7 @@ void Demo() {
   ShowPicture(background);
   InstallHandlers();
   ScrollToBackPage();
-  for (int frame = 0; frame < demo::FRAMES && KeyTable[KEY_ESC] == 0; frame++) {
+  for (int frame = 0; frame < demo::FRAMES && KeyTable[SCAN_ESC] == 0; frame++) {
     ComposeFrame(frame);
     FlipPage();
     WaitTicks(4);

@@ -40,7 +40,7 @@ int Hops(int from, int goal) {
 
 // The hero as the next frame will find him.
 WalkerRecord NextHero() {
-  WalkerRecord n = level.hero_walker;
+  WalkerRecord n = lounge.hero_walker;
   const RouteEntry e = route_table[n.table][n.target_table];
   if (n.step == e.switch_step) {
     n.step = e.new_step;
@@ -52,7 +52,7 @@ WalkerRecord NextHero() {
 
 int ItemsOn(int table) {
   int n = 0;
-  for (int k = 0; k < PLACES_PER_TABLE; k++) n += level.item_slots[table * PLACES_PER_TABLE + k] == SLOT_ITEM;
+  for (int k = 0; k < PLACES_PER_TABLE; k++) n += lounge.item_slots[table * PLACES_PER_TABLE + k] == SLOT_ITEM;
   return n;
 }
 
@@ -69,8 +69,8 @@ void PlayLounge(void (*press)(const char* key, bool down)) {
     // they act on the next frame.
     const WalkerRecord next = NextHero();
     bool want_space = false;
-    if (!level.hero_hidden && level.drunk_state == 0 && (next.step & 3) == 2) {
-      want_space = level.item_slots[next.table * PLACES_PER_TABLE + next.step / 4] == SLOT_ITEM;
+    if (!lounge.hero_hidden && lounge.drunk_state == 0 && (next.step & 3) == 2) {
+      want_space = lounge.item_slots[next.table * PLACES_PER_TABLE + next.step / 4] == SLOT_ITEM;
     }
     if (want_space != space) {
       press("space", want_space);
@@ -80,8 +80,8 @@ void PlayLounge(void (*press)(const char* key, bool down)) {
       press(DIRECTION_KEYS[direction], false);
       direction = -1;
     }
-    const WalkerRecord& hero = level.hero_walker;
-    if (direction < 0 && level.intro_state == 0 && level.drunk_state == 0 && level.choice_delay == 0) {
+    const WalkerRecord& hero = lounge.hero_walker;
+    if (direction < 0 && lounge.intro_state == 0 && lounge.drunk_state == 0 && lounge.choice_delay == 0) {
       int goal = -1;
       int best = 1000;
       for (int t = 0; t < TABLES; t++) {

@@ -38,7 +38,7 @@ void Press(const char* key, bool down) {
   char when[32];
   std::snprintf(when, sizeof when, "%llu.%06llu", static_cast<unsigned long long>(us / 1000000),
                 static_cast<unsigned long long>(us % 1000000));
-  pc::FrontendState& f = pc::M().frontend;
+  pc::FrontendState& f = pc::TheMachine().frontend;
   if (f.script_next == f.script_count) f.script_next = f.script_count = 0;
   pc::ScriptEvent e{};
   if (!pc::ParseWhen(when, pc::FramePeriod(), &e.time) || f.script_count == pc::MAX_SCRIPT_EVENTS ||

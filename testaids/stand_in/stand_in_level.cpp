@@ -23,9 +23,6 @@
 
 namespace {
 
-constexpr uint16_t HANDOFF_OFFSET = 0x3EE4;
-constexpr int HANDOFF_SIZE = 18;
-
 std::string g_name;
 
 std::string TestFile(const char* name) {
@@ -43,7 +40,7 @@ int StartsSoFar() {
 }
 
 void LogWhatWasFound() {
-  const pc::Machine& m = pc::M();
+  const pc::Machine& m = pc::TheMachine();
   const pc::EgaState& e = m.ega;
   FILE* log = std::fopen(TestFile("log.txt").c_str(), "a");
   if (!log) return;
@@ -51,7 +48,7 @@ void LogWhatWasFound() {
                static_cast<unsigned long long>(pc::Now() * 1000 / pc::SUBCLOCKS_PER_SECOND), m.dos.current_drive,
                e.video_mode, e.gc[0], e.gc[1], e.gc[3], e.gc[5], e.gc[8], e.seq[2], e.crtc[0x13],
                e.crtc[0x0C], e.crtc[0x0D], m.bios.cursor_row, m.bios.cursor_col);
-  for (int i = 0; i < HANDOFF_SIZE; ++i) std::fprintf(log, "%02x", e.plane[0][HANDOFF_OFFSET + i]);
+  for (int i = 0; i < pc::HANDOFF_SIZE; ++i) std::fprintf(log, "%02x", e.plane[0][pc::HANDOFF_OFFSET + i]);
   std::fprintf(log, "\n");
   std::fclose(log);
 }
@@ -82,15 +79,15 @@ bool ReadPlanLine(int k, PlanStep* step) {
 
 // Takes NAME.exe off the current drive (as NAME.hid), as if a disk was changed.
 void Hide(const char* name) {
-  const std::string dir = pc::M().config.drive_path[pc::M().dos.current_drive];
+  const std::string dir = pc::TheMachine().config.drive_path[pc::TheMachine().dos.current_drive];
   std::rename((dir + "/" + name + ".exe").c_str(), (dir + "/" + name + ".hid").c_str());
 }
 
 void WriteBlock(const char* hex) {
   pc::BiosSetMode(0x0D);
-  for (int i = 0; i < HANDOFF_SIZE; ++i) {
+  for (int i = 0; i < pc::HANDOFF_SIZE; ++i) {
     const unsigned value = std::strtoul(std::string(hex + 2 * i, 2).c_str(), nullptr, 16);
-    pc::VideoWrite(static_cast<uint16_t>(HANDOFF_OFFSET + i), static_cast<uint8_t>(value));
+    pc::VideoWrite(static_cast<uint16_t>(pc::HANDOFF_OFFSET + i), static_cast<uint8_t>(value));
   }
 }
 

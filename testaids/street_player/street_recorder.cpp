@@ -54,7 +54,7 @@ uint8_t g_race_result = 1;
 // Queues a key event for the start of `frame`, after every event queued
 // so far: the script given to `play` must be over before the race starts.
 void Press(uint64_t frame, const char* key, bool down) {
-  pc::FrontendState& f = pc::M().frontend;
+  pc::FrontendState& f = pc::TheMachine().frontend;
   const uint64_t time = frame * pc::FramePeriod();
   if (f.script_next == f.script_count) f.script_next = f.script_count = 0;
   if (f.script_count == pc::MAX_SCRIPT_EVENTS ||
@@ -73,7 +73,7 @@ void Press(uint64_t frame, const char* key, bool down) {
 void PlayFrame() {
   if (++g_frames > RACE_FRAMES) pc::DosTerminate(NOT_FINISHED);
   const race::Keys want = g_player.Decide();
-  const uint64_t next = pc::M().clock.frame + 1;
+  const uint64_t next = pc::TheMachine().clock.frame + 1;
   // Releases first, so that one arrow is let go before the next is pressed.
   for (const bool down : {false, true}) {
     for (const KeyName& key : KEY_NAMES) {

@@ -42,7 +42,7 @@ class GameLoaderTest : public testing::Test {
     std::ofstream(dir_ / name, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   }
-  uint32_t Bells() { return pc::M().speaker.bells; }
+  uint32_t Bells() { return pc::TheMachine().speaker.bells; }
 
   fs::path dir_;
   pc::MachineScope scope_;
@@ -169,7 +169,7 @@ TEST_F(GameLoaderTest, ThePlayerSoundsEachComposedNoteOnItsBeat) {
   for (int t = 0; t < 400; ++t) {
     tick_count = uint16_t(t);
     SongTick();
-    uint32_t now = pc::M().speaker.divisor;
+    uint32_t now = pc::TheMachine().speaker.divisor;
     if (now != 0 && now != last) starts.push_back({t, now});
     if (song_ended && end_tick < 0) end_tick = t;
     last = now;
