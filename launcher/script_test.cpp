@@ -113,7 +113,7 @@ TEST(ScriptTest, EventsAreSortedAndATapReleasesThreeFramesLater) {
 class FrontendTest : public ::testing::Test {
  protected:
   MachineScope scope;
-  FrontendState& f = M().frontend;
+  FrontendState& f = TheMachine().frontend;
 };
 
 TEST_F(FrontendTest, ScriptEventsApplyWhenDue) {
@@ -123,16 +123,16 @@ TEST_F(FrontendTest, ScriptEventsApplyWhenDue) {
   std::copy(events.begin(), events.end(), f.script);
   f.script_count = static_cast<uint32_t>(events.size());
   EXPECT_EQ(FrontendNextEvent(), SECOND);
-  M().clock.now = SECOND;
+  TheMachine().clock.now = SECOND;
   FrontendService();
-  EXPECT_TRUE(M().gameport.plugged);
-  EXPECT_EQ(M().gameport.axis[0], 500);
-  EXPECT_EQ(M().gameport.axis[1], -500);
-  EXPECT_EQ(M().gameport.buttons, 0x02);
+  EXPECT_TRUE(TheMachine().gameport.plugged);
+  EXPECT_EQ(TheMachine().gameport.axis[0], 500);
+  EXPECT_EQ(TheMachine().gameport.axis[1], -500);
+  EXPECT_EQ(TheMachine().gameport.buttons, 0x02);
   EXPECT_EQ(FrontendNextEvent(), 2 * SECOND);
-  M().clock.now = 3 * SECOND;
+  TheMachine().clock.now = 3 * SECOND;
   FrontendService();
-  EXPECT_FALSE(M().gameport.plugged);
+  EXPECT_FALSE(TheMachine().gameport.plugged);
   EXPECT_EQ(FrontendNextEvent(), NEVER);
 }
 
