@@ -18,63 +18,18 @@
 #include <string>
 #include <vector>
 
+#include "launcher/launcher_test_support.h"
 #include "launcher/play_options.h"
 
 namespace pc {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace launcher_test;
 
 std::string PlayPath() { return PLAY_EXE; }
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-struct Outcome {
-  int code;
-  std::string output;  // stdout and stderr
-};
-
-Outcome RunShell(const std::string& command_line) {
-  const std::string command = command_line + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  Outcome run{-1, ""};
-  if (!pipe) return run;
-  char buffer[4096];
-  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
-  const int status = pclose(pipe);
-  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return run;
-}
-
 Outcome RunPlay(const std::string& args) { return RunShell(Quote(PlayPath()) + " " + args); }
-
-class TempDir {
- public:
-  TempDir() {
-    char name[] = "/tmp/play_test_XXXXXX";
-    path_ = mkdtemp(name);
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-  const std::string& path() const { return path_; }
-  void Write(const std::string& name, const std::string& text) const {
-    std::ofstream(path_ + "/" + name) << text;
-  }
-
- private:
-  std::string path_;
-};
-
-// A drive holding the test programs.
-void AddProgram(const TempDir& drive, const char* built, const std::string& name) {
-  const std::string to = drive / (name + ".exe");
-  fs::copy_file(built, to);
-  fs::permissions(to, fs::perms::owner_all);
-}
 
 TEST(PlayTest, BadOptionsGiveOneLineAndANonzeroExit) {
   TempDir dir;
@@ -167,33 +122,6 @@ TEST(PlayTest, HandOffAndRepeatedShotsAreKept) {
   EXPECT_EQ(o.shot_at, (std::vector<std::string>{"1.5", "f90"}));
 }
 
-struct Image {
-  int w = 0, h = 0;
-  std::vector<uint8_t> rgb;
-  const uint8_t* At(int x, int y) const { return &rgb[3 * (static_cast<size_t>(y) * w + x)]; }
-};
-
-bool ReadPng(const std::string& path, Image* image) {
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
-  png.format = PNG_FORMAT_RGB;
-  image->w = static_cast<int>(png.width);
-  image->h = static_cast<int>(png.height);
-  image->rgb.resize(PNG_IMAGE_SIZE(png));
-  return png_image_finish_read(&png, nullptr, image->rgb.data(), 0, nullptr) != 0;
-}
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The picture program draws green with a red square at (40, 50) to
-// (135, 145); EGA green and red are 00AA00 and AA0000.
-bool IsGreen(const uint8_t* p) { return p[0] < 60 && p[1] > 120 && p[2] < 60; }
-bool IsRed(const uint8_t* p) { return p[0] > 120 && p[1] < 60 && p[2] < 60; }
-
 void ExpectPicture(const std::string& path) {
   Image image;
   ASSERT_TRUE(ReadPng(path, &image)) << path;
@@ -219,12 +147,6 @@ int SignChanges(const std::string& wav, double from, double to) {
     if (sign != 0) last_sign = sign;
   }
   return changes;
-}
-
-uint32_t U32(const std::string& s, size_t at) {
-  uint32_t v = 0;
-  for (int i = 3; i >= 0; i--) v = v << 8 | static_cast<uint8_t>(s[at + i]);
-  return v;
 }
 
 TEST(PlayTest, HeadlessRunTakesScriptedKeysAndCapturesPicturesSoundAndTrace) {

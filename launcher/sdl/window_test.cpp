@@ -19,61 +19,16 @@
 #include <string>
 #include <vector>
 
+#include "launcher/launcher_test_support.h"
+
 namespace pc {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-struct Outcome {
-  int code;
-  std::string output;  // stdout and stderr
-};
-
-Outcome RunShell(const std::string& command_line) {
-  const std::string command = command_line + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  Outcome run{-1, ""};
-  if (!pipe) return run;
-  char buffer[4096];
-  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
-  const int status = pclose(pipe);
-  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return run;
-}
+using namespace launcher_test;
 
 bool HasCommand(const char* name) {
   return RunShell(std::string("command -v ") + name + " >/dev/null").code == 0;
-}
-
-class TempDir {
- public:
-  TempDir() {
-    char name[] = "/tmp/window_test_XXXXXX";
-    path_ = mkdtemp(name);
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-void AddProgram(const TempDir& drive, const char* built, const std::string& name) {
-  const std::string to = drive / (name + ".exe");
-  fs::copy_file(built, to);
-  fs::permissions(to, fs::perms::owner_all);
-}
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Leak checks are off for play: the X and GL libraries leak at exit.
@@ -102,28 +57,6 @@ Outcome UnderX(const std::string& script, const char* screen = "1024x768") {
   NEEDS_X();                                                                  \
   if (!HasCommand("xdotool")) GTEST_SKIP() << "needs xdotool";
 
-struct Image {
-  int w = 0, h = 0;
-  std::vector<uint8_t> rgb;
-  const uint8_t* At(int x, int y) const { return &rgb[3 * (static_cast<size_t>(y) * w + x)]; }
-};
-
-bool ReadPng(const std::string& path, Image* image) {
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
-  png.format = PNG_FORMAT_RGB;
-  image->w = static_cast<int>(png.width);
-  image->h = static_cast<int>(png.height);
-  image->rgb.resize(PNG_IMAGE_SIZE(png));
-  return png_image_finish_read(&png, nullptr, image->rgb.data(), 0, nullptr) != 0;
-}
-
-// The picture program draws green with a red square at (40, 50) to
-// (135, 145); EGA green and red are 00AA00 and AA0000.
-bool IsGreen(const uint8_t* p) { return p[0] < 60 && p[1] > 120 && p[2] < 60; }
-bool IsRed(const uint8_t* p) { return p[0] > 120 && p[1] < 60 && p[2] < 60; }
-
 struct Box {
   int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;  // inclusive
   int w() const { return x1 - x0 + 1; }
@@ -143,12 +76,6 @@ Box Bounds(const Image& image, Test test) {
     }
   }
   return b;
-}
-
-uint32_t U32(const std::string& s, size_t at) {
-  uint32_t v = 0;
-  for (int i = 3; i >= 0; i--) v = v << 8 | static_cast<uint8_t>(s[at + i]);
-  return v;
 }
 
 TEST(WindowTest, PictureKeepsFourByThreeAndTheSpeakerPlaysWithoutAGap) {
