@@ -214,7 +214,8 @@ bool ReportCaptures(const PlayOptions& o, const FrontendState& f) {
     const std::string& path;
   } captures[] = {{f.trace_error, "the trace", o.trace},
                   {f.shots_error, "the shots into", o.shots},
-                  {f.wav_error, "the WAV file", o.wav}};
+                  {f.wav_error, "the WAV file", o.wav},
+                  {f.digest_error, "the frame digests", o.frame_digests}};
   bool all = true;
   for (const auto& c : captures) {
     if (c.error == 0) continue;

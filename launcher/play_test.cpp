@@ -287,6 +287,8 @@ TEST(PlayTest, ACaptureThatCannotBeWrittenIsReportedOnceWithExitTwo) {
   const std::string run = "--headless --program picture --until 0.5 --drive A=" + dir.path();
   ExpectRefused(RunPlay(run + " --trace /dev/full"), "cannot write the trace /dev/full", "trace");
   ExpectRefused(RunPlay(run + " --wav /dev/full"), "wav /dev/full", "wav");
+  ExpectRefused(RunPlay(run + " --frame-digests /dev/full"), "cannot write the frame digests /dev/full",
+                "frame digests");
 
   // Every shot's file name is taken by a directory: many shots fail, one line.
   fs::create_directory(dir / "shots");

@@ -107,14 +107,14 @@ uint64_t PictureDigest() {
 // from the frame before.
 void WriteDigest(FrontendState& f, uint64_t frame) {
   const uint64_t digest = PictureDigest();
-  if (f.digest_written && digest == f.last_digest) return;
+  if (f.digest_error != 0 || (f.digest_written && digest == f.last_digest)) return;
   f.digest_written = true;
   f.last_digest = digest;
   char line[48];
   const int length = std::snprintf(line, sizeof line, "%llu %016llx\n",
                                    static_cast<unsigned long long>(frame),
                                    static_cast<unsigned long long>(digest));
-  WriteAll(f.digest_fd, line, static_cast<size_t>(length));
+  if (!WriteAll(f.digest_fd, line, static_cast<size_t>(length))) Failed(&f.digest_error);
 }
 
 // Samples [0, n) end at or before `time`.

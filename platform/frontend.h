@@ -54,7 +54,7 @@ struct FrontendState {
   uint32_t trace_held_depth;
   // The errno of each capture's first failed write (0: none); the capture
   // then writes nothing more and the launcher reports it.
-  int trace_error, shots_error, wav_error;
+  int trace_error, shots_error, wav_error, digest_error;
   int digest_fd;            // -1: none (frame digests, opened to append)
   bool digest_written;      // a digest line has been written: last_digest holds it
   uint64_t last_digest;
