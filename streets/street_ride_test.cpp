@@ -43,6 +43,16 @@ void TapSpace(Ride& ride) {
   ride.Frame();
 }
 
+// An empty street, and Up pressed for one frame: the change to the far
+// lane has begun.
+void StartLaneChangeUp(Ride& ride) {
+  ride.traffic = false;
+  ride.Frame();
+  ride.Hold(SCAN_UP);
+  ride.Frame();
+  ride.Release(SCAN_UP);
+}
+
 // Street rows without sprites (below them the goody, the rider and the cars).
 constexpr int SPRITE_FREE_FIRST = 32;
 constexpr int SPRITE_FREE_LAST = 90;
@@ -79,11 +89,7 @@ TEST(Ride, TheStreetScrollsByTheRidersSpeed) {
 
 TEST(Ride, ALaneChangeTakesEightFramesAndEndsOnTheNinth) {
   Ride ride;
-  ride.traffic = false;
-  ride.Frame();
-  ride.Hold(SCAN_UP);
-  ride.Frame();
-  ride.Release(SCAN_UP);
+  StartLaneChangeUp(ride);
   EXPECT_EQ(street.rider_lane, 0);
   int16_t wheel_y = street.wheel_sprite.y;
   for (int f = 0; f < 8; f++) {
@@ -122,11 +128,7 @@ TEST(Ride, APlainJumpFromTheStreet) {
 // later; once the change is over a request starts the jump.
 TEST(Ride, AJumpAskedForDuringALaneChangeIsDropped) {
   Ride ride;
-  ride.traffic = false;
-  ride.Frame();
-  ride.Hold(SCAN_UP);
-  ride.Frame();
-  ride.Release(SCAN_UP);
+  StartLaneChangeUp(ride);
   ASSERT_NE(street.lane_change_dir, 0);
   street.jump_request = JUMP_PLAIN;
   ride.Frame();
