@@ -38,8 +38,9 @@ void DrawStrikeIcons() {
 }
 
 // A picture file into the ScratchBuffer; one that does not open shows black.
+// A picture that cannot be loaded rings the bell and leaves the
+// ScratchBuffer as it was: the ending shows what it holds and goes on.
 void LoadEndingPicture(const char* name) {
-  std::memset(ScratchBuffer, 0, sizeof ScratchBuffer);
   LoadCmpPicture(ScratchBuffer, sizeof ScratchBuffer, name);
 }
 

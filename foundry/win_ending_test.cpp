@@ -136,4 +136,33 @@ TEST_F(WinEndingTest, WithoutTheLoungeTheLastFrameStaysFiveSeconds) {
   ExpectPictures(dir.path(), false);
 }
 
+// A lose picture that cannot be opened leaves the ScratchBuffer as it was:
+// the ending shows what it held (here colour 1 everywhere: plane 0 set),
+// with the corner brightened, for its time.
+TEST_F(WinEndingTest, AMissingLosePictureShowsWhatTheScratchBufferHeld) {
+  test::TempDir dir;
+  const test::TempDir empty_drive;
+  EXPECT_EXIT(
+      {
+        pc::Config& config = pc::TheMachine().config;
+        std::snprintf(config.drive_path[pc::DosGetDrive()], sizeof config.drive_path[0], "%s",
+                      empty_drive.path().c_str());
+        std::fill(std::begin(ScratchBuffer), std::end(ScratchBuffer), 0);
+        std::fill(ScratchBuffer + 4, ScratchBuffer + 4 + 8000, 0xFF);
+        pc::FrontendState& f = pc::TheMachine().frontend;
+        std::snprintf(f.shots_dir, sizeof f.shots_dir, "%s", dir.path().c_str());
+        f.shot_every_frame = true;
+        PlayFoundryLoseEnding();
+      },
+      testing::ExitedWithCode(0), "");
+  const std::vector<Still> stills = Stills(dir.path(), 200);
+  ASSERT_EQ(stills.size(), 1u);
+  const auto rgb = [&](int x, int y) {
+    const uint8_t* p = &stills[0].rgb[3 * (static_cast<size_t>(y) * 320 + x)];
+    return p[0] << 16 | p[1] << 8 | p[2];
+  };
+  EXPECT_EQ(rgb(10, 10), 0x0000AA);    // blue, as the buffer held it
+  EXPECT_EQ(rgb(290, 180), 0x5555FF);  // and brightened in the corner
+}
+
 }  // namespace
