@@ -123,24 +123,31 @@ uint64_t SamplesBy(uint64_t time) {
                                SUBCLOCKS_PER_SECOND);
 }
 
+constexpr double WAV_STEP = static_cast<double>(SUBCLOCKS_PER_SECOND) / WAV_RATE;
+
+// Appends g_samples[0, count) to the WAV; false once a write failed.
+bool WriteWavSamples(FrontendState& f, int count) {
+  uint8_t bytes[2 * std::size(g_samples)];
+  for (int i = 0; i < count; i++) {
+    bytes[2 * i] = static_cast<uint8_t>(g_samples[i]);
+    bytes[2 * i + 1] = static_cast<uint8_t>(static_cast<uint16_t>(g_samples[i]) >> 8);
+  }
+  if (!WriteAll(f.wav_fd, bytes, 2 * static_cast<size_t>(count))) {
+    Failed(&f.wav_error);
+    return false;
+  }
+  f.wav_samples += static_cast<uint64_t>(count);
+  return true;
+}
+
 void RenderWav(FrontendState& f, uint64_t time) {
   if (f.wav_fd < 0 || f.wav_error != 0) return;
-  const double step = static_cast<double>(SUBCLOCKS_PER_SECOND) / WAV_RATE;
   const uint64_t end = SamplesBy(time);
   while (f.wav_samples < end) {
     const int count = static_cast<int>(std::min<uint64_t>(end - f.wav_samples, std::size(g_samples)));
-    RenderSquareWave(&f.wav_wave, TheMachine().speaker, static_cast<double>(f.wav_samples) * step, step,
-                     g_samples, count);
-    uint8_t bytes[2 * std::size(g_samples)];
-    for (int i = 0; i < count; i++) {
-      bytes[2 * i] = static_cast<uint8_t>(g_samples[i]);
-      bytes[2 * i + 1] = static_cast<uint8_t>(static_cast<uint16_t>(g_samples[i]) >> 8);
-    }
-    if (!WriteAll(f.wav_fd, bytes, 2 * static_cast<size_t>(count))) {
-      Failed(&f.wav_error);
-      return;
-    }
-    f.wav_samples += static_cast<uint64_t>(count);
+    RenderSquareWave(&f.wav_wave, TheMachine().speaker, static_cast<double>(f.wav_samples) * WAV_STEP,
+                     WAV_STEP, g_samples, count);
+    if (!WriteWavSamples(f, count)) return;
   }
 }
 

@@ -70,7 +70,11 @@ TEST(SquareWaveTest, SoundsAtTheDivisorsPitchOnlyWhileOn) {
   for (size_t i = 0; i < WAV_RATE / 4; i++) ASSERT_EQ(v[i], 0) << i;
   // Half a second of 440 Hz: 440 cycles, two sign changes each.
   EXPECT_NEAR(SignChanges(v, WAV_RATE / 4, WAV_RATE * 3 / 4), 440, 2);
-  EXPECT_EQ(Peak(v, 0, v.size()), SQUARE_WAVE_AMPLITUDE);
+  // At the square's full level: its partials up to 20 kHz hold all but
+  // 1% of its power, and their ripple overshoots the edges by 9% of the
+  // step, 18% of the level.
+  EXPECT_NEAR(Rms(v, WAV_RATE * 3 / 10, WAV_RATE * 7 / 10), SQUARE_WAVE_AMPLITUDE, 0.01 * SQUARE_WAVE_AMPLITUDE);
+  EXPECT_LT(Peak(v, 0, v.size()), 1.2 * SQUARE_WAVE_AMPLITUDE);
   // After the stop and its short fade: silence again.
   for (size_t i = WAV_RATE * 3 / 4 + WAV_RATE / 500; i < v.size(); i++) ASSERT_EQ(v[i], 0) << i;
 }
@@ -80,7 +84,7 @@ TEST(SquareWaveTest, StartsAndStopsRampInsteadOfJumping) {
   const std::vector<int16_t> v = Render(*s, 0.3);
   const size_t on = WAV_RATE / 10, off = WAV_RATE / 5, ramp = WAV_RATE / 1000;
   EXPECT_LT(Peak(v, on, on + 3), SQUARE_WAVE_AMPLITUDE / 8);
-  EXPECT_EQ(Peak(v, on + ramp + 1, off), SQUARE_WAVE_AMPLITUDE);
+  EXPECT_GT(Peak(v, on + ramp + 1, off), 0.95 * SQUARE_WAVE_AMPLITUDE);
   EXPECT_GT(Peak(v, off, off + 4), SQUARE_WAVE_AMPLITUDE / 2);
   EXPECT_LT(Peak(v, off + ramp - 4, off + ramp), SQUARE_WAVE_AMPLITUDE / 8);
   EXPECT_EQ(Peak(v, off + ramp + 1, v.size()), 0);
@@ -101,6 +105,47 @@ TEST(SquareWaveTest, ToneAboveHearingAveragesOutInsteadOfAliasing) {
   const auto s = Log({{0, 3}});
   const std::vector<int16_t> v = Render(*s, 0.1);
   for (size_t i = 100; i < v.size(); i++) ASSERT_LT(std::abs(int{v[i]}), SQUARE_WAVE_AMPLITUDE / 20) << i;
+}
+
+// The level of the tone at `hz` in v[from, to) (Goertzel), as a fraction
+// of the wave's amplitude.
+double LevelAt(const std::vector<int16_t>& v, size_t from, size_t to, double hz) {
+  const double w = 2 * M_PI * hz / WAV_RATE;
+  double s1 = 0, s2 = 0;
+  for (size_t i = from; i < to; i++) {
+    const double s0 = v[i] + 2 * std::cos(w) * s1 - s2;
+    s2 = s1;
+    s1 = s0;
+  }
+  const double power = s1 * s1 + s2 * s2 - 2 * std::cos(w) * s1 * s2;
+  return 2 * std::sqrt(power) / static_cast<double>(to - from) / SQUARE_WAVE_AMPLITUDE;
+}
+
+TEST(SquareWaveTest, ToneAboveHearingIsSilence) {
+  // The songs write a rest as divisor 30 (39.8 kHz); 40 and 50 are 29.8 and
+  // 23.9 kHz. A speaker gives nothing a person hears at these pitches, so
+  // nothing may fold down into the audible band either.
+  for (uint32_t divisor : {30u, 40u, 50u}) {
+    SCOPED_TRACE(divisor);
+    const auto s = Log({{0, divisor}});
+    const std::vector<int16_t> v = Render(*s, 0.2);
+    EXPECT_LT(Rms(v, 0, v.size()), 8.0);
+    EXPECT_LE(Peak(v, 0, v.size()), 16);
+  }
+}
+
+TEST(SquareWaveTest, PartialsAboveHalfTheRateDoNotFoldBack) {
+  // Divisor 119: 10 027 Hz. Its third partial, 30 080 Hz, would fold to
+  // 44 100 - 30 080 = 14 020 Hz; only the fundamental may sound.
+  const auto s = Log({{0, 119}});
+  const std::vector<int16_t> v = Render(*s, 0.5);
+  const size_t from = WAV_RATE / 100, to = v.size();
+  EXPECT_NEAR(LevelAt(v, from, to, 1193182.0 / 119), 4 / M_PI, 0.03);
+  EXPECT_LT(LevelAt(v, from, to, 44100 - 3 * 1193182.0 / 119), 0.001);
+  // A tone near the top of hearing keeps its pitch and the fundamental's level.
+  const auto high = Log({{0, 80}});  // 14 915 Hz
+  const std::vector<int16_t> h = Render(*high, 0.5);
+  EXPECT_NEAR(LevelAt(h, from, h.size(), 1193182.0 / 80), 4 / M_PI, 0.03);
 }
 
 TEST(SquareWaveTest, PitchChangeDoesNotDipTheLevel) {
@@ -157,14 +202,41 @@ TEST_F(FrontendTest, WindowInputIsTakenInOrderAndTheRingRefusesWhenFull) {
   EXPECT_EQ(pushed, INPUT_RING);
 }
 
+// A WAV capture in a temporary file: open, then read back whole once the
+// run is finished.
+struct WavFile {
+  char path[32] = "/tmp/frontend_test_XXXXXX";
+  int fd = mkstemp(path);
+  WavFile() {
+    uint8_t header[WAV_HEADER_BYTES];
+    WavHeader(WAV_RATE, 0, header);
+    EXPECT_EQ(write(fd, header, sizeof header), static_cast<ssize_t>(sizeof header));
+  }
+  ~WavFile() { unlink(path); }
+  std::vector<uint8_t> Bytes() const {
+    FILE* in = std::fopen(path, "rb");
+    std::vector<uint8_t> bytes(1 << 20);
+    bytes.resize(in ? std::fread(bytes.data(), 1, bytes.size(), in) : 0);
+    if (in) std::fclose(in);
+    return bytes;
+  }
+};
+
+uint32_t U32(const std::vector<uint8_t>& bytes, size_t at) {
+  return uint32_t{bytes[at]} | uint32_t{bytes[at + 1]} << 8 | uint32_t{bytes[at + 2]} << 16 |
+         uint32_t{bytes[at + 3]} << 24;
+}
+
+std::vector<int16_t> SamplesOf(const std::vector<uint8_t>& bytes) {
+  std::vector<int16_t> v((bytes.size() - WAV_HEADER_BYTES) / 2);
+  std::memcpy(v.data(), bytes.data() + WAV_HEADER_BYTES, 2 * v.size());
+  return v;
+}
+
 TEST_F(FrontendTest, WavCaptureHoldsTheToneWithAFinishedHeader) {
-  char path[] = "/tmp/frontend_test_XXXXXX";
-  const int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
-  uint8_t header[WAV_HEADER_BYTES];
-  WavHeader(WAV_RATE, 0, header);
-  ASSERT_EQ(write(fd, header, sizeof header), static_cast<ssize_t>(sizeof header));
-  f.wav_fd = fd;
+  WavFile wav;
+  ASSERT_GE(wav.fd, 0);
+  f.wav_fd = wav.fd;
   f.wav_wave = StartSquareWave(TheMachine().speaker);
   SpeakerState& s = TheMachine().speaker;
   s.log[s.log_count++] = {SECOND / 2, 1193};  // 1000 Hz for half a second
@@ -176,25 +248,15 @@ TEST_F(FrontendTest, WavCaptureHoldsTheToneWithAFinishedHeader) {
   FrontendFinish();
   EXPECT_EQ(f.wav_fd, -1);
 
-  FILE* in = std::fopen(path, "rb");
-  ASSERT_NE(in, nullptr);
-  std::vector<uint8_t> bytes(1 << 20);
-  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), in));
-  std::fclose(in);
-  unlink(path);
+  const std::vector<uint8_t> bytes = wav.Bytes();
   const uint32_t samples = WAV_RATE * 3 / 2;
   ASSERT_EQ(bytes.size(), WAV_HEADER_BYTES + 2 * samples);
   EXPECT_EQ(std::memcmp(bytes.data(), "RIFF", 4), 0);
   EXPECT_EQ(std::memcmp(bytes.data() + 8, "WAVEfmt ", 8), 0);
-  auto u32 = [&](size_t at) {
-    return uint32_t{bytes[at]} | uint32_t{bytes[at + 1]} << 8 | uint32_t{bytes[at + 2]} << 16 |
-           uint32_t{bytes[at + 3]} << 24;
-  };
-  EXPECT_EQ(u32(4), 36 + 2 * samples);
-  EXPECT_EQ(u32(24), WAV_RATE);
-  EXPECT_EQ(u32(40), 2 * samples);
-  std::vector<int16_t> v(samples);
-  std::memcpy(v.data(), bytes.data() + WAV_HEADER_BYTES, 2 * samples);
+  EXPECT_EQ(U32(bytes, 4), 36 + 2 * samples);
+  EXPECT_EQ(U32(bytes, 24), WAV_RATE);
+  EXPECT_EQ(U32(bytes, 40), 2 * samples);
+  const std::vector<int16_t> v = SamplesOf(bytes);
   EXPECT_EQ(SignChanges(v, 0, WAV_RATE / 2), 0);
   EXPECT_NEAR(SignChanges(v, WAV_RATE / 2, WAV_RATE), 1000, 2);
   EXPECT_EQ(SignChanges(v, WAV_RATE + WAV_RATE / 100, samples), 0);

@@ -1,9 +1,10 @@
 // The speaker's sound as samples: a square wave at 1 193 182 / divisor Hz
 // while the speaker sounds, silence otherwise, taken from the speaker's
-// log of time-stamped changes. Each sample is the wave's average over the
-// sample's span (no aliasing whistle at high tones), and starts and stops
-// ramp over a millisecond so they do not click. The WAV capture and the
-// window's audio use the same generator.
+// log of time-stamped changes. The wave is band-limited: each sample sums
+// the square's odd partials below 20 kHz (and below 90% of half the sample
+// rate), so no partial folds back into the audible band, and a tone above
+// hearing is silence. Starts and stops ramp over a millisecond so they do
+// not click. The WAV capture and the window's audio use the same generator.
 #pragma once
 
 #include <cstdint>
@@ -31,5 +32,11 @@ SquareWave StartSquareWave(const SpeakerState& speaker);
 // there (a change that was logged late applies at once).
 void RenderSquareWave(SquareWave* wave, const SpeakerState& speaker, double start, double step,
                       int16_t* out, int count);
+
+// Renders the tone fading out over a millisecond from where the wave is,
+// whatever the speaker does: for the end of a run, which would otherwise
+// stop in the middle of a cycle. Writes at most `capacity` samples and
+// returns how many (0 when the wave is silent already).
+int FadeOutSquareWave(SquareWave* wave, double step, int16_t* out, int capacity);
 
 }  // namespace pc
