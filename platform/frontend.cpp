@@ -151,6 +151,13 @@ void RenderWav(FrontendState& f, uint64_t time) {
   }
 }
 
+// A run that ends while a tone sounds ends the WAV with the tone's short
+// fade, not in the middle of a cycle (a click on any player).
+void FadeOutWav(FrontendState& f) {
+  if (f.wav_fd < 0 || f.wav_error != 0) return;
+  WriteWavSamples(f, FadeOutSquareWave(&f.wav_wave, WAV_STEP, g_samples, static_cast<int>(std::size(g_samples))));
+}
+
 // The frame as colour numbers and the palette they are shown in. A frame
 // like the last is not handed over: a still picture costs the window nothing.
 void Publish(FrontendState& f) {
@@ -269,6 +276,7 @@ void TraceLine(const char* text) {
 void FrontendFinish() {
   FrontendState& f = TheMachine().frontend;
   RenderWav(f, Now());
+  FadeOutWav(f);
   if (f.wav_fd >= 0) {
     // After a failed write the file ends with the samples written whole,
     // and the header says how many (or the failure is reported).

@@ -84,7 +84,8 @@ void FrontendService();
 void TraceLine(const char* text);
 
 // Called by the launcher when the first program has ended: the rest of
-// the WAV and its header, and the shot at exit.
+// the WAV (with the short fade of a tone that still sounds) and its
+// header, and the shot at exit.
 void FrontendFinish();
 
 // The machine's virtual time that is due now by the pacing (for the

@@ -262,6 +262,40 @@ TEST_F(FrontendTest, WavCaptureHoldsTheToneWithAFinishedHeader) {
   EXPECT_EQ(SignChanges(v, WAV_RATE + WAV_RATE / 100, samples), 0);
 }
 
+TEST_F(FrontendTest, WavOfARunEndedInATonesMiddleEndsWithTheFade) {
+  WavFile wav;
+  ASSERT_GE(wav.fd, 0);
+  f.wav_fd = wav.fd;
+  f.wav_wave = StartSquareWave(TheMachine().speaker);
+  SpeakerState& s = TheMachine().speaker;
+  s.log[s.log_count++] = {0, 2712};  // 440 Hz, still sounding at the end
+  TheMachine().clock.now = SECOND / 2;
+  FrontendFinish();
+
+  const std::vector<uint8_t> bytes = wav.Bytes();
+  const std::vector<int16_t> v = SamplesOf(bytes);
+  EXPECT_EQ(U32(bytes, 40), 2 * v.size()) << "the header counts the fade";
+  // Half a second of tone, then about a millisecond (44 samples) of fade
+  // down to nothing.
+  ASSERT_GE(v.size(), WAV_RATE / 2 + 40u);
+  ASSERT_LE(v.size(), WAV_RATE / 2 + 48u);
+  EXPECT_GT(Peak(v, WAV_RATE / 2 - 100, WAV_RATE / 2), SQUARE_WAVE_AMPLITUDE * 9 / 10);
+  EXPECT_EQ(v.back(), 0);
+  const size_t tail = WAV_RATE / 2;
+  EXPECT_LT(Peak(v, v.size() - 8, v.size()), SQUARE_WAVE_AMPLITUDE / 5);
+  EXPECT_LT(Peak(v, tail + 22, v.size()), SQUARE_WAVE_AMPLITUDE * 6 / 10);
+
+  // A run that ends in silence gains nothing.
+  WavFile quiet;
+  f.wav_fd = quiet.fd;
+  f.wav_samples = 0;
+  s.log[s.log_count++] = {SECOND / 2, 0};
+  f.wav_wave = StartSquareWave(s);
+  TheMachine().clock.now = SECOND;
+  FrontendFinish();
+  EXPECT_EQ(quiet.Bytes().size(), WAV_HEADER_BYTES + 2 * (WAV_RATE / 2) * 2u);
+}
+
 TEST_F(FrontendTest, FrameDigestsMarkEachFrameWhosePictureChanged) {
   char path[] = "/tmp/frontend_test_XXXXXX";
   const int fd = mkstemp(path);

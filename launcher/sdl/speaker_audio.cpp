@@ -26,10 +26,13 @@ constexpr double MARGIN = 12 * SUB_PER_MS;
 // stall); below it the rate is nudged by at most RATE_NUDGE.
 constexpr double RESYNC = 20 * SUB_PER_MS;
 constexpr double RATE_NUDGE = 0.002;
+// Two buffers' time, and some, for the fade at the end to be played.
+constexpr int FADE_WAIT_MS = 100;
 
 }  // namespace
 
 bool SpeakerAudio::Open() {
+  ending_ = PLAYING;
   SDL_AudioSpec want{};
   want.freq = RATE;
   want.format = AUDIO_S16SYS;
@@ -45,7 +48,13 @@ bool SpeakerAudio::Open() {
 }
 
 void SpeakerAudio::Close() {
-  if (device_ != 0) SDL_CloseAudioDevice(device_);
+  if (device_ == 0) return;
+  // The fade is one buffer; the device has played it once the callback
+  // asks for the next. A device that has stopped calling back is not
+  // waited for long.
+  ending_ = FADE_ASKED;
+  for (int ms = 0; ms < FADE_WAIT_MS && ending_ != FADE_PLAYED; ms++) SDL_Delay(1);
+  SDL_CloseAudioDevice(device_);
   device_ = 0;
 }
 
@@ -54,12 +63,18 @@ void SpeakerAudio::Callback(void* self, Uint8* stream, int bytes) {
 }
 
 void SpeakerAudio::Fill(int16_t* out, int count) {
+  const double step = static_cast<double>(SUBCLOCKS_PER_SECOND) / RATE;
+  if (ending_ != PLAYING) {
+    const int faded = ending_ == FADE_ASKED ? FadeOutSquareWave(&wave_, step, out, count) : 0;
+    std::memset(out + faded, 0, sizeof(int16_t) * static_cast<size_t>(count - faded));
+    ending_ = ending_ == FADE_ASKED ? FADED : FADE_PLAYED;
+    return;
+  }
   uint64_t due = 0;
   if (!PacedNow(&due)) {
     std::memset(out, 0, sizeof(int16_t) * static_cast<size_t>(count));
     return;
   }
-  const double step = static_cast<double>(SUBCLOCKS_PER_SECOND) / RATE;
   const double span = step * count;
   const double start = static_cast<double>(due) - MARGIN - span;
   const double error = start - position_;

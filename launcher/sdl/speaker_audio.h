@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <atomic>
+
 #include "platform/square_wave.h"
 
 namespace pc {
@@ -13,6 +15,8 @@ class SpeakerAudio {
  public:
   // false (and no sound) when the host has no sound device.
   bool Open();
+  // Lets a tone that still sounds fade out (a device stopped in the middle
+  // of a cycle clicks), then closes the device.
   void Close();
   ~SpeakerAudio() { Close(); }
 
@@ -21,6 +25,8 @@ class SpeakerAudio {
   void Fill(int16_t* out, int count);
 
   SDL_AudioDeviceID device_ = 0;
+  enum Ending { PLAYING, FADE_ASKED, FADED, FADE_PLAYED };
+  std::atomic<int> ending_{PLAYING};  // Close() asks, the audio thread answers
   bool started_ = false;
   double position_ = 0;   // virtual time of the next sample (sub-clocks)
   SquareWave wave_{};

@@ -365,3 +365,33 @@ TEST(WindowTest, GamepadSteersTheStreetLevelAndWorksAgainAfterBeingPluggedBackIn
 
 }  // namespace
 }  // namespace pc
+
+namespace pc {
+namespace {
+
+TEST(WindowTest, ARunStoppedInATonesMiddleEndsItsSoundWithAFade) {
+  NEEDS_X();
+  launcher_test::TempDir dir;
+  launcher_test::AddProgram(dir, TESTPROG_PICTURE, "picture");
+  // The picture program sounds 1000 Hz for its first half second; the run
+  // stops in it. The sound device must not stop in the middle of a cycle.
+  const Outcome run = UnderX("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + dir / "audio.raw" + " " +
+                             Play("--program picture --drive A=" + dir.path() + " --until 0.4"));
+  EXPECT_EQ(run.code, 124) << run.output;
+  const std::string raw = launcher_test::ReadText(dir / "audio.raw");
+  std::vector<int16_t> samples(raw.size() / 2);
+  std::memcpy(samples.data(), raw.data(), 2 * samples.size());
+  std::vector<int> sounding;  // the magnitudes of the samples that are not 0
+  for (int16_t s : samples) {
+    if (s != 0) sounding.push_back(std::abs(int{s}));
+  }
+  ASSERT_GT(sounding.size(), 4410u) << "less than 0.1 s of sound recorded";
+  const int peak = *std::max_element(sounding.begin(), sounding.end());
+  EXPECT_GT(peak, 8192 * 9 / 10);
+  // The last samples that sound are the end of a fade, not the tone.
+  const int tail = *std::max_element(sounding.end() - 6, sounding.end());
+  EXPECT_LT(tail, peak / 3) << "the sound stops at " << sounding.back();
+}
+
+}  // namespace
+}  // namespace pc
