@@ -25,7 +25,7 @@ constexpr uint8_t GC_BIT_MASK = 0x08;
 constexpr uint8_t CRTC_START_HIGH = 0x0C;
 constexpr uint8_t CRTC_START_LOW = 0x0D;
 constexpr uint8_t CRTC_OFFSET = 0x13;
-constexpr uint8_t ATTR_PANNING = 0x33;  // register 13h, with the palette-address-source bit kept on
+constexpr uint8_t ATTR_PANNING_PAS_ON = 0x33;  // index 13h, the panning, with bit 5 (palette address source) kept on
 
 constexpr uint8_t ALL_PLANES = 0x0F;  // map mask, enable set/reset
 constexpr uint8_t LINE_WORDS = 0x14;  // CRTC offset of mode 0Dh: 40 bytes a line

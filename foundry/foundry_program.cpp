@@ -170,7 +170,7 @@ void StartFoundryLevel() {
 
   pc::DisableInterrupts();
   pc::In8(INPUT_STATUS_PORT);  // the attribute controller's next write is an index
-  pc::Out8(ATTR_PORT, ATTR_PANNING);
+  pc::Out8(ATTR_PORT, ATTR_PANNING_PAS_ON);
   pc::Out8(ATTR_PORT, 0);
   pc::EnableInterrupts();
   SetModeAtRetrace();

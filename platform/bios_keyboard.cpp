@@ -8,8 +8,6 @@ namespace pc {
 
 namespace {
 
-constexpr uint8_t PREFIX_E0 = 0xE0;
-constexpr uint8_t BREAK = 0x80;
 
 constexpr uint8_t SCAN_CTRL = 0x1D;
 constexpr uint8_t SCAN_LSHIFT = 0x2A;
@@ -114,29 +112,29 @@ uint16_t Take(BiosState& b) {
 
 void BiosKeyboardIsr() {
   BiosState& b = TheMachine().bios;
-  const uint8_t code = In8(0x60);
-  if (code == PREFIX_E0) {
+  const uint8_t code = In8(KEYBOARD_DATA_PORT);
+  if (code == SCAN_PREFIX_E0) {
     b.e0_prefix = true;
   } else {
     const bool grey = b.e0_prefix;
     b.e0_prefix = false;
     const uint8_t key = code & 0x7F;
-    const bool released = (code & BREAK) != 0;
+    const bool released = (code & SCAN_BREAK_BIT) != 0;
     if (!TrackShift(b, key, released) && !released) {
       const char c = Translate(b, key, grey);
       Store(b, static_cast<uint16_t>(key << 8 | static_cast<uint8_t>(c)));
     }
   }
-  const uint8_t port61 = In8(0x61);
-  Out8(0x61, port61 | 0x80);
-  Out8(0x61, port61);
-  Out8(0x20, 0x20);
+  const uint8_t port61 = In8(SYSTEM_CONTROL_PORT);
+  Out8(SYSTEM_CONTROL_PORT, port61 | KEYBOARD_ACK_BIT);
+  Out8(SYSTEM_CONTROL_PORT, port61);
+  Out8(PIC_COMMAND_PORT, PIC_EOI);
 }
 
 void BiosTimerIsr() {
   TheMachine().bios.timer_ticks++;
   if (const Isr user = GetVector(0x1C)) user();
-  Out8(0x20, 0x20);
+  Out8(PIC_COMMAND_PORT, PIC_EOI);
 }
 
 void BiosUserTick() {}

@@ -15,23 +15,6 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "plane k is byte k of a word");
 
-constexpr uint8_t SEQ_MAP_MASK = 0x02;
-constexpr uint8_t GC_SET_RESET = 0x00;
-constexpr uint8_t GC_ENABLE_SET_RESET = 0x01;
-constexpr uint8_t GC_COLOUR_COMPARE = 0x02;
-constexpr uint8_t GC_ROTATE = 0x03;
-constexpr uint8_t GC_READ_MAP = 0x04;
-constexpr uint8_t GC_MODE = 0x05;
-constexpr uint8_t GC_MISC = 0x06;
-constexpr uint8_t GC_COLOUR_DONT_CARE = 0x07;
-constexpr uint8_t GC_BIT_MASK = 0x08;
-constexpr uint8_t CRTC_OFFSET = 0x13;
-constexpr uint8_t CRTC_START_HIGH = 0x0C;
-constexpr uint8_t CRTC_START_LOW = 0x0D;
-constexpr uint8_t ATTR_MODE = 0x10;
-constexpr uint8_t ATTR_PLANE_ENABLE = 0x12;
-constexpr uint8_t ATTR_PANNING = 0x13;
-constexpr uint8_t ATTR_PAS = 0x20;
 
 // The BIOS's default palette of the 16-colour modes.
 constexpr uint8_t DEFAULT_PALETTE[16] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07,
@@ -163,14 +146,14 @@ uint8_t InputStatus1() {
   const bool retrace = line < RETRACE_LINES;
   const bool picture = line >= DISPLAY_FIRST_LINE && line < DISPLAY_FIRST_LINE + DISPLAY_LINES &&
                        in_line * LINE_CHARS < period * DISPLAY_CHARS;
-  return static_cast<uint8_t>((retrace ? 0x08 : 0x00) | (picture ? 0x00 : 0x01));
+  return static_cast<uint8_t>((retrace ? STATUS_VERTICAL_RETRACE : 0) | (picture ? 0 : STATUS_NO_PICTURE));
 }
 
 void WriteAttribute(EgaState& e, uint8_t value) {
   if (!e.attr_flipflop) {
     e.attr_index = value & 0x3F;
   } else {
-    const uint8_t index = e.attr_index & 0x1F;
+    const uint8_t index = e.attr_index & ATTR_INDEX_BITS;
     if (index < 16) e.attr[index] = value & 0x3F;
     else if (index < sizeof e.attr) e.attr[index] = value;
   }
@@ -187,29 +170,29 @@ uint64_t LineStart(uint64_t line) {
 bool EgaPortWrite(uint16_t port, uint8_t value) {
   EgaState& e = TheMachine().ega;
   switch (port) {
-    case 0x3C0:
+    case ATTR_PORT:
       WriteAttribute(e, value);
       return true;
-    case 0x3C4:
+    case SEQ_INDEX_PORT:
       e.seq_index = value & 0x07;
       return true;
-    case 0x3C5:
+    case SEQ_DATA_PORT:
       e.seq[e.seq_index] = value;
       if (e.seq_index == SEQ_MAP_MASK) UpdateWritePath(e);
       return true;
-    case 0x3CE:
+    case GC_INDEX_PORT:
       e.gc_index = value & 0x0F;
       return true;
-    case 0x3CF:
+    case GC_DATA_PORT:
       if (e.gc_index < sizeof e.gc) {
         e.gc[e.gc_index] = value;
         UpdateWritePath(e);
       }
       return true;
-    case 0x3D4:
+    case CRTC_INDEX_PORT:
       e.crtc_index = value & 0x1F;
       return true;
-    case 0x3D5:
+    case CRTC_DATA_PORT:
       e.crtc[e.crtc_index] = value;
       return true;
     default:
@@ -219,7 +202,7 @@ bool EgaPortWrite(uint16_t port, uint8_t value) {
 
 uint64_t EgaPortSteadyUntil(uint16_t port, uint8_t mask) {
   const uint64_t now = Now();
-  if (port != 0x3DA || mask != 0x08) return now;
+  if (port != INPUT_STATUS1_PORT || mask != STATUS_VERTICAL_RETRACE) return now;
   // The retrace bit changes only where a retrace begins or ends.
   const uint64_t period = FramePeriod();
   const uint64_t in_frame = now % period;
@@ -228,7 +211,7 @@ uint64_t EgaPortSteadyUntil(uint16_t port, uint8_t mask) {
 }
 
 bool EgaPortRead(uint16_t port, uint8_t* value) {
-  if (port != 0x3DA) return false;
+  if (port != INPUT_STATUS1_PORT) return false;
   *value = InputStatus1();
   TheMachine().ega.attr_flipflop = false;
   return true;
@@ -240,7 +223,7 @@ uint8_t EgaRead(uint16_t offset) {
   const uint32_t latch = e.plane[0][offset] | e.plane[1][offset] << 8 | e.plane[2][offset] << 16 |
                          static_cast<uint32_t>(e.plane[3][offset]) << 24;
   std::memcpy(e.latch, &latch, 4);
-  if (!(e.gc[GC_MODE] & 0x08)) return e.latch[e.gc[GC_READ_MAP] & 3];
+  if (!(e.gc[GC_MODE] & GC_MODE_READ_MODE1)) return e.latch[e.gc[GC_READ_MAP] & 3];
   // Read mode 1: a bit is 1 where the pixel's colour matches the colour
   // compare register in every plane that colour don't care selects.
   uint8_t differ = 0;

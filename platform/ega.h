@@ -30,6 +30,48 @@ namespace pc {
 
 constexpr uint32_t PLANE_SIZE = 65536;
 
+// Ports. The sequencer, graphics controller and CRTC take an index, then
+// the data at the next port; the attribute controller takes both at 3C0h,
+// index and data in turn (a read of 3DAh makes the next write an index).
+constexpr uint16_t ATTR_PORT = 0x3C0;
+constexpr uint16_t SEQ_INDEX_PORT = 0x3C4;
+constexpr uint16_t SEQ_DATA_PORT = 0x3C5;
+constexpr uint16_t GC_INDEX_PORT = 0x3CE;
+constexpr uint16_t GC_DATA_PORT = 0x3CF;
+constexpr uint16_t CRTC_INDEX_PORT = 0x3D4;
+constexpr uint16_t CRTC_DATA_PORT = 0x3D5;
+constexpr uint16_t INPUT_STATUS1_PORT = 0x3DA;
+
+// Input status 1:
+//   bit 3  vertical retrace in progress
+//   bit 0  no picture being sent (any blanking, or the retrace)
+constexpr uint8_t STATUS_VERTICAL_RETRACE = 0x08;
+constexpr uint8_t STATUS_NO_PICTURE = 0x01;
+
+// Register indices.
+constexpr uint8_t SEQ_MAP_MASK = 0x02;
+constexpr uint8_t GC_SET_RESET = 0x00;
+constexpr uint8_t GC_ENABLE_SET_RESET = 0x01;
+constexpr uint8_t GC_COLOUR_COMPARE = 0x02;
+constexpr uint8_t GC_ROTATE = 0x03;  // bits 4-3 the function, 2-0 the rotate count
+constexpr uint8_t GC_READ_MAP = 0x04;
+constexpr uint8_t GC_MODE = 0x05;    // bit 3 read mode 1, bits 1-0 the write mode
+constexpr uint8_t GC_MISC = 0x06;
+constexpr uint8_t GC_COLOUR_DONT_CARE = 0x07;
+constexpr uint8_t GC_BIT_MASK = 0x08;
+constexpr uint8_t CRTC_START_HIGH = 0x0C;
+constexpr uint8_t CRTC_START_LOW = 0x0D;
+constexpr uint8_t CRTC_OFFSET = 0x13;
+constexpr uint8_t ATTR_MODE = 0x10;
+constexpr uint8_t ATTR_PLANE_ENABLE = 0x12;
+constexpr uint8_t ATTR_PANNING = 0x13;
+// An attribute index write: bits 4-0 the register, bit 5 the palette
+// address source (set: the palette drives the display; clear while the
+// palette registers are written).
+constexpr uint8_t ATTR_INDEX_BITS = 0x1F;
+constexpr uint8_t ATTR_PAS = 0x20;
+constexpr uint8_t GC_MODE_READ_MODE1 = 0x08;
+
 constexpr int FRAME_LINES = 262;
 constexpr int RETRACE_LINES = 4;
 constexpr int DISPLAY_FIRST_LINE = 37;

@@ -8,11 +8,6 @@ namespace pc {
 
 namespace {
 
-constexpr uint16_t KEY_DATA = 0x60;
-constexpr uint16_t KEY_CONTROL = 0x61;
-constexpr uint8_t PREFIX_E0 = 0xE0;
-constexpr uint8_t BREAK = 0x80;
-constexpr uint8_t ACK = 0x80;  // port 61h bit 7
 
 uint8_t HeldBit(bool grey) { return grey ? 2 : 1; }
 
@@ -21,7 +16,7 @@ void Send(uint8_t code, bool grey) {
   KeyboardState& k = TheMachine().keyboard;
   const int bytes = grey ? 2 : 1;
   if (k.queue_count + bytes > KEY_QUEUE_BYTES) return;
-  if (grey) k.queue[(k.queue_head + k.queue_count++) % KEY_QUEUE_BYTES] = PREFIX_E0;
+  if (grey) k.queue[(k.queue_head + k.queue_count++) % KEY_QUEUE_BYTES] = SCAN_PREFIX_E0;
   k.queue[(k.queue_head + k.queue_count++) % KEY_QUEUE_BYTES] = code;
   ScheduleAt(KeyboardNextEvent());
 }
@@ -72,7 +67,7 @@ void KeyUp(uint8_t code, bool grey) {
   code &= 0x7F;
   if (!(k.held[code] & HeldBit(grey))) return;
   k.held[code] &= static_cast<uint8_t>(~HeldBit(grey));
-  Send(code | BREAK, grey);
+  Send(code | SCAN_BREAK_BIT, grey);
   if (k.typematic_key == code && k.typematic_grey == grey) k.typematic_key = 0;
 }
 
@@ -103,27 +98,27 @@ bool KeyByName(const char* name, uint8_t* code, bool* grey) {
 }
 
 bool KeyboardPortWrite(uint16_t port, uint8_t value) {
-  if (port != KEY_CONTROL) return port == KEY_DATA;  // nothing is sent to the keyboard
+  if (port != SYSTEM_CONTROL_PORT) return port == KEYBOARD_DATA_PORT;  // nothing is sent to the keyboard
   KeyboardState& k = TheMachine().keyboard;
   const uint8_t old = k.port61;
   k.port61 = value;
-  if ((old & ACK) && !(value & ACK) && k.data_full) {
+  if ((old & KEYBOARD_ACK_BIT) && !(value & KEYBOARD_ACK_BIT) && k.data_full) {
     k.data_full = false;
     k.next_byte_time = Now() + KEY_BYTE_GAP;
     ScheduleAt(KeyboardNextEvent());
   }
-  if ((old ^ value) & 0x01) PitSetGate(2, value & 0x01);
-  if ((old ^ value) & 0x03) SpeakerUpdate();
+  if ((old ^ value) & TIMER2_GATE_BIT) PitSetGate(2, value & TIMER2_GATE_BIT);
+  if ((old ^ value) & SPEAKER_BITS) SpeakerUpdate();
   return true;
 }
 
 bool KeyboardPortRead(uint16_t port, uint8_t* value) {
   const KeyboardState& k = TheMachine().keyboard;
-  if (port == KEY_DATA) {
+  if (port == KEYBOARD_DATA_PORT) {
     *value = k.data;
     return true;
   }
-  if (port == KEY_CONTROL) {
+  if (port == SYSTEM_CONTROL_PORT) {
     *value = k.port61;
     return true;
   }

@@ -15,6 +15,22 @@
 
 namespace pc {
 
+constexpr uint16_t KEYBOARD_DATA_PORT = 0x60;
+// Port 61h, the system control port:
+//   bit 7  keyboard acknowledge (a pulse: set, then clear)
+//   bit 1  speaker data: the speaker follows channel 2 while set
+//   bit 0  timer channel 2's gate
+constexpr uint16_t SYSTEM_CONTROL_PORT = 0x61;
+constexpr uint8_t KEYBOARD_ACK_BIT = 0x80;
+constexpr uint8_t SPEAKER_DATA_BIT = 0x02;
+constexpr uint8_t TIMER2_GATE_BIT = 0x01;
+constexpr uint8_t SPEAKER_BITS = SPEAKER_DATA_BIT | TIMER2_GATE_BIT;  // both set: the tone sounds
+
+// Set-1 scan codes: a break code is the make code with bit 7 set; a grey
+// key's codes follow the prefix E0h.
+constexpr uint8_t SCAN_BREAK_BIT = 0x80;
+constexpr uint8_t SCAN_PREFIX_E0 = 0xE0;
+
 constexpr int KEY_QUEUE_BYTES = 256;
 constexpr uint64_t KEY_BYTE_GAP = SUBCLOCKS_PER_SECOND / 2000;      // 0.5 ms
 constexpr uint64_t TYPEMATIC_DELAY = SUBCLOCKS_PER_SECOND / 2;      // 500 ms

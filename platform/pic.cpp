@@ -5,10 +5,6 @@
 
 namespace pc {
 
-constexpr uint16_t PIC_COMMAND = 0x20;
-constexpr uint16_t PIC_MASK = 0x21;
-constexpr uint8_t EOI = 0x20;
-
 void RaiseIrq(int line) {
   PicState& p = TheMachine().pic;
   const uint8_t bit = static_cast<uint8_t>(1u << line);
@@ -23,15 +19,15 @@ void RaiseIrq(int line) {
 
 bool PicPortWrite(uint16_t port, uint8_t value) {
   PicState& p = TheMachine().pic;
-  if (port == PIC_COMMAND) {
-    if (value == EOI && p.in_service) {
+  if (port == PIC_COMMAND_PORT) {
+    if (value == PIC_EOI && p.in_service) {
       // Non-specific EOI: the highest-priority line in service ends.
       p.in_service &= static_cast<uint8_t>(p.in_service - 1);
       if (p.pending) ScheduleAt(TheMachine().clock.now);
     }
     return true;
   }
-  if (port == PIC_MASK) {
+  if (port == PIC_MASK_PORT) {
     p.mask = value;
     return true;
   }
@@ -40,11 +36,11 @@ bool PicPortWrite(uint16_t port, uint8_t value) {
 
 bool PicPortRead(uint16_t port, uint8_t* value) {
   PicState& p = TheMachine().pic;
-  if (port == PIC_COMMAND) {
+  if (port == PIC_COMMAND_PORT) {
     *value = p.pending;  // the request register, as after OCW3 read IRR
     return true;
   }
-  if (port == PIC_MASK) {
+  if (port == PIC_MASK_PORT) {
     *value = p.mask;
     return true;
   }

@@ -6,10 +6,6 @@ namespace pc {
 
 namespace {
 
-constexpr uint16_t PIT_PORT0 = 0x40;
-constexpr uint16_t PIT_PORT2 = 0x42;
-constexpr uint16_t PIT_CONTROL = 0x43;
-
 uint64_t NextClockEdge(uint64_t t) { return (t / SUBCLOCKS_PER_CLOCK + 1) * SUBCLOCKS_PER_CLOCK; }
 
 // Channel 0's gate is wired high; channel 2's is port 61h bit 0.
@@ -53,15 +49,15 @@ uint16_t CounterValue(const PitChannel& c, uint64_t now) {
   return static_cast<uint16_t>(value);
 }
 
-int ChannelOf(uint16_t port) { return port == PIT_PORT0 ? 0 : 2; }
+int ChannelOf(uint16_t port) { return port == PIT_CHANNEL0_PORT ? 0 : 2; }
 
 void ControlWord(uint8_t value, uint64_t now) {
-  const int ch = value >> 6;
+  const int ch = PitControlChannel(value);
   if (ch != 0 && ch != 2) return;  // channel 1 and the read-back command are not used
   PitChannel& c = TheMachine().pit.channel[ch];
   if (ch == 2) Advance(c, now);
-  const uint8_t access = (value >> 4) & 3;
-  if (access == 0) {  // counter latch
+  const uint8_t access = PitControlAccess(value);
+  if (access == PIT_LATCH) {
     if (!c.latched) {
       c.latch_value = CounterValue(c, now);
       c.latched = true;
@@ -70,7 +66,7 @@ void ControlWord(uint8_t value, uint64_t now) {
   }
   c.held_value = CounterValue(c, now);
   c.access = access;
-  c.mode = ((value >> 1) & 3) == 2 ? 2 : 3;
+  c.mode = (PitControlMode(value) & 3) == 2 ? 2 : 3;  // modes 6 and 7 are 2 and 3
   c.running = false;
   c.next_count = 0;
   c.latched = false;
@@ -83,8 +79,8 @@ void CountWrite(int ch, uint8_t value, uint64_t now) {
   PitChannel& c = TheMachine().pit.channel[ch];
   uint32_t n;
   switch (c.access) {
-    case 1: n = value; break;
-    case 2: n = uint32_t{value} << 8; break;
+    case PIT_LOW_ONLY: n = value; break;
+    case PIT_HIGH_ONLY: n = uint32_t{value} << 8; break;
     default:
       if (!c.write_high_next) {
         c.write_low = value;
@@ -116,8 +112,8 @@ uint8_t CountRead(int ch, uint64_t now) {
   bool high;
   bool done;
   switch (c.access) {
-    case 1: high = false; done = true; break;
-    case 2: high = true; done = true; break;
+    case PIT_LOW_ONLY: high = false; done = true; break;
+    case PIT_HIGH_ONLY: high = true; done = true; break;
     default:
       high = c.read_high_next;
       c.read_high_next = !c.read_high_next;
@@ -132,11 +128,11 @@ uint8_t CountRead(int ch, uint64_t now) {
 
 bool PitPortWrite(uint16_t port, uint8_t value) {
   const uint64_t now = Now();
-  if (port == PIT_CONTROL) {
+  if (port == PIT_CONTROL_PORT) {
     ControlWord(value, now);
     return true;
   }
-  if (port == PIT_PORT0 || port == PIT_PORT2) {
+  if (port == PIT_CHANNEL0_PORT || port == PIT_CHANNEL2_PORT) {
     CountWrite(ChannelOf(port), value, now);
     return true;
   }
@@ -144,7 +140,7 @@ bool PitPortWrite(uint16_t port, uint8_t value) {
 }
 
 bool PitPortRead(uint16_t port, uint8_t* value) {
-  if (port != PIT_PORT0 && port != PIT_PORT2) return false;
+  if (port != PIT_CHANNEL0_PORT && port != PIT_CHANNEL2_PORT) return false;
   *value = CountRead(ChannelOf(port), Now());
   return true;
 }

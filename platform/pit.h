@@ -19,9 +19,27 @@
 
 namespace pc {
 
+constexpr uint16_t PIT_CHANNEL0_PORT = 0x40;
+constexpr uint16_t PIT_CHANNEL2_PORT = 0x42;
+constexpr uint16_t PIT_CONTROL_PORT = 0x43;
+
+// The control word written to port 43h:
+//   bits 7-6  channel (3: the read-back command, not modelled)
+//   bits 5-4  access: PIT_LATCH latches the counter, else the bytes a count
+//             is written and read in
+//   bits 3-1  mode (2 rate generator, 3 square wave)
+//   bit  0    BCD counting (not used)
+enum PitAccess : uint8_t { PIT_LATCH = 0, PIT_LOW_ONLY = 1, PIT_HIGH_ONLY = 2, PIT_LOW_THEN_HIGH = 3 };
+constexpr int PitControlChannel(uint8_t word) { return word >> 6; }
+constexpr uint8_t PitControlAccess(uint8_t word) { return (word >> 4) & 0x03; }
+constexpr uint8_t PitControlMode(uint8_t word) { return (word >> 1) & 0x07; }
+constexpr uint8_t PitControlWord(int channel, PitAccess access, uint8_t mode) {
+  return static_cast<uint8_t>(channel << 6 | access << 4 | mode << 1);
+}
+
 struct PitChannel {
   uint8_t mode;            // 2 or 3 (others treated as 3)
-  uint8_t access;          // 1 low only, 2 high only, 3 low then high
+  uint8_t access;          // a PitAccess other than PIT_LATCH
   bool write_high_next;    // the write flip-flop
   bool read_high_next;
   bool latched;

@@ -34,11 +34,6 @@ constexpr char MACHINE_FD_VARIABLE[] = "PC_MACHINE_FD";
 constexpr int MAX_ENVIRONMENT = 1024;
 constexpr int TRACE_NAME_BYTES = 16;
 constexpr int HOST_PATH_BYTES = PATH_BYTES + 16;
-constexpr uint16_t SPEAKER_GATE_PORT = 0x61;
-constexpr uint8_t SPEAKER_GATE_BITS = 0x03;
-constexpr uint16_t PIT_CHANNEL0_PORT = 0x40;
-constexpr uint16_t PIT_CONTROL_PORT = 0x43;
-constexpr uint8_t PIT_CHANNEL0_MODE2 = 0x34;  // channel 0, low then high, rate generator
 
 // The name a trace line shows: the file name without drive prefix or
 // extension, in lower case.
@@ -111,8 +106,8 @@ void BuildEnvironment(int machine_fd) {
 // count FFFFh), and the interrupt controller with nothing pending or in
 // service.
 void RestoreAfterAbnormalEnd() {
-  KeyboardPortWrite(SPEAKER_GATE_PORT, TheMachine().keyboard.port61 & ~SPEAKER_GATE_BITS);
-  PitPortWrite(PIT_CONTROL_PORT, PIT_CHANNEL0_MODE2);
+  KeyboardPortWrite(SYSTEM_CONTROL_PORT, TheMachine().keyboard.port61 & ~SPEAKER_BITS);
+  PitPortWrite(PIT_CONTROL_PORT, PitControlWord(0, PIT_LOW_THEN_HIGH, 2));
   PitPortWrite(PIT_CHANNEL0_PORT, 0xFF);
   PitPortWrite(PIT_CHANNEL0_PORT, 0xFF);
   TheMachine().pic.pending = 0;

@@ -1,6 +1,8 @@
 #include "platform/speaker.h"
 
+#include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "platform/pit.h"
 #include "platform/platform.h"
 
 namespace pc {
@@ -8,7 +10,7 @@ namespace pc {
 void SpeakerUpdate() {
   Machine& m = TheMachine();
   SpeakerState& s = m.speaker;
-  const uint32_t divisor = (m.keyboard.port61 & 0x03) == 0x03 ? PitToneDivisor() : 0;
+  const uint32_t divisor = (m.keyboard.port61 & SPEAKER_BITS) == SPEAKER_BITS ? PitToneDivisor() : 0;
   if (divisor == s.divisor) return;
   s.divisor = divisor;
   s.log[s.log_count % SPEAKER_LOG_EVENTS] = SpeakerEvent{Now(), divisor};
@@ -18,17 +20,17 @@ void SpeakerUpdate() {
 
 void SpeakerBell() {
   TheMachine().speaker.bells++;
-  Out8(0x43, 0xB6);  // channel 2, low then high, mode 3
-  Out8(0x42, BELL_DIVISOR & 0xFF);
-  Out8(0x42, BELL_DIVISOR >> 8);
-  const uint8_t port61 = In8(0x61);
-  Out8(0x61, port61 | 0x03);
+  Out8(PIT_CONTROL_PORT, PitControlWord(2, PIT_LOW_THEN_HIGH, 3));
+  Out8(PIT_CHANNEL2_PORT, BELL_DIVISOR & 0xFF);
+  Out8(PIT_CHANNEL2_PORT, BELL_DIVISOR >> 8);
+  const uint8_t port61 = In8(SYSTEM_CONTROL_PORT);
+  Out8(SYSTEM_CONTROL_PORT, port61 | SPEAKER_BITS);
   const uint64_t end = Now() + SecondsToSub(BELL_SECONDS);
   while (Now() < end) {
     ScheduleAt(end);
     Idle();
   }
-  Out8(0x61, port61);
+  Out8(SYSTEM_CONTROL_PORT, port61);
 }
 
 }  // namespace pc

@@ -157,7 +157,7 @@ void FlipPageNow() {
   SetStartAddress(street.back_page);
   WaitRetraceOn();
   pc::DisableInterrupts();
-  pc::Out8(ATTR_PORT, ATTR_PANNING);
+  pc::Out8(ATTR_PORT, ATTR_PANNING_PAS_ON);
   pc::Out8(ATTR_PORT, 0);
   pc::EnableInterrupts();
   street.back_page = OtherPage(street.back_page);

@@ -121,7 +121,7 @@ void StreetTickIsr() {
     street.tick_phase = 0;
     const uint16_t reads = CountReadsToRetrace();
     if (street.display_state == 2) {
-      pc::Out8(ATTR_PORT, ATTR_PANNING);
+      pc::Out8(ATTR_PORT, ATTR_PANNING_PAS_ON);
       pc::Out8(ATTR_PORT, static_cast<uint8_t>(street.display_pan & 0xFF));
       street.display_state = 0;
     }
