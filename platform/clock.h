@@ -12,14 +12,17 @@
 
 namespace pc {
 
+// A time or a span of virtual time, in sub-clocks.
+using SubClocks = uint64_t;
+
 constexpr uint64_t PIT_HZ = 1193182;
-constexpr uint64_t SUBCLOCKS_PER_CLOCK = 4200;
-constexpr uint64_t SUBCLOCKS_PER_SECOND = PIT_HZ * SUBCLOCKS_PER_CLOCK;
-constexpr uint64_t NEVER = ~uint64_t{0};
+constexpr SubClocks SUBCLOCKS_PER_CLOCK = 4200;
+constexpr SubClocks SUBCLOCKS_PER_SECOND = PIT_HZ * SUBCLOCKS_PER_CLOCK;
+constexpr SubClocks NEVER = ~SubClocks{0};
 
 struct ClockState {
-  uint64_t now;         // sub-clocks since power-on
-  uint64_t next_event;  // the earliest time at which Service() must run
+  SubClocks now;        // since power-on
+  SubClocks next_event; // the earliest time at which Service() must run
   uint64_t frame;       // number of the frame whose retrace began last
   uint64_t next_edge;   // frame edges served so far (three a frame)
 };
@@ -28,15 +31,15 @@ struct ClockState {
 void Service();
 
 // Advances the clock by `cost` sub-clocks, serving events as they fall due.
-void Charge(uint64_t cost);
+void Charge(SubClocks cost);
 
 // Asks Service() to run no later than `when`.
-void ScheduleAt(uint64_t when);
+void ScheduleAt(SubClocks when);
 
-uint64_t Now();
-inline uint64_t ClocksToSub(uint64_t clocks) { return clocks * SUBCLOCKS_PER_CLOCK; }
-inline uint64_t SecondsToSub(double seconds) {
-  return static_cast<uint64_t>(seconds * static_cast<double>(SUBCLOCKS_PER_SECOND));
+SubClocks Now();
+inline SubClocks ClocksToSub(uint64_t clocks) { return clocks * SUBCLOCKS_PER_CLOCK; }
+inline SubClocks SecondsToSub(double seconds) {
+  return static_cast<SubClocks>(seconds * static_cast<double>(SUBCLOCKS_PER_SECOND));
 }
 
 }  // namespace pc

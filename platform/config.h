@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/clock.h"
+
 namespace pc {
 
 constexpr int MAX_DRIVES = 4;       // A to D
@@ -21,8 +23,8 @@ struct Config {
   // about 2420 clocks and lands well before the quarter-frame tick (4816
   // clocks at 60 Hz, 4128 at 70), and the street's retrace test counts far
   // more than 3400 reads. --speed divides both.
-  uint32_t port_cost = 4200;            // sub-clocks per port access
-  uint32_t video_cost = 4200 / 10;      // sub-clocks per display-memory byte access
+  uint32_t port_cost = SUBCLOCKS_PER_CLOCK;        // sub-clocks per port access
+  uint32_t video_cost = SUBCLOCKS_PER_CLOCK / 10;  // sub-clocks per display-memory byte access
   // Drive directories: an empty path means the drive does not exist.
   char drive_path[MAX_DRIVES][PATH_BYTES] = {};
   uint8_t start_drive = 0;              // current drive at power-on (0 = A)

@@ -23,7 +23,7 @@ constexpr uint32_t WAV_RATE = 44100;
 enum class ScriptAction : uint8_t { KeyDown, KeyUp, Stick, ButtonDown, ButtonUp, Plug, Unplug };
 
 struct ScriptEvent {
-  uint64_t time;          // sub-clocks
+  SubClocks time;
   ScriptAction action;
   uint8_t code;           // key scan code or button number (0..3)
   bool grey;
@@ -58,27 +58,27 @@ struct FrontendState {
   int digest_fd;            // -1: none (frame digests, opened to append)
   bool digest_written;      // a digest line has been written: last_digest holds it
   uint64_t last_digest;
-  uint64_t until;           // stop at this time (NEVER: no limit)
+  SubClocks until;          // stop at this time (NEVER: no limit)
   bool stopped;             // the until limit or the window's close: every program ends
   bool until_passed;        // stopped because of the until limit
   // Pacing (config.paced): virtual time pace_time was due at the host's
   // monotonic time pace_wall_ns. pace_seq is odd while they change.
   uint32_t pace_seq;
-  uint64_t pace_time;
+  SubClocks pace_time;
   int64_t pace_wall_ns;
   // Window hand-over.
   uint64_t frames_published;           // frame k is in buffer k % 2
   uint32_t frame_signal;               // a futex the window waits on for new frames
   uint8_t frame_pixels[2][200][320];   // colour numbers
   uint8_t frame_palette[2][16][3];
-  uint64_t next_input_poll;            // when the running program next takes input
+  SubClocks next_input_poll;           // when the running program next takes input
   uint32_t input_head, input_tail;     // ring written by the window process
   InputEvent input[INPUT_RING];
 };
 
 // Called by the clock.
 void FrontendOnDisplayEnd();      // captures, publish to the window, pacing
-uint64_t FrontendNextEvent();     // next script event, input poll or the until limit
+SubClocks FrontendNextEvent();     // next script event, input poll or the until limit
 void FrontendService();
 // Writes a trace line (nothing when no trace is kept).
 void TraceLine(const char* text);
@@ -90,7 +90,7 @@ void FrontendFinish();
 
 // The machine's virtual time that is due now by the pacing (for the
 // window's audio); false before the first paced frame.
-bool PacedNow(uint64_t* time);
+bool PacedNow(SubClocks* time);
 
 // Puts a host input event into the ring (window process); false when full.
 bool PushInput(const ScriptEvent& event);

@@ -32,21 +32,21 @@ constexpr uint8_t SCAN_BREAK_BIT = 0x80;
 constexpr uint8_t SCAN_PREFIX_E0 = 0xE0;
 
 constexpr int KEY_QUEUE_BYTES = 256;
-constexpr uint64_t KEY_BYTE_GAP = SUBCLOCKS_PER_SECOND / 2000;      // 0.5 ms
-constexpr uint64_t TYPEMATIC_DELAY = SUBCLOCKS_PER_SECOND / 2;      // 500 ms
-constexpr uint64_t TYPEMATIC_INTERVAL = SUBCLOCKS_PER_SECOND / 10;  // 10 a second
+constexpr SubClocks KEY_BYTE_GAP = SUBCLOCKS_PER_SECOND / 2000;      // 0.5 ms
+constexpr SubClocks TYPEMATIC_DELAY = SUBCLOCKS_PER_SECOND / 2;      // 500 ms
+constexpr SubClocks TYPEMATIC_INTERVAL = SUBCLOCKS_PER_SECOND / 10;  // 10 a second
 
 struct KeyboardState {
   uint8_t queue[KEY_QUEUE_BYTES];   // bytes the keyboard has sent, not yet in port 60h
   uint16_t queue_head, queue_count;
   uint8_t data;                     // port 60h
   bool data_full;                   // waiting for the acknowledge
-  uint64_t next_byte_time;          // when the next queued byte may enter port 60h
+  SubClocks next_byte_time;          // when the next queued byte may enter port 60h
   uint8_t port61;                   // as last written (speaker bits 0, 1; ack bit 7)
   uint8_t held[128];                // keys held, by base scan code (bit 0 plain, bit 1 grey/E0)
   uint8_t typematic_key;            // the key that repeats (0: none)
   bool typematic_grey;
-  uint64_t typematic_next;
+  SubClocks typematic_next;
 };
 
 // A key event by base scan code; `grey` sends the E0 prefix first. A key
@@ -61,7 +61,7 @@ bool KeyByName(const char* name, uint8_t* code, bool* grey);
 
 bool KeyboardPortWrite(uint16_t port, uint8_t value);
 bool KeyboardPortRead(uint16_t port, uint8_t* value);
-uint64_t KeyboardNextEvent();
+SubClocks KeyboardNextEvent();
 void KeyboardService();
 
 }  // namespace pc

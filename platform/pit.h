@@ -17,6 +17,8 @@
 
 #include <cstdint>
 
+#include "platform/clock.h"
+
 namespace pc {
 
 constexpr uint16_t PIT_CHANNEL0_PORT = 0x40;
@@ -50,7 +52,7 @@ struct PitChannel {
   bool running;            // false from a control word until its count is written
   bool gate;               // channel 2: port 61h bit 0 (channel 0's gate is always high)
   uint16_t held_value;     // what the counter reads while it does not count
-  uint64_t period_start;   // sub-clock time at which the running period began
+  SubClocks period_start;  // when the running period began
 };
 
 struct PitState {
@@ -63,7 +65,7 @@ bool PitPortRead(uint16_t port, uint8_t* value);
 // up a count written while it ran (the speaker's pitch changes then).
 // NEVER when there is none. The clock calls PitService at that time,
 // which raises IRQ0 for channel 0 and starts its next period.
-uint64_t PitNextEvent();
+SubClocks PitNextEvent();
 void PitService();
 // Channel 2's gate, from port 61h bit 0.
 void PitSetGate(int channel, bool high);

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "platform/clock.h"
+
 namespace pc {
 
 constexpr int SPEAKER_LOG_EVENTS = 1 << 16;
@@ -15,7 +17,7 @@ constexpr uint16_t BELL_DIVISOR = 1491;
 constexpr double BELL_SECONDS = 0.125;
 
 struct SpeakerEvent {
-  uint64_t time;       // sub-clocks
+  SubClocks time;
   uint32_t divisor;    // 0 while silent
 };
 
