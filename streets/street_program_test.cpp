@@ -74,8 +74,8 @@ Outcome Play(const std::string& block, const std::string& script, const std::str
   const std::string script_path = dir.path() + "/script.txt";
   const std::string trace_path = dir.path() + "/trace.txt";
   std::ofstream(script_path) << script;
-  const std::string command = std::string(PLAY_PATH) + " --headless --program streets --drive A=" +
-                              DISK1_PATH + " --handoff " + block + " --script " + script_path +
+  const std::string command = std::string(PLAY_EXE) + " --headless --program streets --drive A=" +
+                              DISK1_DIR + " --handoff " + block + " --script " + script_path +
                               " --trace " + trace_path + " --until " + until + " " + extra +
                               " > /dev/null 2>&1";
   std::system(command.c_str());

@@ -77,8 +77,8 @@ class ShotRun {
                   stick ? "82044102" : "00000000", frame_clocks & 0xFF, frame_clocks >> 8);
     const std::string script_path = dir_.path() + "/script.txt";
     std::ofstream(script_path) << script;
-    const std::string command = std::string(PLAY_PATH) + " --headless --program streets --drive A=" +
-                                DISK1_PATH + " --refresh " + std::to_string(refresh_hz) +
+    const std::string command = std::string(PLAY_EXE) + " --headless --program streets --drive A=" +
+                                DISK1_DIR + " --refresh " + std::to_string(refresh_hz) +
                                 " --handoff " + std::string(block) + " --script " + script_path + " --shots " +
                                 dir_.path() + " --shot-every-frame --until f" +
                                 std::to_string(until) + " > /dev/null 2>&1";

@@ -75,7 +75,7 @@ inline void PlainLap() { std::memset(map_words, 0, sizeof map_words); }
 
 inline pc::Config DiskConfig() {
   pc::Config config;
-  std::snprintf(config.drive_path[0], pc::PATH_BYTES, "%s", DISK1_PATH);
+  std::snprintf(config.drive_path[0], pc::PATH_BYTES, "%s", DISK1_DIR);
   return config;
 }
 
