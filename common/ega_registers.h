@@ -56,3 +56,5 @@ inline bool InVerticalRetrace() { return (pc::In8(INPUT_STATUS_PORT) & VERTICAL_
 inline void PollUntilRetrace(bool in_retrace) {
   pc::In8Until(INPUT_STATUS_PORT, VERTICAL_RETRACE, in_retrace ? VERTICAL_RETRACE : 0);
 }
+inline void WaitRetraceStart() { PollUntilRetrace(true); }
+inline void WaitRetraceEnd() { PollUntilRetrace(false); }

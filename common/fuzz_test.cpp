@@ -6,6 +6,7 @@
 #include <random>
 
 #include "common/cmp_picture.h"
+#include "common/ega_registers.h"
 #include "common/masked_blit.h"
 #include "common/opaque_blit.h"
 #include "common/packed_file.h"
@@ -110,7 +111,7 @@ TEST_F(FuzzTest, PicturePacksRawFilesAndMaps) {
 }
 
 TEST_F(FuzzTest, Blitters) {
-  pc::BiosSetMode(0x0D);
+  pc::BiosSetMode(MODE_0D);
   const Bytes handoff_area(pc::TheMachine().ega.plane[0] + 0x3E80, pc::TheMachine().ega.plane[0] + 0x4000);
   for (int round = 0; round < 2000; round++) {
     const uint16_t w = static_cast<uint16_t>(Pick(0, 3) ? Pick(0, 12) : Pick(0, 60));

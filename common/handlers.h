@@ -24,6 +24,7 @@ constexpr uint8_t SCAN_DOWN = 0x50;
 
 // FFh while the key with that scan code is held, 00h after its release.
 extern uint8_t KeyTable[KEY_TABLE_BYTES];
+inline bool KeyHeld(uint8_t scan) { return KeyTable[scan] != 0; }
 // Advanced by TickIsr; wraps. Compare 16-bit differences only.
 extern uint16_t tick_count;
 extern uint16_t wait_mark;

@@ -25,7 +25,7 @@ void DisturbRegisters() {
 
 TEST(HandOffBlock, AllFieldsLandInEveryPlaneAtTheirOffsets) {
   pc::MachineScope scope;
-  pc::BiosSetMode(0x0D);
+  pc::BiosSetMode(MODE_0D);
   DisturbRegisters();
   WriteHandOffBlock(SAMPLE, 0xFF);
   const uint8_t expected[HANDOFF_SIZE] = {0x85, 0, 0x34, 0x12, 0x67, 0x05, 0x23, 0x00, 0, 0,
@@ -82,7 +82,7 @@ TEST(Console, FlushKeysEmptiesTheBufferAndNewlineMovesTheCursor) {
   bios.key_count = 2;
   FlushKeys();
   EXPECT_FALSE(pc::BiosKeyWaiting());
-  pc::BiosSetMode(0x0D);
+  pc::BiosSetMode(MODE_0D);
   pc::BiosSetCursor(0, 3, 7);
   PrintNewline();
   EXPECT_EQ(bios.cursor_row, 4);

@@ -45,7 +45,7 @@ void BlitMaskedToPage(const SpriteRecord& sprite) {
       [](int pass) {
         if (pass == MASK_PASS) {
           SetGraphics(GC_FUNCTION, GC_FUNCTION_AND);
-          SetMapMask(0x0F);
+          SetMapMask(ALL_PLANES);
         } else {
           if (pass == 0) SetGraphics(GC_FUNCTION, GC_FUNCTION_OR);
           SetMapMask(static_cast<uint8_t>(1 << pass));

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "common/ega_registers.h"
 #include "common/pages.h"
 #include "common/test_support.h"
 #include "platform/machine.h"
@@ -125,7 +126,7 @@ class MaskedBlitTest : public ::testing::Test {
  protected:
   MaskedBlitTest() {
     test::ResetLibrary();
-    pc::BiosSetMode(0x0D);
+    pc::BiosSetMode(MODE_0D);
   }
   pc::MachineScope scope;
 };

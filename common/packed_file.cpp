@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/little_endian.h"
 #include "common/picture_file.h"
 #include "common/song.h"
 #include "platform/platform.h"
@@ -51,7 +52,7 @@ void ReadPackedFile(const char* name) {
 bool ReadPackedBody(pc::DosHandle handle) {
   uint8_t length[2] = {0, 0};
   pc::DosRead(handle, length, 2);
-  pack_length = static_cast<uint16_t>(length[0] | length[1] << 8);
+  pack_length = ReadLe16(length);
   pc::DosRead(handle, &pack_escape, 1);
   const bool fits = pack_length <= PACK_BUFFER_BYTES;
   if (fits) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ega_registers.h"
 #include "common/song.h"
 #include "common/test_support.h"
 #include "platform/keyboard.h"
@@ -218,7 +219,7 @@ TEST(ReadPackedFileMissingTest, SaysWhichFileIsMissingAndWaitsForAKey) {
   test::ResetLibrary();
   test::TempDir drive_a;
   pc::MachineScope scope(test::DriveConfig(&drive_a));  // no drive B
-  pc::BiosSetMode(0x0D);
+  pc::BiosSetMode(MODE_0D);
   g_insert_drive = &drive_a;
   g_system_keyboard = pc::GetVector(9);
   g_ticks_before_key = 4;

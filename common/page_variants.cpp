@@ -16,10 +16,6 @@ uint16_t ShownPage() { return back_page == PAGE0 ? PAGE1 : PAGE0; }
 
 void SwapBackPage() { back_page = ShownPage(); }
 
-void WaitRetraceStart() { PollUntilRetrace(true); }
-
-void WaitRetraceEnd() { PollUntilRetrace(false); }
-
 }  // namespace
 
 void FillBackWhite() {
@@ -47,7 +43,7 @@ void CopyShownToBack() {
   const uint16_t shown = ShownPage();
   SetGraphics(GC_FUNCTION, GC_FUNCTION_REPLACE);
   SetGraphics(GC_MODE, WRITE_MODE_1);
-  SetMapMask(0x0F);
+  SetMapMask(ALL_PLANES);
   // Each read loads the latches and each write stores them; the data is unused.
   pc::VideoMoveBlock(back_page, shown, PLANE_BYTES);
   SetGraphics(GC_MODE, WRITE_MODE_0);
@@ -58,7 +54,7 @@ void BlitXorFigure(const SpriteRecord& sprite) {
   if (!ClipSpanColumns(sprite.x, sprite.w, 0, ROW_BYTES, &span)) return;
   WholeSpanRows(sprite.y, sprite.h, &span);
   SetGraphics(GC_FUNCTION, GC_FUNCTION_XOR);
-  SetMapMask(0x0F);
+  SetMapMask(ALL_PLANES);
   // Reading a byte loads the latches; the write then XORs the figure into every plane.
   BlitPass(sprite, 0, false, span, [](int row, int column, uint8_t value) {
     const uint16_t offset = static_cast<uint16_t>(back_page + row * ROW_BYTES + column);

@@ -13,7 +13,7 @@ uint8_t fill_colour_alt;
 namespace {
 
 void FillBackPageWith(uint8_t colour) {
-  SetMapMask(0x0F);
+  SetMapMask(ALL_PLANES);
   SetGraphics(GC_BIT_MASK, 0xFF);
   SetGraphics(GC_FUNCTION, GC_FUNCTION_REPLACE);
   SetGraphics(GC_ENABLE_SET_RESET, 0x0F);

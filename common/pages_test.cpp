@@ -39,7 +39,7 @@ class PagesTest : public ::testing::Test {
  protected:
   PagesTest() {
     test::ResetLibrary();
-    pc::BiosSetMode(0x0D);
+    pc::BiosSetMode(MODE_0D);
   }
   pc::MachineScope scope;
 };

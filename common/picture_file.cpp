@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/little_endian.h"
 #include "platform/platform.h"
 
 namespace {
@@ -18,8 +19,8 @@ PictureSize LoadPicture(uint8_t* dest, uint32_t capacity, const char* name, uint
   pc::DosSeek(handle, offset);
   uint8_t header[PICTURE_HEADER_BYTES] = {};
   pc::DosRead(handle, header, PICTURE_HEADER_BYTES);
-  uint16_t w = static_cast<uint16_t>(header[0] | header[1] << 8);
-  uint16_t h = static_cast<uint16_t>(header[2] | header[3] << 8);
+  uint16_t w = ReadLe16(header);
+  uint16_t h = ReadLe16(header + 2);
   uint32_t bytes = planes * w * h;
   // The pack walk steps by the 16-bit size even when this one is refused.
   PictureSize size{w, h, static_cast<uint16_t>(bytes + PICTURE_HEADER_BYTES)};

@@ -1,6 +1,7 @@
 #include "common/song.h"
 
 #include "common/handlers.h"
+#include "common/little_endian.h"
 #include "common/pc_ports.h"
 #include "platform/platform.h"
 
@@ -16,8 +17,7 @@ uint8_t song_ended;
 SongNote SongNoteAt(const uint8_t* buffer, uint32_t bytes, uint16_t offset) {
   if (buffer == nullptr || uint32_t{offset} + SONG_NOTE_BYTES > bytes) return SongNote{SONG_END, 0};
   const uint8_t* note = buffer + offset;
-  return SongNote{static_cast<uint16_t>(note[0] | note[1] << 8),
-                  static_cast<uint16_t>(note[2] | note[3] << 8)};
+  return SongNote{ReadLe16(note), ReadLe16(note + 2)};
 }
 
 SongNote SongNoteAt(uint16_t offset) { return SongNoteAt(song_buffer, song_buffer_bytes, offset); }

@@ -27,19 +27,10 @@ constexpr uint16_t M_DELAY_LOOPS = 65534;
 constexpr uint8_t MAX_RACE_BONUS = 2;
 constexpr int8_t AMUSE_DECAY_SECONDS = 30;
 
-bool KeyHeld(uint8_t scan) { return KeyTable[scan] != 0; }
-
 bool SecondsPassed(Tick since, int8_t seconds) {
   return static_cast<int8_t>(static_cast<uint16_t>(tick_count - since) >> 8) >= seconds;
 }
 
-void SetModeAtRetrace() {
-  pc::DisableInterrupts();
-  while (!InVerticalRetrace()) {
-  }
-  pc::BiosSetMode(0x0D);
-  pc::EnableInterrupts();
-}
 
 // Silence the song and skip the note it was on. An end mark is never
 // skipped: the song would run on past its end.
@@ -147,6 +138,14 @@ void ApplyDelayedAmusement() {
 bool HeroInFront() { return foundry.current_action == GAG_BOUNCE || foundry.hook_grabbed; }
 
 }  // namespace
+
+void SetModeAtRetrace() {
+  pc::DisableInterrupts();
+  while (!InVerticalRetrace()) {
+  }
+  pc::BiosSetMode(MODE_0D);
+  pc::EnableInterrupts();
+}
 
 bool LeftActive() { return KeyHeld(SCAN_LEFT) || joy_flags[JOY_LEFT] == 1; }
 bool RightActive() { return KeyHeld(SCAN_RIGHT) || joy_flags[JOY_RIGHT] == 1; }

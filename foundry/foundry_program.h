@@ -10,6 +10,8 @@ void StartFoundryLevel();
 bool RunFoundryFrame();
 // The Esc ending: exit code 1.
 [[noreturn]] void QuitFoundryLevel();
+// Sets mode 0Dh once a vertical retrace has begun, interrupts off.
+void SetModeAtRetrace();
 
 // The movement inputs: keys, or the stick when one is in use.
 bool LeftActive();

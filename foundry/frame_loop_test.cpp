@@ -2,6 +2,7 @@
 // the inputs, the frame pacing, the sound switch and the timers the loop keeps.
 #include <gtest/gtest.h>
 
+#include "common/ega_registers.h"
 #include "common/handlers.h"
 #include "common/handoff.h"
 #include "common/joystick.h"
@@ -161,7 +162,7 @@ class MarchGraceTest : public LevelTest,
 
 TEST_P(MarchGraceTest, TheRaceBonusBuysTheMarchItsGrace) {
   auto [bonus, seconds] = GetParam();
-  pc::BiosSetMode(0x0D);
+  pc::BiosSetMode(MODE_0D);
   HandOffBlock block{};
   block.strike_count = 3;
   block.race_bonus = static_cast<uint8_t>(bonus);
@@ -190,7 +191,7 @@ class JoystickTest : public LevelTest {
       block.joy_centre_x = joy_x;
       block.joy_centre_y = joy_y;
     }
-    pc::BiosSetMode(0x0D);
+    pc::BiosSetMode(MODE_0D);
     WriteHandOffBlock(block, 0xFF);
     StartFoundryLevel();
   }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/little_endian.h"
 #include "common/masked_blit.h"
 #include "common/pages.h"
 #include "common/picture_file.h"
@@ -80,8 +81,7 @@ void LoadFoundryTiles() {
 }
 
 uint16_t RoomMapWord(int room, int i) {
-  const uint8_t* word = RoomMapBuffer + RoomMapOffsets[room] + 2 * i;
-  return static_cast<uint16_t>(word[0] | word[1] << 8);
+  return ReadLe16(RoomMapBuffer + RoomMapOffsets[room] + 2 * i);
 }
 
 void PrepareRoomFrame() {

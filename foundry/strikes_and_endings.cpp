@@ -9,6 +9,7 @@
 #include "common/pages.h"
 #include "common/pc_ports.h"
 #include "common/song.h"
+#include "foundry/foundry_program.h"
 #include "foundry/level_state.h"
 #include "platform/platform.h"
 
@@ -51,14 +52,6 @@ void ShowEndingPicture(const char* name) {
   ScrollToBackPage();
   InstallHandlers();
   WaitSeconds(4);
-}
-
-void SetModeAtRetrace() {
-  pc::DisableInterrupts();
-  while (!InVerticalRetrace()) {
-  }
-  pc::BiosSetMode(0x0D);
-  pc::EnableInterrupts();
 }
 
 void RestoreTimerCount() {

@@ -46,8 +46,8 @@ constexpr uint16_t SCRIPT_REPEAT_FROM = 22;
 constexpr uint16_t SCRIPT_PASSES = 5;
 
 // The high byte of the tick difference reaching n, read unsigned: a stamp
-// more than 128 seconds old has passed too.
-bool SecondsPassed(Tick since, uint8_t seconds) { return static_cast<uint16_t>(tick_count - since) >> 8 >= seconds; }
+// more than 128 seconds old has passed too (SecondsPassed reads it signed).
+bool SecondsPassedUnsigned(Tick since, uint8_t seconds) { return static_cast<uint16_t>(tick_count - since) >> 8 >= seconds; }
 
 int16_t FloorY(int16_t y) { return y >= 100 ? LOWER_FLOOR_Y : UPPER_FLOOR_Y; }
 
@@ -129,7 +129,7 @@ void StartReversal() {
 }
 
 void UpdateReversalTimer() {
-  if (!SecondsPassed(foundry.reversal_start, 5)) return;
+  if (!SecondsPassedUnsigned(foundry.reversal_start, 5)) return;
   foundry.reversal_active = 0;
   foundry.reversed_walk = 0;
   foundry.selected_gag = GAG_NONE;  // whatever gag is in hand by then
@@ -145,7 +145,7 @@ void StartExtraPose() {
 }
 
 void UpdateExtraPose() {
-  if (SecondsPassed(foundry.gag_start_tick, 5)) {
+  if (SecondsPassedUnsigned(foundry.gag_start_tick, 5)) {
     foundry.current_action = 0;
     foundry.hero_draw_off = foundry.input_locked = foundry.walk_update_off = 0;
     foundry.selected_gag = GAG_NONE;
@@ -223,7 +223,7 @@ void UpdateSlide() {
 }
 
 void UpdateSlowWalk() {
-  if (SecondsPassed(foundry.slow_start, 1)) {
+  if (SecondsPassedUnsigned(foundry.slow_start, 1)) {
     foundry.current_action = 0;
     foundry.input_locked = 0;
     foundry.hero_speed = foundry.walk_state >= 0 ? 4 : -4;

@@ -22,8 +22,6 @@ bool IsVehicleWall(uint16_t cell) {
   return (cell & CELL_FLOOR_ITEM) && (low == 0xEE || low == 0xFF);
 }
 
-bool KeyHeld(uint8_t scan) { return KeyTable[scan] != 0; }
-
 void DriveIntoRoom(int room) {
   ResetCreatureOnLeave(foundry.current_room);
   foundry.current_room = static_cast<uint16_t>(room);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/ega_registers.h"
 #include "common/handlers.h"
 #include "common/pages.h"
 #include "common/song.h"
@@ -150,7 +151,7 @@ TEST_F(BouncerTest, ThrowPathRunsThirtyOneStepsThenStops) {
 
 // The trash picture shows in colour 14 at its place, on black.
 TEST_F(BouncerTest, TrashPageIsYellowOnBlack) {
-  pc::BiosSetMode(0x0D);
+  pc::BiosSetMode(MODE_0D);
   for (uint8_t& b : buffers.trash_picture) b = 0xFF;
   back_page = PAGE1;
   DrawTrashPage();
@@ -216,7 +217,7 @@ TEST_F(BouncerTest, ThrowPicturesStandAroundTheBouncer) {
 // The strike icons show at y 20, x 48k for strikes k = 1 up to the new
 // total, 32 pixels wide and 24 rows high.
 TEST_F(BouncerTest, StrikeIconsStandFortyEightPixelsApart) {
-  pc::BiosSetMode(0x0D);
+  pc::BiosSetMode(MODE_0D);
   SolidPicture(buffers.throw_frames[7], 4, 24, 12);
   song_buffer_bytes = CopyUnpackedToDataWithEnd(buffers.song_buffer, SONG_BUFFER_BYTES);
   test::InstallAndSettle();
@@ -245,7 +246,7 @@ TEST_F(BouncerTest, StrikeIconsStandFortyEightPixelsApart) {
 // picture (its patch at x 280 to 311, y 166 to 199 set in plane 3) slides
 // in, and the time-up's white fridge scene never shows.
 TEST_F(BouncerTest, AFifthStrikeAtTimeUpEndsInTheGameOver) {
-  pc::BiosSetMode(0x0D);
+  pc::BiosSetMode(MODE_0D);
   song_buffer_bytes = CopyUnpackedToDataWithEnd(buffers.song_buffer, SONG_BUFFER_BYTES);
   static bool lose_patch_seen, white_seen;
   lose_patch_seen = white_seen = false;
@@ -274,7 +275,7 @@ TEST_F(BouncerTest, AFifthStrikeAtTimeUpEndsInTheGameOver) {
 // A throw-out that does not end the level: one more strike, the hero back
 // at table 1 on his way to table 3, sober, and four frames held.
 TEST_F(BouncerTest, ThrownOutPlayResumesWithOneMoreStrike) {
-  pc::BiosSetMode(0x0D);
+  pc::BiosSetMode(MODE_0D);
   song_step = LoungeSongTick;
   song_buffer_bytes = CopyUnpackedToDataWithEnd(buffers.song_buffer, SONG_BUFFER_BYTES);
   test::InstallAndSettle();

@@ -13,7 +13,7 @@ constexpr uint16_t VIDEO_CLEAR_WORDS = 8400;
 }  // namespace
 
 void ClearVideoMemory() {
-  SetMapMask(0x0F);
+  SetMapMask(ALL_PLANES);
   SetGraphics(GC_BIT_MASK, 0xFF);
   SetGraphics(GC_FUNCTION, GC_FUNCTION_REPLACE);
   SetGraphics(GC_ENABLE_SET_RESET, 0x0F);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/cmp_picture.h"
+#include "common/little_endian.h"
 #include "common/packed_file.h"
 #include "common/picture_file.h"
 #include "common/song.h"
@@ -18,7 +19,6 @@ namespace {
 constexpr int MASKED = 5;
 constexpr int FOUR_PLANES = 4;
 
-uint16_t Le16(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] | bytes[1] << 8); }
 
 // Colour 0 everywhere, and a mask that keeps the background.
 void MakeEmptyPicture(uint8_t* picture, FrameSize size, int planes) {
@@ -40,7 +40,7 @@ void LoadSheet(const char* name, const FrameSize* sizes, int count, int planes, 
 bool ReadDirectPicture(pc::DosHandle handle, uint8_t* dest, FrameSize size, int planes) {
   uint8_t header[PICTURE_HEADER_BYTES] = {};
   pc::DosRead(handle, header, PICTURE_HEADER_BYTES);
-  if (Le16(header) != size.w || Le16(header + 2) != size.h) return false;
+  if (ReadLe16(header) != size.w || ReadLe16(header + 2) != size.h) return false;
   pc::DosRead(handle, dest, static_cast<uint16_t>(planes * size.w * size.h));
   return true;
 }
@@ -95,8 +95,8 @@ void SplitSheet(const FrameSize* sizes, int count, int planes, uint8_t* frames, 
     uint8_t* frame = frames + k * frame_bytes;
     const FrameSize size = sizes[k];
     const uint32_t bytes = planes * uint32_t{size.w} * size.h;
-    intact = intact && at + PICTURE_HEADER_BYTES + bytes <= BACKGROUND_BYTES && Le16(sheet + at) == size.w &&
-             Le16(sheet + at + 2) == size.h;
+    intact = intact && at + PICTURE_HEADER_BYTES + bytes <= BACKGROUND_BYTES && ReadLe16(sheet + at) == size.w &&
+             ReadLe16(sheet + at + 2) == size.h;
     if (intact) {
       std::memcpy(frame, sheet + at + PICTURE_HEADER_BYTES, bytes);
       at += PICTURE_HEADER_BYTES + bytes;
@@ -180,7 +180,7 @@ void LoadBalloon() {
   uint8_t* balloon = buffers.balloon_picture;
   LoadCmpPicture(balloon, BALLOON_BYTES, "ebaloon1.cmp");
   const FrameSize size{BALLOON_W, BALLOON_H};
-  if (Le16(balloon) != size.w || Le16(balloon + 2) != size.h) {
+  if (ReadLe16(balloon) != size.w || ReadLe16(balloon + 2) != size.h) {
     MakeEmptyPicture(balloon, size, MASKED);
     return;
   }

@@ -26,10 +26,6 @@ namespace {
 constexpr uint16_t GUARD_WRAPPED_ABOVE = 30000;
 constexpr uint16_t GUARD_WRAPPED_TICKS = 20000;
 
-bool Held(uint8_t key) { return KeyTable[key] != 0; }
-
-void WaitRetraceStart() { PollUntilRetrace(true); }
-
 // Acts at most once per KEY_GUARD_TICKS while the key is held. The guard
 // is dropped when tick_count has wrapped below it.
 bool GuardPasses(uint16_t& guard) {
@@ -39,7 +35,7 @@ bool GuardPasses(uint16_t& guard) {
 }
 
 void HandleMuteKey() {
-  if (!Held(SCAN_M) || !GuardPasses(lounge.mute_key_guard)) return;
+  if (!KeyHeld(SCAN_M) || !GuardPasses(lounge.mute_key_guard)) return;
   lounge.mute_key_guard = static_cast<uint16_t>(tick_count + KEY_GUARD_TICKS);
   const uint16_t silence = lounge.song_silenced != 0 ? 0 : 1;
   lounge.song_silenced = silence;
@@ -54,7 +50,7 @@ void Pause() {
   lounge.song_playing = 0;
   lounge.song_silenced = 1;
   while (tick_count < lounge.pause_key_guard) pc::Idle();
-  while (!Held(SCAN_P)) pc::Idle();
+  while (!KeyHeld(SCAN_P)) pc::Idle();
   lounge.song_ptr = lounge.saved_song_ptr;
   lounge.note_on = lounge.saved_note_on;
   lounge.note_start = lounge.saved_note_start;
@@ -65,7 +61,7 @@ void Pause() {
 }
 
 void HandlePauseKey() {
-  if (Held(SCAN_P) && GuardPasses(lounge.pause_key_guard)) Pause();
+  if (KeyHeld(SCAN_P) && GuardPasses(lounge.pause_key_guard)) Pause();
 }
 
 void RunWalkersAndBouncer() {
@@ -91,13 +87,13 @@ void ReadTableChoice() {
     return;
   }
   if (joy_centre_x != 0) ReadJoystick();
-  if (Held(SCAN_DOWN) || joy_flags[JOY_DOWN]) {
+  if (KeyHeld(SCAN_DOWN) || joy_flags[JOY_DOWN]) {
     ChooseTargetTable(DIR_DOWN);
-  } else if (Held(SCAN_UP) || joy_flags[JOY_UP]) {
+  } else if (KeyHeld(SCAN_UP) || joy_flags[JOY_UP]) {
     ChooseTargetTable(DIR_UP);
-  } else if (Held(SCAN_LEFT) || joy_flags[JOY_LEFT]) {
+  } else if (KeyHeld(SCAN_LEFT) || joy_flags[JOY_LEFT]) {
     ChooseTargetTable(DIR_LEFT);
-  } else if (Held(SCAN_RIGHT) || joy_flags[JOY_RIGHT]) {
+  } else if (KeyHeld(SCAN_RIGHT) || joy_flags[JOY_RIGHT]) {
     ChooseTargetTable(DIR_RIGHT);
   }
 }
@@ -158,7 +154,7 @@ void RunLoungeFrame() {
   lounge.frame_count++;
   CopyBackgroundToWorkBuffer();
   DrawTableItems();
-  if (Held(SCAN_ESC)) {
+  if (KeyHeld(SCAN_ESC)) {
     lounge.exit_code = EXIT_ESCAPE;
     ExitLounge();
   }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ega_registers.h"
 #include "common/joystick.h"
 #include "opener/opener_test_support.h"
 #include "platform/gameport.h"
@@ -41,7 +42,7 @@ void AfterTicks(int ticks, void (*action)()) {
 class InputChoiceTest : public ::testing::Test {
  protected:
   InputChoiceTest() { test::ResetOpener(); }
-  void SetUp() override { pc::BiosSetMode(0x0D); }
+  void SetUp() override { pc::BiosSetMode(MODE_0D); }
   pc::MachineScope scope;
 };
 
@@ -174,7 +175,7 @@ TEST(CentreJoystickSlowPortTest, HorizontalCountOfZeroIsMeasuredAgain) {
   pc::Config config;
   config.port_cost = 16 * pc::SUBCLOCKS_PER_CLOCK;
   pc::MachineScope scope(config);
-  pc::BiosSetMode(0x0D);
+  pc::BiosSetMode(MODE_0D);
   pc::SetStick(true, -1, 1);
   pc::SetButton(0, true);
   AfterTicks(3, [] { pc::SetStick(true, 0, 0); });

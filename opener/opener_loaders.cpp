@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/console.h"
+#include "common/little_endian.h"
 #include "common/packed_file.h"
 #include "common/picture_file.h"
 #include "platform/platform.h"
@@ -24,8 +25,8 @@ struct PictureHeader {
 // before it.
 bool ReadHeader(pc::DosHandle handle, uint8_t (&bytes)[PICTURE_HEADER_BYTES], PictureHeader* header) {
   if (pc::DosRead(handle, bytes, PICTURE_HEADER_BYTES) != PICTURE_HEADER_BYTES) return false;
-  header->w = static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
-  header->h = static_cast<uint16_t>(bytes[2] | bytes[3] << 8);
+  header->w = ReadLe16(bytes);
+  header->h = ReadLe16(bytes + 2);
   header->plane_bytes = uint32_t{header->w} * header->h;
   return true;
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "common/ega_registers.h"
 #include "common/packed_file.h"
 #include "opener/opener_test_support.h"
 #include "opener/presentation.h"
@@ -51,7 +52,7 @@ void ExpectKeyWaitLater(const test::TempDir* insert) {
 // Row 0 of the text screen, as the BIOS draws `text` there.
 Bytes TextRow(const char* text) {
   pc::MachineScope fresh;
-  pc::BiosSetMode(0x0D);
+  pc::BiosSetMode(MODE_0D);
   pc::BiosSetCursor(0, 0, 0);
   pc::DosPrintString(text);
   Bytes row;
@@ -103,7 +104,7 @@ TEST(SongSearchTest, NamesTheMissingSongThenWaitsForAKeyBeforeDriveA) {
       a.Write("ttl.sng", test::PackedFileBytes({5, 6, 7}, E));
     }
     pc::MachineScope scope(config);
-    pc::BiosSetMode(0x0D);
+    pc::BiosSetMode(MODE_0D);
     ExpectKeyWaitLater(c.drive_b ? nullptr : &a);
     ClearPackBuffer();
     ReadPackedFileFromDrives("ttl.sng");

@@ -9,10 +9,6 @@
 
 namespace {
 
-void WaitRetraceStart() { PollUntilRetrace(true); }
-
-void WaitRetraceEnd() { PollUntilRetrace(false); }
-
 void ScrollIn(bool blocked) {
   uint16_t start = back_page == PAGE1 ? PAGE0 : PAGE1;
   const int16_t step = back_page == PAGE1 ? SCROLL_STEP_BYTES : -SCROLL_STEP_BYTES;
@@ -52,7 +48,7 @@ void ShowPageZero() {
 }
 
 void ClearBothPages() {
-  SetMapMask(0x0F);
+  SetMapMask(ALL_PLANES);
   SetGraphics(GC_BIT_MASK, 0xFF);
   SetGraphics(GC_FUNCTION, GC_FUNCTION_REPLACE);
   SetGraphics(GC_ENABLE_SET_RESET, 0x0F);

@@ -15,7 +15,7 @@ class OpenerPagesTest : public ::testing::Test {
  protected:
   OpenerPagesTest() { test::ResetOpener(); }
   pc::MachineScope scope;
-  void SetUp() override { pc::BiosSetMode(0x0D); }
+  void SetUp() override { pc::BiosSetMode(MODE_0D); }
 };
 
 TEST_F(OpenerPagesTest, PageZeroComesUpWithThePictureThatWasShown) {
@@ -53,7 +53,7 @@ TEST_F(OpenerPagesTest, ClearingBothPagesLeavesTheHandOffBlockAlone) {
     for (size_t i = 0x3E80; i < pc::PLANE_SIZE; i++) ASSERT_EQ(pc::TheMachine().ega.plane[k][i], pattern[i]) << k << " " << i;
   }
   // Set/reset is off again: a plain write stores its data.
-  SetMapMask(0x0F);
+  SetMapMask(ALL_PLANES);
   pc::VideoWrite(100, 0xA5);
   EXPECT_EQ(pc::TheMachine().ega.plane[2][100], 0xA5);
 }

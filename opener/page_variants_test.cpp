@@ -19,7 +19,7 @@ class PageVariantsTest : public ::testing::Test {
  protected:
   PageVariantsTest() { test::ResetOpener(); }
   pc::MachineScope scope;
-  void SetUp() override { pc::BiosSetMode(0x0D); }
+  void SetUp() override { pc::BiosSetMode(MODE_0D); }
 };
 
 bool FigureBit(const Bytes& figure, int w, int fx, int fy) {

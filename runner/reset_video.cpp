@@ -8,7 +8,7 @@ void ResetVideo() {
   SetGraphics(GC_MODE, 0x00);
   SetGraphics(GC_ENABLE_SET_RESET, 0x00);
   SetGraphics(GC_SET_RESET, 0x0F);
-  SetMapMask(0x0F);
+  SetMapMask(ALL_PLANES);
   SetGraphics(GC_BIT_MASK, 0xFF);
   SetGraphics(GC_FUNCTION, GC_FUNCTION_REPLACE);
   pc::Out8(CRTC_PORT, CRTC_OFFSET);

@@ -32,7 +32,7 @@ void DrawDamageIcon(int k) {
 // A colour-3 block of the back page, written through set/reset and kept
 // within the page.
 void FillStripBlock(uint16_t first_line, uint16_t lines, int first_byte, uint16_t bytes) {
-  SetMapMask(0x0F);
+  SetMapMask(ALL_PLANES);
   SetGraphics(GC_BIT_MASK, 0xFF);
   SetGraphics(GC_FUNCTION, GC_FUNCTION_REPLACE);
   SetGraphics(GC_ENABLE_SET_RESET, 0x0F);
@@ -102,7 +102,7 @@ void DrawRouteTrail() {
 void PlotRoutePixel(uint16_t x, uint16_t y) {
   const uint16_t picture = street.back_page == PAGE_OFFSET ? PAGE_OFFSET : 2;
   const uint16_t at = static_cast<uint16_t>(LINE_BYTES * y + x / 8 + picture);
-  SetMapMask(0x0F);
+  SetMapMask(ALL_PLANES);
   SetGraphics(GC_BIT_MASK, static_cast<uint8_t>(0x80 >> (x % 8)));
   SetGraphics(GC_FUNCTION, GC_FUNCTION_REPLACE);
   SetGraphics(GC_ENABLE_SET_RESET, 0x0F);

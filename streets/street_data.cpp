@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "common/little_endian.h"
 #include "common/packed_file.h"
 #include "common/picture_file.h"
 #include "platform/platform.h"
@@ -45,7 +46,7 @@ void SizeSprite(SpriteRecord& sprite, const PictureEntry& picture) {
 uint16_t ReadWord(pc::DosHandle handle) {
   uint8_t bytes[2] = {0, 0};
   pc::DosRead(handle, bytes, 2);
-  return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
+  return ReadLe16(bytes);
 }
 
 // A picture of `planes` planes whose header is read to the start of its

@@ -7,6 +7,7 @@
 #include "common/handlers.h"
 #include "common/handoff.h"
 #include "common/joystick.h"
+#include "common/pages.h"
 #include "common/song.h"
 #include "platform/platform.h"
 #include "streets/map_screen.h"
@@ -27,7 +28,6 @@ constexpr int16_t INTRO_RIDER_Y = 50;  // fills the JumpWindow with sky
 constexpr int LOSE_PATCH_FIRST_ROW = 156;
 constexpr int LOSE_PATCH_FIRST_BYTE = 35;
 constexpr int LOSE_PATCH_BYTES = 4;
-constexpr uint16_t PICTURE_PLANE_BYTES = 8000;
 constexpr uint16_t LOSE_TUNE_SLACK_TICKS = 256;
 
 bool Held(uint8_t key) { return KeyTable[key] != 0; }
@@ -117,7 +117,7 @@ void ReadStreetHandOff() {
 
 void SetUpStreetDisplay() {
   ClearVideoMemory();
-  SetMapMask(0x0F);
+  SetMapMask(ALL_PLANES);
   pc::BiosSetMode(MODE_0D);
   pc::Out16(CRTC_PORT, static_cast<uint16_t>(CRTC_OFFSET | PAGE_OFFSET << 8));
   street.back_page = 0;
@@ -139,7 +139,7 @@ void TestMachineSpeed() {
 void PlayIntro() {
   CopyMapScreenToPage();
   DrawDamageMeter();
-  SetMapMask(0x0F);
+  SetMapMask(ALL_PLANES);
   SetGraphics(GC_FUNCTION, GC_FUNCTION_REPLACE);
   SlideToBackPage();
   Wait256Ticks();
@@ -258,9 +258,9 @@ void PlayLoseEnding() {
   cmp_scratch_bytes = LOSE_PACKED_CAPACITY;
   uint8_t* picture = LosePictureBuffer();
   LoadCmpPicture(picture, LOSE_PICTURE_CAPACITY, "ulose.cmp");
-  uint8_t* plane3 = picture + 4 + 3 * PICTURE_PLANE_BYTES;
+  uint8_t* plane3 = picture + 4 + 3 * PLANE_BYTES;
   for (int row = LOSE_PATCH_FIRST_ROW; row < SCREEN_LINES; row++) {
-    for (int b = 0; b < LOSE_PATCH_BYTES; b++) plane3[40 * row + LOSE_PATCH_FIRST_BYTE + b] = 0xFF;
+    for (int b = 0; b < LOSE_PATCH_BYTES; b++) plane3[ROW_BYTES * row + LOSE_PATCH_FIRST_BYTE + b] = 0xFF;
   }
   InstallStreetHandlers();
   // Draw on the page that is not shown (a lose in the first frame leaves

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ega_registers.h"
 #include "common/test_support.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
@@ -109,7 +110,7 @@ TEST(StreetShown, TheDefaultMachineIsNotASlowOne) {
     pc::Config config;
     config.refresh_hz = hz;
     pc::MachineScope scope(config);
-    pc::BiosSetMode(0x0D);
+    pc::BiosSetMode(MODE_0D);
     streets::street.slow_machine = 0;
     streets::TestMachineSpeed();
     EXPECT_EQ(streets::street.slow_machine, 0);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/cmp_picture.h"
+#include "common/ega_registers.h"
 #include "common/handlers.h"
 #include "common/masked_blit.h"
 #include "common/packed_file.h"
@@ -66,7 +67,7 @@ void WaitTicks(uint16_t ticks) {
 }
 
 void Demo() {
-  pc::BiosSetMode(0x0D);
+  pc::BiosSetMode(MODE_0D);
   LoadData();
   back_page = PAGE1;
   ShowPicture(background);
