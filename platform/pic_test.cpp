@@ -1,5 +1,5 @@
-// The clock and the interrupt controller: delivery at safe points, the
-// flag, priorities, lost requests and EOI.
+// The interrupt controller: delivery at safe points, the flag,
+// priorities, lost requests and EOI.
 #include <gtest/gtest.h>
 
 #include "platform/cpu.h"
@@ -17,15 +17,15 @@ bool g_send_eoi;
 void CountingTimer() {
   g_timer_calls++;
   g_flag_inside = InterruptsEnabled();
-  if (g_send_eoi) Out8(0x20, 0x20);
+  if (g_send_eoi) Out8(PIC_COMMAND_PORT, PIC_EOI);
 }
 
 void CountingKeyboard() {
   g_key_calls++;
-  Out8(0x20, 0x20);
+  Out8(PIC_COMMAND_PORT, PIC_EOI);
 }
 
-class CoreTest : public ::testing::Test {
+class PicTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_timer_calls = g_key_calls = 0;
@@ -39,7 +39,7 @@ class CoreTest : public ::testing::Test {
   MachineScope scope;
 };
 
-TEST_F(CoreTest, RequestTakenAtNextAccessWithFlagClearedInside) {
+TEST_F(PicTest, RequestTakenAtNextAccessWithFlagClearedInside) {
   RaiseIrq(0);
   EXPECT_EQ(g_timer_calls, 0);
   In8(0x201);
@@ -48,7 +48,7 @@ TEST_F(CoreTest, RequestTakenAtNextAccessWithFlagClearedInside) {
   EXPECT_TRUE(InterruptsEnabled());
 }
 
-TEST_F(CoreTest, RequestsWhileDisabledCollapseIntoOne) {
+TEST_F(PicTest, RequestsWhileDisabledCollapseIntoOne) {
   DisableInterrupts();
   RaiseIrq(0);
   RaiseIrq(0);
@@ -60,7 +60,7 @@ TEST_F(CoreTest, RequestsWhileDisabledCollapseIntoOne) {
   EXPECT_EQ(TheMachine().pic.lost[0], 2u);
 }
 
-TEST_F(CoreTest, TimerBeforeKeyboardAndKeyboardWaitsForEoi) {
+TEST_F(PicTest, TimerBeforeKeyboardAndKeyboardWaitsForEoi) {
   DisableInterrupts();
   RaiseIrq(1);
   RaiseIrq(0);
@@ -68,25 +68,9 @@ TEST_F(CoreTest, TimerBeforeKeyboardAndKeyboardWaitsForEoi) {
   EnableInterrupts();
   EXPECT_EQ(g_timer_calls, 1);
   EXPECT_EQ(g_key_calls, 0);  // the timer is still in service
-  Out8(0x20, 0x20);
+  Out8(PIC_COMMAND_PORT, PIC_EOI);
   In8(0x201);
   EXPECT_EQ(g_key_calls, 1);
-}
-
-TEST_F(CoreTest, IdleRunsTimeToTheNextEvent) {
-  Service();  // what is due at power-on
-  const uint64_t before = Now();
-  const uint64_t next = TheMachine().clock.next_event;
-  ASSERT_GT(next, before);
-  Idle();
-  EXPECT_EQ(Now(), next);
-}
-
-TEST_F(CoreTest, FrameEdgesFollowTheRefresh) {
-  const uint64_t period = FramePeriod();
-  EXPECT_EQ(period, SUBCLOCKS_PER_SECOND / 60);
-  while (Now() < 10 * period + 1) Idle();
-  EXPECT_EQ(TheMachine().clock.frame, 10u);
 }
 
 }  // namespace
