@@ -5,9 +5,11 @@
 #include "common/opaque_blit.h"
 #include "foundry/creatures.h"
 #include "foundry/hero.h"
-#include "foundry/level_state.h"
+#include "foundry/foundry_state.h"
 #include "foundry/room_display.h"
 #include "platform/platform.h"
+
+namespace foundry {
 
 const UpSpecial UpSpecialTable[ROOMS] = {
     DoNoUpSpecial, DoNoUpSpecial, DoNoUpSpecial, StartBomb, StartHook,     DoNoUpSpecial,
@@ -245,3 +247,5 @@ void DrawPillars() {
     BlitOpaqueTrimmed(foundry.pillar_sprite);
   }
 }
+
+}  // namespace foundry

@@ -6,6 +6,8 @@
 
 #include "foundry/walk_map.h"
 
+namespace foundry {
+
 using UpSpecial = void (*)();
 // What Up does on a room's CELL_UP_SPECIAL cells.
 extern const UpSpecial UpSpecialTable[ROOMS];
@@ -20,3 +22,5 @@ void StartHook();
 void UpdateBomb();
 void UpdateHook();
 void DrawPillars();
+
+}  // namespace foundry

@@ -8,14 +8,16 @@
 
 #include "common/handlers.h"
 #include "common/pages.h"
-#include "foundry/level_test_support.h"
+#include "foundry/foundry_test_support.h"
+
+namespace foundry {
 
 namespace {
 
 class FixtureTest : public ::testing::Test {
  protected:
   FixtureTest() {
-    ResetLevelState();
+    ResetFoundryState();
     BuildWalkRowTable();
     tick_count = 2000;
     foundry.current_room = 4;
@@ -128,7 +130,7 @@ TEST_F(FixtureTest, PillarsDrawTheirFirstThreeByteColumnsOverTheUpperFloor) {
 }
 
 // The ride from room 4's upper floor in the running level.
-class HookRideTest : public foundry_test::RunningLevelTest {};
+class HookRideTest : public test::RunningLevelTest {};
 
 TEST_F(HookRideTest, UpStartsTheHookAndGagTwoRidesItIntoRoomSix) {
   PutHero(4, 220, UPPER_FLOOR_Y);
@@ -161,7 +163,7 @@ TEST_F(HookRideTest, UpStartsTheHookAndGagTwoRidesItIntoRoomSix) {
 }
 
 // The bombs need the machine: the flash goes through the BIOS palette.
-class BombTest : public foundry_test::LevelTest {
+class BombTest : public test::LevelTest {
  protected:
   BombTest() {
     tick_count = 4000;
@@ -233,7 +235,7 @@ TEST_F(BombTest, TheBlastStunsALowerFloorHeroNearItAndAmusesTheCreatureOnce) {
         Case{bomb_x, UPPER_FLOOR_Y, LOWER_FLOOR_Y, false, false},
         Case{bomb_x, LOWER_FLOOR_Y, UPPER_FLOOR_Y, true, false}}) {  // an upper creature is left alone
     SCOPED_TRACE(testing::Message() << c.hero_x << " " << c.hero_y << " " << c.creature_y);
-    ResetLevelState();
+    ResetFoundryState();
     foundry.current_room = 9;  // its creature far from the bomb
     foundry.RoomCreature[9].x = 300;
     foundry.RoomCreature[9].y = c.creature_y;
@@ -268,3 +270,5 @@ TEST_F(BombTest, ACreatureInTheBlastHidesUntilTheHeroIsElsewhere) {
 }
 
 }  // namespace
+
+}  // namespace foundry

@@ -3,8 +3,10 @@
 #include "common/masked_blit.h"
 #include "foundry/creatures.h"
 #include "foundry/gags.h"
-#include "foundry/level_state.h"
+#include "foundry/foundry_state.h"
 #include "foundry/moving_gags.h"
+
+namespace foundry {
 
 namespace {
 
@@ -79,3 +81,5 @@ void UpdateBoomerang() {
     foundry.current_action = 0;
   }
 }
+
+}  // namespace foundry

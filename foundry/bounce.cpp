@@ -4,9 +4,11 @@
 #include "foundry/foundry_program.h"
 #include "foundry/gags.h"
 #include "foundry/hero.h"
-#include "foundry/level_state.h"
+#include "foundry/foundry_state.h"
 #include "foundry/moving_gags.h"
 #include "foundry/room_display.h"
+
+namespace foundry {
 
 namespace {
 
@@ -104,3 +106,5 @@ void UpdateBounce() {
     }
   }
 }
+
+}  // namespace foundry

@@ -6,9 +6,11 @@
 #include "common/masked_blit.h"
 #include "common/pages.h"
 #include "common/song.h"
-#include "foundry/level_state.h"
+#include "foundry/foundry_state.h"
 #include "foundry/room_display.h"
 #include "foundry/strikes_and_endings.h"
+
+namespace foundry {
 
 namespace {
 
@@ -190,3 +192,5 @@ void EndCreatureFlight() {
   foundry.wobble_index = 0;
   foundry.flying_y = 0;
 }
+
+}  // namespace foundry

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace foundry {
+
 void UpdateRoomCreature();
 void CheckCreatureCatch();
 bool TestCreatureTouch(int16_t a_x, int16_t b_x, int16_t a_y, int16_t b_y);
@@ -14,3 +16,5 @@ bool TestOverlapNarrow(int16_t a_x, int16_t b_x, int16_t a_y, int16_t b_y);
 void ResetCreatureOnLeave(uint16_t room);
 // Its second half alone: a creature flying away is gone for good.
 void EndCreatureFlight();
+
+}  // namespace foundry

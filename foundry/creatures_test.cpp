@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "common/handlers.h"
-#include "foundry/level_test_support.h"
+#include "foundry/foundry_test_support.h"
+
+namespace foundry {
 
 namespace {
 
@@ -40,7 +42,7 @@ TEST(CreatureBoxes, TheThreeBoxTests) {
 class CreatureTest : public ::testing::Test {
  protected:
   CreatureTest() {
-    ResetLevelState();
+    ResetFoundryState();
     BuildWalkRowTable();
     tick_count = 10000;
     foundry.current_room = 2;  // lower floor, 104 to 256
@@ -154,7 +156,7 @@ TEST_F(CreatureTest, LeavingARoomForgetsAmusementAndEndsAFlightBegun) {
 }
 
 // The catch in the running level: a strike, and back to the strip's start.
-class CatchTest : public foundry_test::RunningLevelTest {
+class CatchTest : public test::RunningLevelTest {
  protected:
   void Touch(uint16_t room) {
     RoomCreatureRecord& creature = foundry.RoomCreature[room];
@@ -195,3 +197,5 @@ TEST_F(CatchTest, HidingBouncingRidingAndAFlightPreventTheCatch) {
 }
 
 }  // namespace
+
+}  // namespace foundry

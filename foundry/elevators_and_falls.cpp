@@ -8,11 +8,13 @@
 #include "foundry/bombs_hook_pillars.h"
 #include "foundry/creatures.h"
 #include "foundry/hero.h"
-#include "foundry/level_state.h"
+#include "foundry/foundry_state.h"
 #include "foundry/moving_gags.h"
 #include "foundry/room_display.h"
 #include "foundry/strikes_and_endings.h"
 #include "platform/platform.h"
+
+namespace foundry {
 
 namespace {
 
@@ -214,3 +216,5 @@ void FallIntoPit() {
   ScrollToBackPage();
   if (!foundry.sound_off) song_silenced = 0;
 }
+
+}  // namespace foundry

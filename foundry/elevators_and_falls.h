@@ -6,6 +6,8 @@
 
 #include "foundry/walk_map.h"
 
+namespace foundry {
+
 // 1 an up elevator (entered below), -1 a down elevator, 0 none.
 constexpr int8_t ElevatorDirection[ROOMS] = {1, -1, 0, 1, -1, 0, -1, 1, 0, -1, 1};
 constexpr int8_t HoleFallSteps[18] = {2,  3,  4,  7,  7,  10, 11, 12, 14,
@@ -16,3 +18,5 @@ void HandleUpKey();
 void UpdateElevator();
 void UpdateFall();
 void FallIntoPit();
+
+}  // namespace foundry

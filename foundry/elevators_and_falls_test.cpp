@@ -6,15 +6,17 @@
 
 #include "common/handlers.h"
 #include "foundry/bombs_hook_pillars.h"
-#include "foundry/level_test_support.h"
+#include "foundry/foundry_test_support.h"
 #include "platform/machine.h"
+
+namespace foundry {
 
 namespace {
 
 class UpKeyTest : public ::testing::Test {
  protected:
   UpKeyTest() {
-    ResetLevelState();
+    ResetFoundryState();
     BuildWalkRowTable();
     tick_count = 0;
   }
@@ -52,7 +54,7 @@ TEST_F(UpKeyTest, AnUpElevatorIsEnteredBelowOnlyAndTakesNoPickUpAtItsDoor) {
 TEST_F(UpKeyTest, TheRideUpStartsWhenTheCarShowsFrameFourAndTakesTwentyNineFrames) {
   for (uint16_t frame = 0; frame < 8; frame++) {
     SCOPED_TRACE(frame);
-    ResetLevelState();
+    ResetFoundryState();
     BuildWalkRowTable();
     PutHero(0, 226, LOWER_FLOOR_Y);  // (226 + 6) / 8 is column 29, next to the door
     foundry.elevator_frame = frame;
@@ -105,7 +107,7 @@ TEST_F(UpKeyTest, TheBounceAndTheVehicleStartAtThePickUp) {
   PutHero(4, 216, LOWER_FLOOR_Y);  // gag 5 at columns 26-33
   HandleUpKey();
   EXPECT_EQ(foundry.current_action, GAG_BOUNCE);
-  ResetLevelState();
+  ResetFoundryState();
   BuildWalkRowTable();
   PutHero(0, 48, LOWER_FLOOR_Y);  // gag 11 at columns 5-11
   HandleUpKey();
@@ -127,7 +129,7 @@ TEST_F(UpKeyTest, AnUpSpecialRunsTheRoomsEntry) {
 TEST_F(UpKeyTest, AFallThroughTheFloorLandsInTheEleventhFrameStunnedOrInAPit) {
   for (bool pit : {false, true}) {
     SCOPED_TRACE(pit);
-    ResetLevelState();
+    ResetFoundryState();
     BuildWalkRowTable();
     PutHero(6, 100, UPPER_FLOOR_Y);
     if (pit) foundry.WalkMap[CellIndex(6, LOWER_ROW, 14)] = CELL_PIT;  // under c + 2
@@ -168,7 +170,7 @@ TEST_F(UpKeyTest, APitFallWaitsWhileJumpingOrBouncing) {
 
 // The pit fall in the running level: five steps a second apart, the strike
 // screens, and the restart at the start of the strip.
-class PitFallTest : public foundry_test::RunningLevelTest {};
+class PitFallTest : public test::RunningLevelTest {};
 
 // A step a second, the high byte of the difference read unsigned.
 TEST_F(PitFallTest, APitStepWaitsASecondHoweverLongAgoTheLastOneWas) {
@@ -211,3 +213,5 @@ TEST_F(PitFallTest, FiveStepsThenAStrikeAndARestartAtTheStartOfTheStrip) {
 }
 
 }  // namespace
+
+}  // namespace foundry

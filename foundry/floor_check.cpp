@@ -5,7 +5,9 @@
 #include "common/handlers.h"
 #include "foundry/elevators_and_falls.h"
 #include "foundry/gags.h"
-#include "foundry/level_state.h"
+#include "foundry/foundry_state.h"
+
+namespace foundry {
 
 const FloorEffect FloorEffectTable[16] = {
     DoNoFloorEffect, ApplyDipItem,    DoNoFloorEffect,  ApplySlideItem,
@@ -201,3 +203,5 @@ void PushBackFromWall() {
 }
 
 void DoNoFloorEffect() {}
+
+}  // namespace foundry

@@ -2,6 +2,8 @@
 // the floor items with their effects.
 #pragma once
 
+namespace foundry {
+
 using FloorEffect = void (*)();
 // By item type (bits 4-7 of a floor-item cell).
 extern const FloorEffect FloorEffectTable[16];
@@ -14,3 +16,5 @@ void StartSlide();
 void ApplySlowItem();
 void PushBackFromWall();
 void DoNoFloorEffect();
+
+}  // namespace foundry

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "common/handlers.h"
-#include "foundry/level_state.h"
+#include "foundry/foundry_state.h"
+
+namespace foundry {
 
 namespace {
 
@@ -34,7 +36,7 @@ struct FloorCase {
 class FloorCheckTest : public ::testing::TestWithParam<FloorCase> {
  protected:
   FloorCheckTest() {
-    ResetLevelState();
+    ResetFoundryState();
     BuildWalkRowTable();
     tick_count = 0x1234;
     foundry.current_room = 6;
@@ -117,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
 // clang-format on
 
 TEST(FloorCheck, AnElevatorRideAndTheCheckOffSkipThePits) {
-  ResetLevelState();
+  ResetFoundryState();
   BuildWalkRowTable();
   foundry.current_room = 1;  // cells 0-8 of the lower floor are pits
   foundry.hero_sprite.x = 40;
@@ -135,7 +137,7 @@ TEST(FloorCheck, AnElevatorRideAndTheCheckOffSkipThePits) {
 }
 
 TEST(FloorCheck, TheSlideItemAmusesTheCreatureOnTheHerosFloorOnceInARow) {
-  ResetLevelState();
+  ResetFoundryState();
   BuildWalkRowTable();
   foundry.current_room = 2;  // its creature patrols the lower floor
   foundry.current_action = 7;
@@ -153,7 +155,7 @@ TEST(FloorCheck, TheSlideItemAmusesTheCreatureOnTheHerosFloorOnceInARow) {
 
 TEST(FloorCheck, FallingThroughTheFloorAmusesOnlyACreatureBelow) {
   for (auto [room, amused] : {std::pair{2, true}, std::pair{3, false}}) {
-    ResetLevelState();
+    ResetFoundryState();
     BuildWalkRowTable();
     foundry.current_room = static_cast<uint16_t>(room);
     foundry.hero_sprite.y = UPPER_FLOOR_Y;
@@ -165,7 +167,7 @@ TEST(FloorCheck, FallingThroughTheFloorAmusesOnlyACreatureBelow) {
 }
 
 TEST(FloorCheck, ASecondSlowItemStartsTheSlowWalkOver) {
-  ResetLevelState();
+  ResetFoundryState();
   tick_count = 100;
   ApplySlowItem();
   tick_count = 300;
@@ -177,3 +179,5 @@ TEST(FloorCheck, ASecondSlowItemStartsTheSlowWalkOver) {
 }
 
 }  // namespace
+
+}  // namespace foundry

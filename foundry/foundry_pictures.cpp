@@ -6,6 +6,8 @@
 #include "common/packed_file.h"
 #include "common/picture_file.h"
 
+namespace foundry {
+
 uint8_t hero_pictures[HERO_PICTURES][HERO_PICTURE_BYTES];
 uint8_t creature_pictures[CREATURE_PICTURES][HERO_PICTURE_BYTES];
 uint8_t march_pictures[MARCH_PICTURES][MARCH_PICTURE_BYTES];
@@ -109,3 +111,5 @@ void LoadGagIcons() {
 void LoadPillarPicture() {
   LoadOpaquePackPicture(pillar_picture, sizeof pillar_picture, "pillar.ibm", 0);
 }
+
+}  // namespace foundry

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace foundry {
+
 constexpr int HERO_PICTURES = 52;
 constexpr int CREATURE_PICTURES = 104;
 constexpr int CREATURE_SHEET_PICTURES = 52;
@@ -120,3 +122,5 @@ void LoadBucketPicture();
 void LoadFloorItemPictures();
 void LoadGagIcons();
 void LoadPillarPicture();
+
+}  // namespace foundry

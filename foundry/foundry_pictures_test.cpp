@@ -9,6 +9,8 @@
 #include "common/test_support.h"
 #include "platform/machine.h"
 
+namespace foundry {
+
 namespace {
 
 using test::Bytes;
@@ -101,3 +103,5 @@ TEST_F(LoadingTest, ALoseTuneLongerThanItsBufferStopsThereAndLeavesTheSongAlone)
 }
 
 }  // namespace
+
+}  // namespace foundry

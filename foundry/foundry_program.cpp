@@ -16,10 +16,12 @@
 #include "foundry/floor_check.h"
 #include "foundry/gags.h"
 #include "foundry/hero.h"
-#include "foundry/level_state.h"
+#include "foundry/foundry_state.h"
 #include "foundry/march_and_dip.h"
 #include "foundry/room_display.h"
 #include "platform/platform.h"
+
+namespace foundry {
 
 namespace {
 
@@ -260,3 +262,5 @@ void RunFoundryLevel() {
   }
   QuitFoundryLevel();
 }
+
+}  // namespace foundry

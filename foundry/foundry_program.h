@@ -1,6 +1,8 @@
 // The foundry program: start-up, the frame loop and the Esc quit.
 #pragma once
 
+namespace foundry {
+
 // The program's entry; never returns.
 [[noreturn]] void RunFoundryLevel();
 // Start-up, up to the first frame: the hand-off block, the display, the
@@ -19,3 +21,5 @@ bool RightActive();
 bool UpActive();
 bool DownActive();
 bool UseActive();
+
+}  // namespace foundry

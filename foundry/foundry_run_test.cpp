@@ -6,17 +6,19 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "foundry/level_test_support.h"
+#include "foundry/foundry_test_support.h"
+
+namespace foundry {
 
 namespace {
 
-using foundry_test::HandOffHex;
-using foundry_test::Image;
-using foundry_test::LastShot;
-using foundry_test::LitPixels;
-using foundry_test::RunFoundry;
-using foundry_test::RunResult;
-using foundry_test::Shot;
+using test::HandOffHex;
+using test::Image;
+using test::LastShot;
+using test::LitPixels;
+using test::RunFoundry;
+using test::RunResult;
+using test::Shot;
 
 constexpr int WAV_HEADER_BYTES = 44;
 constexpr int WAV_RATE = 44100;
@@ -43,7 +45,7 @@ TEST(FoundryRun, StartsInRoomZeroSilentlyAndEscEndsWithCodeOne) {
   test::TempDir dir;
   const RunResult run = RunFoundry(dir, "f400 tap esc\n", HandOffHex(0), {"f300"});
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_NE(foundry_test::ReadText(run.dir + "/trace.txt").find("end foundry code=1"),
+  EXPECT_NE(test::ReadText(run.dir + "/trace.txt").find("end foundry code=1"),
             std::string::npos);
 
   const Image room = Shot(run, 300);
@@ -86,7 +88,7 @@ TEST(FoundryRun, EscDuringAPauseIsSeenOnlyAfterIt) {
       RunFoundry(dir, "f240 tap p\nf300 down esc\nf600 tap p\n", HandOffHex(0), {}, 30);
   EXPECT_EQ(run.exit_code, 1);
   // The end came after the second P: the last frame is about 10 s plus the quit.
-  const std::string trace = foundry_test::ReadText(run.dir + "/trace.txt");
+  const std::string trace = test::ReadText(run.dir + "/trace.txt");
   const size_t at = trace.find(" end foundry");
   ASSERT_NE(at, std::string::npos);
   const int end_frame = std::atoi(trace.c_str() + trace.rfind('\n', at) + 1);
@@ -95,7 +97,7 @@ TEST(FoundryRun, EscDuringAPauseIsSeenOnlyAfterIt) {
 
 // The frame the run ended in, from the trace.
 int EndFrame(const RunResult& run) {
-  const std::string trace = foundry_test::ReadText(run.dir + "/trace.txt");
+  const std::string trace = test::ReadText(run.dir + "/trace.txt");
   const size_t at = trace.find(" end foundry");
   if (at == std::string::npos) return -1;
   const size_t line = trace.rfind('\n', at);
@@ -182,3 +184,5 @@ TEST(FoundryRun, TheLoseEndingShowsItsPictureAndPlaysTheTuneOnceUnlessMuted) {
 }
 
 }  // namespace
+
+}  // namespace foundry

@@ -7,15 +7,17 @@
 #include "common/handoff.h"
 #include "common/joystick.h"
 #include "foundry/gags.h"
-#include "foundry/level_test_support.h"
+#include "foundry/foundry_test_support.h"
 #include "foundry/room_display.h"
 #include "platform/gameport.h"
 #include "platform/platform.h"
 
+namespace foundry {
+
 namespace {
 
-using foundry_test::LevelTest;
-using foundry_test::RunningLevelTest;
+using test::LevelTest;
+using test::RunningLevelTest;
 
 class FrameLoopTest : public RunningLevelTest {};
 
@@ -227,3 +229,5 @@ TEST_F(JoystickTest, WithTheKeyboardChosenTheStickAndButtonAreIgnored) {
 }
 
 }  // namespace
+
+}  // namespace foundry

@@ -9,6 +9,8 @@
 #include "foundry/room_display.h"
 #include "foundry/timed_gags.h"
 
+namespace foundry {
+
 const GagRoutine GagStartTable[GAGS] = {
     StartNothing,   StartNothing,  StartHang,      StartThrow,        StartThrow,
     StartBounce,    StartBlastGag, StartReach,     StartHide,         StartReversal,
@@ -231,3 +233,5 @@ void DrawSelectedGagIcon() {
   foundry.icon_sprite.seg = gag_icons[foundry.selected_gag - 1];
   BlitOpaque(foundry.icon_sprite);
 }
+
+}  // namespace foundry

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
-#include "foundry/level_state.h"
+#include "foundry/foundry_state.h"
+
+namespace foundry {
 
 using GagRoutine = void (*)();
 // By selected_gag; by current_action.
@@ -26,3 +28,5 @@ void AmuseRoomCreatureLater(uint16_t id);
 void AmuseRoomCreatureBelow(uint16_t id);
 void StartNothing();
 void UpdateNothing();
+
+}  // namespace foundry

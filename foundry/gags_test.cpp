@@ -8,15 +8,17 @@
 
 #include "common/handlers.h"
 #include "common/pages.h"
-#include "foundry/level_state.h"
+#include "foundry/foundry_state.h"
 #include "foundry/timed_gags.h"
+
+namespace foundry {
 
 namespace {
 
 class GagTest : public ::testing::Test {
  protected:
   GagTest() {
-    ResetLevelState();
+    ResetFoundryState();
     BuildWalkRowTable();
     tick_count = 500;
     for (int c = 0; c < ROOM_COLUMNS; c++) {
@@ -58,7 +60,7 @@ TEST_F(GagTest, UseStartsEachGagThroughItsTableEntry) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.gag);
-    ResetLevelState();
+    ResetFoundryState();
     BuildWalkRowTable();
     PutHero(6, 100, UPPER_FLOOR_Y);
     foundry.selected_gag = c.gag;
@@ -71,7 +73,7 @@ TEST_F(GagTest, UseStartsEachGagThroughItsTableEntry) {
 
 TEST_F(GagTest, UseWithoutAGagJumpsAndTakesTheSpaceBar) {
   for (auto [walk, speed] : {std::pair{2, 8}, {0, 8}, {-1, -8}}) {
-    ResetLevelState();
+    ResetFoundryState();
     foundry.walk_state = static_cast<int8_t>(walk);
     KeyTable[SCAN_SPACE] = 0xFF;
     HandleUseKey();
@@ -84,7 +86,7 @@ TEST_F(GagTest, UseWithoutAGagJumpsAndTakesTheSpaceBar) {
 
 TEST_F(GagTest, UseDoesNothingWhileFallingStunnedDippingOrInAnAction) {
   for (int what = 0; what < 4; what++) {
-    ResetLevelState();
+    ResetFoundryState();
     foundry.fall_state = what == 0;
     foundry.hero_stunned = what == 1;
     foundry.dip_state = what == 2;
@@ -119,7 +121,7 @@ TEST_F(GagTest, TheDipItemsPlacingRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ResetLevelState();
+    ResetFoundryState();
     BuildWalkRowTable();
     const int row = c.y >= 100 ? LOWER_ROW : UPPER_ROW;
     for (int col = 0; col < ROOM_COLUMNS; col++) Cell(UPPER_ROW, col) = Cell(LOWER_ROW, col) = 0;
@@ -258,7 +260,7 @@ TEST_F(GagTest, EachGagAmusesTheCreatureOnTheHerosFloorUnderItsId) {
   for (const Case& c : cases) {
     for (int16_t creature_y : {LOWER_FLOOR_Y, UPPER_FLOOR_Y}) {
       SCOPED_TRACE(testing::Message() << c.gag << " " << creature_y);
-      ResetLevelState();
+      ResetFoundryState();
       BuildWalkRowTable();
       PutHero(2, 20, LOWER_FLOOR_Y);
       foundry.RoomCreature[2].state = 0;
@@ -288,3 +290,5 @@ TEST_F(GagTest, TheGagIconShowsTheGagInHand) {
 }
 
 }  // namespace
+
+}  // namespace foundry

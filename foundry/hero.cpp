@@ -7,8 +7,10 @@
 #include "common/masked_blit.h"
 #include "foundry/creatures.h"
 #include "foundry/elevators_and_falls.h"
-#include "foundry/level_state.h"
+#include "foundry/foundry_state.h"
 #include "foundry/room_display.h"
+
+namespace foundry {
 
 namespace {
 
@@ -200,3 +202,5 @@ void BlitPlayerInShaft(const SpriteRecord& sprite) {
                      static_cast<uint16_t>(4 * w * h)};
   BlitMasked(shown);
 }
+
+}  // namespace foundry

@@ -6,6 +6,8 @@
 
 #include "common/sprite.h"
 
+namespace foundry {
+
 // Picture n of the hero's pictures for the hero's record.
 void SetHeroPicture(int n);
 
@@ -20,3 +22,5 @@ void DrawHero();
 void BlitPlayerInShaft(const SpriteRecord& sprite);
 // Stunned from now on (falls, hits); the pictures start over.
 void StunHero();
+
+}  // namespace foundry

@@ -8,14 +8,16 @@
 
 #include "common/handlers.h"
 #include "common/pages.h"
-#include "foundry/level_state.h"
+#include "foundry/foundry_state.h"
+
+namespace foundry {
 
 namespace {
 
 class HeroTest : public ::testing::Test {
  protected:
   HeroTest() {
-    ResetLevelState();
+    ResetFoundryState();
     BuildWalkRowTable();
     tick_count = 0;
   }
@@ -154,7 +156,7 @@ TEST_F(HeroTest, AJumpRisesSixteenPixelsAndLandsInTheFourteenthFrame) {
       {0, 8, 4, 0, 17}, {2, 8, 4, 14 * 8, 27}, {-2, -8, -4, -14 * 8, 30}, {-1, -8, 4, 0, 30}};
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.walk_state));
-    ResetLevelState();
+    ResetFoundryState();
     hero.x = 150;
     foundry.walk_state = c.walk_state;
     foundry.jump_active = 1;
@@ -291,3 +293,5 @@ TEST_F(HeroTest, TheShaftBlitDoesNotWrapAtTheRightEdge) {
 }
 
 }  // namespace
+
+}  // namespace foundry

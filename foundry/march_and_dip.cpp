@@ -4,9 +4,11 @@
 #include "common/masked_blit.h"
 #include "foundry/creatures.h"
 #include "foundry/hero.h"
-#include "foundry/level_state.h"
+#include "foundry/foundry_state.h"
 #include "foundry/room_display.h"
 #include "foundry/strikes_and_endings.h"
+
+namespace foundry {
 
 namespace {
 
@@ -181,3 +183,5 @@ void UpdateDip() {
     case 3: UpdateFinale(); return;
   }
 }
+
+}  // namespace foundry

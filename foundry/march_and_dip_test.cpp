@@ -8,16 +8,18 @@
 
 #include "common/handlers.h"
 #include "common/song.h"
-#include "foundry/level_test_support.h"
+#include "foundry/foundry_test_support.h"
 #include "foundry/strikes_and_endings.h"
 #include "platform/machine.h"
+
+namespace foundry {
 
 namespace {
 
 class MarchTest : public ::testing::Test {
  protected:
   MarchTest() {
-    ResetLevelState();
+    ResetFoundryState();
     BuildWalkRowTable();
     tick_count = 1000;
   }
@@ -119,7 +121,7 @@ TEST_F(DipTest, InRoomTenADipRightOfEightyEightStartsTheFinale) {
   EXPECT_EQ(foundry.finale_sprite.y, 180);
 }
 
-class StrikeScreenTest : public foundry_test::RunningLevelTest {
+class StrikeScreenTest : public test::RunningLevelTest {
  protected:
   // Bucket icons on the page now shown, by their places.
   int IconsShown() {
@@ -194,3 +196,5 @@ TEST_F(EndingDeathTest, TheFinaleRunsSeventyFramesIntoTheWinEnding) {
 }
 
 }  // namespace
+
+}  // namespace foundry

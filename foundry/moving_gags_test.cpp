@@ -9,14 +9,16 @@
 
 #include "common/handlers.h"
 #include "foundry/gags.h"
-#include "foundry/level_state.h"
+#include "foundry/foundry_state.h"
+
+namespace foundry {
 
 namespace {
 
 class MovingGagTest : public ::testing::Test {
  protected:
   MovingGagTest() {
-    ResetLevelState();
+    ResetFoundryState();
     BuildWalkRowTable();
     tick_count = 6000;
     for (int c = 0; c < ROOM_COLUMNS; c++) Cell(6, LOWER_ROW, c) = 0;
@@ -296,7 +298,7 @@ TEST_F(MovingGagTest, OnlyAboveSixteenDoesThePillarStopTheVehicle) {
   };
   for (const Case& c : {Case{11, false}, Case{13, true}}) {
     SCOPED_TRACE(c.pillar_column);
-    ResetLevelState();
+    ResetFoundryState();
     BuildWalkRowTable();
     for (int col = 0; col < ROOM_COLUMNS; col++) Cell(6, LOWER_ROW, col) = 0;
     Cell(6, LOWER_ROW, c.pillar_column) = CELL_PILLAR;
@@ -380,7 +382,7 @@ TEST_F(MovingGagTest, TheVehicleEndsOnAWallAndAtTheEndsOfTheStrips) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.room);
-    ResetLevelState();
+    ResetFoundryState();
     BuildWalkRowTable();
     for (int col = 0; col < ROOM_COLUMNS; col++) Cell(c.room, LOWER_ROW, col) = 0;
     PutHero(c.room, c.x, LOWER_FLOOR_Y);
@@ -396,7 +398,7 @@ TEST_F(MovingGagTest, TheVehicleEndsOnAWallAndAtTheEndsOfTheStrips) {
     EXPECT_EQ(foundry.current_action == 0, c.ended);
   }
   // A wall ahead: the step is undone and the ride ends.
-  ResetLevelState();
+  ResetFoundryState();
   BuildWalkRowTable();
   PutHero(8, 200, LOWER_FLOOR_Y);  // walls from x 256
   StartVehicle();
@@ -417,3 +419,5 @@ TEST_F(MovingGagTest, AVehicleStoppedOverAPitDropsTheHeroIn) {
 }
 
 }  // namespace
+
+}  // namespace foundry

@@ -4,8 +4,10 @@
 #include "common/masked_blit.h"
 #include "foundry/foundry_program.h"
 #include "foundry/hero.h"
-#include "foundry/level_state.h"
+#include "foundry/foundry_state.h"
 #include "foundry/room_display.h"
+
+namespace foundry {
 
 namespace {
 
@@ -132,3 +134,5 @@ void UpdateHang() {
     PrepareRoomFrame();
   }
 }
+
+}  // namespace foundry

@@ -2,7 +2,11 @@
 // and the hang from the ceiling or the hook (gag 2).
 #pragma once
 
+namespace foundry {
+
 void StartReach();
 void UpdateReach();
 void StartHang();
 void UpdateHang();
+
+}  // namespace foundry

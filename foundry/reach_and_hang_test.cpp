@@ -6,14 +6,16 @@
 
 #include "common/handlers.h"
 #include "foundry/gags.h"
-#include "foundry/level_state.h"
+#include "foundry/foundry_state.h"
+
+namespace foundry {
 
 namespace {
 
 class ReachTest : public ::testing::Test {
  protected:
   ReachTest() {
-    ResetLevelState();
+    ResetFoundryState();
     BuildWalkRowTable();
     tick_count = 3000;
     for (int c = 0; c < ROOM_COLUMNS; c++) Cell(LOWER_ROW, c) = Cell(UPPER_ROW, c) = 0;
@@ -145,7 +147,7 @@ TEST_F(HangTest, TheHangNeedsTheUpperFloorAndNoPillarOverhead) {
   for (const Case& c :
        {Case{100, LOWER_FLOOR_Y, -1}, Case{100, UPPER_FLOOR_Y, 12}, Case{100, UPPER_FLOOR_Y, 14},
         Case{312, UPPER_FLOOR_Y, 39}, Case{-10, UPPER_FLOOR_Y, 0}}) {
-    ResetLevelState();
+    ResetFoundryState();
     BuildWalkRowTable();
     foundry.current_room = 7;
     for (int col = 0; col < ROOM_COLUMNS; col++) Cell(UPPER_ROW, col) = 0;
@@ -169,7 +171,7 @@ TEST_F(HangTest, AtTheRoomsEdgesTheHeroHangs) {
     int grip_column;  // -1: off the row
   };
   for (const Case& c : {Case{304, 39}, Case{312, -1}, Case{-8, 0}, Case{-10, -1}}) {
-    ResetLevelState();
+    ResetFoundryState();
     BuildWalkRowTable();
     foundry.current_room = 7;
     for (int col = 0; col < ROOM_COLUMNS; col++) Cell(UPPER_ROW, col) = 0;
@@ -221,3 +223,5 @@ TEST_F(HangTest, InRoomFourAStartedHookWithinReachIsGrabbed) {
 }
 
 }  // namespace
+
+}  // namespace foundry

@@ -6,7 +6,9 @@
 #include "common/masked_blit.h"
 #include "common/pages.h"
 #include "common/picture_file.h"
-#include "foundry/level_state.h"
+#include "foundry/foundry_state.h"
+
+namespace foundry {
 
 uint8_t TileData[TILE_DATA_BYTES];
 uint16_t TileOffsetTable[TILES];
@@ -123,3 +125,5 @@ void DrawCeilingHole(int column) {
   marker.x = static_cast<int16_t>(8 * column);
   BlitMasked(marker);
 }
+
+}  // namespace foundry

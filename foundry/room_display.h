@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace foundry {
+
 constexpr int TILES = 322;
 constexpr uint16_t TILE_BYTES = 32;
 constexpr uint16_t TILE_DATA_BYTES = 10312;
@@ -28,3 +30,5 @@ void PrepareRoomFrame();
 void DrawRoomItems();
 void DrawFloorItem(uint16_t cell, int column, int16_t y);
 void DrawCeilingHole(int column);
+
+}  // namespace foundry

@@ -8,15 +8,17 @@
 
 #include "common/pages.h"
 #include "common/test_support.h"
-#include "foundry/level_state.h"
+#include "foundry/foundry_state.h"
 #include "platform/machine.h"
+
+namespace foundry {
 
 namespace {
 
 class RoomDisplayTest : public ::testing::Test {
  protected:
   RoomDisplayTest() : scope_(test::DriveConfig(&dir_)) {
-    ResetLevelState();
+    ResetFoundryState();
     BuildWalkRowTable();
     std::memset(TileData, 0, sizeof TileData);
     std::memset(ScratchBuffer, 0, sizeof ScratchBuffer);
@@ -156,3 +158,5 @@ TEST_F(RoomDisplayTest, FloorItemsAndHolesAreDrawnButNotUnderUpperPillars) {
 }
 
 }  // namespace
+
+}  // namespace foundry

@@ -5,11 +5,13 @@
 
 #include "common/handlers.h"
 #include "common/opaque_blit.h"
-#include "foundry/level_test_support.h"
+#include "foundry/foundry_test_support.h"
+
+namespace foundry {
 
 namespace {
 
-class RouteTest : public foundry_test::RunningLevelTest {
+class RouteTest : public test::RunningLevelTest {
  protected:
   // Frames with `key` held until `done`, at most `limit`.
   template <class Done>
@@ -79,3 +81,5 @@ TEST_F(RouteTest, ADipLeftOfThePitsInRoomTenComesUpInRoomNine) {
 }
 
 }  // namespace
+
+}  // namespace foundry

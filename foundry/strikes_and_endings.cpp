@@ -10,8 +10,10 @@
 #include "common/pc_ports.h"
 #include "common/song.h"
 #include "foundry/foundry_program.h"
-#include "foundry/level_state.h"
+#include "foundry/foundry_state.h"
 #include "platform/platform.h"
+
+namespace foundry {
 
 namespace {
 
@@ -157,3 +159,5 @@ void PlayFoundryWinEnding() {
   SetModeAtRetrace();
   pc::DosTerminate(EXIT_ENDED);
 }
+
+}  // namespace foundry

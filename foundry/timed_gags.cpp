@@ -8,6 +8,8 @@
 #include "foundry/hero.h"
 #include "foundry/room_display.h"
 
+namespace foundry {
+
 namespace {
 
 struct BlastFrame {
@@ -233,3 +235,5 @@ void UpdateSlowWalk() {
   if (foundry.reversal_active != 0) speed = static_cast<int16_t>(-speed);
   foundry.hero_speed = speed;
 }
+
+}  // namespace foundry

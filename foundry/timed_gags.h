@@ -3,6 +3,8 @@
 // and the slide and the slow walk that the floor items start.
 #pragma once
 
+namespace foundry {
+
 void StartBlastGag();
 void UpdateBlastGag();
 void StartHide();
@@ -15,3 +17,5 @@ void StartScriptedMove();
 void UpdateScriptedMove();
 void UpdateSlide();
 void UpdateSlowWalk();
+
+}  // namespace foundry

@@ -7,14 +7,16 @@
 #include "common/handlers.h"
 #include "foundry/gags.h"
 #include "foundry/hero.h"
-#include "foundry/level_state.h"
+#include "foundry/foundry_state.h"
+
+namespace foundry {
 
 namespace {
 
 class TimedGagTest : public ::testing::Test {
  protected:
   TimedGagTest() {
-    ResetLevelState();
+    ResetFoundryState();
     BuildWalkRowTable();
     tick_count = 1000;
     PutHero(6, 100, LOWER_FLOOR_Y);
@@ -132,7 +134,7 @@ TEST_F(TimedGagTest, TimersEndOnceTheirTimeHasPassedHoweverLongAgo) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.timer << " " << c.since);
-    ResetLevelState();
+    ResetFoundryState();
     BuildWalkRowTable();
     PutHero(6, 100, LOWER_FLOOR_Y);
     tick_count = 1000;
@@ -213,3 +215,5 @@ TEST_F(TimedGagTest, TheSlowWalkCreepsForASecondAgainstAReversal) {
 }
 
 }  // namespace
+
+}  // namespace foundry

@@ -6,9 +6,11 @@
 #include "foundry/elevators_and_falls.h"
 #include "foundry/foundry_program.h"
 #include "foundry/hero.h"
-#include "foundry/level_state.h"
+#include "foundry/foundry_state.h"
 #include "foundry/moving_gags.h"
 #include "foundry/room_display.h"
+
+namespace foundry {
 
 namespace {
 
@@ -190,3 +192,5 @@ void UpdateVehicle() {
   BlitMasked(vehicle);
   if (KeyHeld(SCAN_X)) EndRide();
 }
+
+}  // namespace foundry

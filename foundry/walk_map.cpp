@@ -1,6 +1,8 @@
 #include "foundry/walk_map.h"
 
-#include "foundry/level_state.h"
+#include "foundry/foundry_state.h"
+
+namespace foundry {
 
 void BuildWalkRowTable() {
   for (int k = 0; k < WALK_ROW_ENTRIES; k++)
@@ -30,3 +32,5 @@ uint16_t RoomCell(int room, int row, int column) {
   if (column < 0 || column >= ROOM_COLUMNS || room < 0 || room >= ROOMS) return 0;
   return foundry.WalkMap[CellIndex(room, row, column)];
 }
+
+}  // namespace foundry

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+namespace foundry {
+
 constexpr int ROOMS = 11;
 constexpr int ROOM_COLUMNS = 40;
 constexpr int ROOM_CELLS = 2 * ROOM_COLUMNS;
@@ -156,3 +158,5 @@ WalkCell GetWalkCell(int16_t x);
 uint16_t RoomCell(int room, int row, int column);
 // Floor division by 8, as an arithmetic shift.
 constexpr int Column(int x) { return x >> 3; }
+
+}  // namespace foundry

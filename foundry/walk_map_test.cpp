@@ -4,14 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include "foundry/level_state.h"
+#include "foundry/foundry_state.h"
+
+namespace foundry {
 
 namespace {
 
 class WalkMapTest : public ::testing::Test {
  protected:
   WalkMapTest() {
-    ResetLevelState();
+    ResetFoundryState();
     BuildWalkRowTable();
   }
 };
@@ -71,3 +73,5 @@ TEST_F(WalkMapTest, TheWalkRowTableStepsByARoom) {
 }
 
 }  // namespace
+
+}  // namespace foundry

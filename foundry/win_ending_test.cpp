@@ -8,15 +8,17 @@
 #include <fstream>
 #include <iterator>
 
-#include "foundry/level_test_support.h"
+#include "foundry/foundry_test_support.h"
 #include "foundry/strikes_and_endings.h"
 #include "tools/mkdata/canvas.h"
 #include "tools/mkdata/formats.h"
 
+namespace foundry {
+
 namespace {
 
 namespace fs = std::filesystem;
-using foundry_test::Image;
+using test::Image;
 
 constexpr uint8_t EGA_RGB[16][3] = {
     {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
@@ -60,7 +62,7 @@ std::vector<Still> Stills(const std::string& dir, uint64_t min_frames) {
   std::vector<Still> all;
   for (const std::string& file : files) {
     const uint64_t frame = std::stoull(fs::path(file).stem().string().substr(6));
-    Image shot = foundry_test::ReadPng(file);
+    Image shot = test::ReadPng(file);
     if (!all.empty() && shot.rgb == all.back().rgb && frame == all.back().first + all.back().frames) {
       all.back().frames++;
     } else {
@@ -74,7 +76,7 @@ std::vector<Still> Stills(const std::string& dir, uint64_t min_frames) {
   return stills;
 }
 
-class WinEndingTest : public foundry_test::RunningLevelTest {
+class WinEndingTest : public test::RunningLevelTest {
  protected:
   // The ending run to its end in a child, every frame shot into `dir`.
   void PlayEnding(uint8_t lounge_result, const std::string& dir) {
@@ -166,3 +168,5 @@ TEST_F(WinEndingTest, AMissingLosePictureShowsWhatTheScratchBufferHeld) {
 }
 
 }  // namespace
+
+}  // namespace foundry

@@ -6,6 +6,8 @@
 #include "opener/opener_state.h"
 #include "platform/platform.h"
 
+namespace opener {
+
 namespace {
 
 constexpr uint8_t CHANNEL0_LATCH = 0x04;
@@ -81,3 +83,5 @@ void MeasureFrameClocks() {
   opener.frame_clocks = FrameClocksFrom(wraps, count);
   RemoveCalibrationHook();
 }
+
+}  // namespace opener

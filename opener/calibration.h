@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace opener {
+
 constexpr int CALIBRATION_FRAMES = 32;
 // A count latched this close to a wrap may miss a wrap that is still
 // waiting to be served: the frames are measured again.
@@ -17,3 +19,5 @@ void CountPitWrap();
 void RemoveCalibrationHook();
 // The formula on a wrap count and a latched count, in 16-bit arithmetic.
 uint16_t FrameClocksFrom(uint16_t wraps, uint16_t count);
+
+}  // namespace opener

@@ -7,6 +7,8 @@
 #include "common/handlers.h"
 #include "opener/opener_test_support.h"
 
+namespace opener {
+
 namespace {
 
 TEST(FrameClocksFormulaTest, RoundsToTheNearestClockMinusOne) {
@@ -50,3 +52,5 @@ INSTANTIATE_TEST_SUITE_P(Refresh, MeasureFrameClocksTest,
                          ::testing::Values(std::pair<int, uint16_t>{60, 19885}, std::pair<int, uint16_t>{70, 17044}));
 
 }  // namespace
+
+}  // namespace opener

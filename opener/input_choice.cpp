@@ -9,6 +9,8 @@
 #include "opener/opener_state.h"
 #include "platform/platform.h"
 
+namespace opener {
+
 namespace {
 
 constexpr const char* MENU_TITLE = "Choose either Keyboard or Joystick\r\n$";
@@ -109,3 +111,5 @@ void ChooseInputDevice() {
   pc::Out8(CRTC_PORT, CRTC_OFFSET);
   pc::Out8(CRTC_DATA_PORT, LINE_WORDS);
 }
+
+}  // namespace opener

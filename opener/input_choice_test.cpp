@@ -12,6 +12,8 @@
 #include "platform/gameport.h"
 #include "platform/keyboard.h"
 
+namespace opener {
+
 namespace {
 
 void Press(const std::string& name, bool shifted = false) {
@@ -186,3 +188,5 @@ TEST(CentreJoystickSlowPortTest, HorizontalCountOfZeroIsMeasuredAgain) {
 }
 
 }  // namespace
+
+}  // namespace opener

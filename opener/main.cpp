@@ -1,4 +1,4 @@
 #include "opener/opener.h"
 #include "platform/platform.h"
 
-int main(int argc, char** argv) { return pc::RunProgram("opener", argc, argv, RunOpener); }
+int main(int argc, char** argv) { return pc::RunProgram("opener", argc, argv, opener::RunOpener); }

@@ -12,6 +12,8 @@
 #include "opener/presentation.h"
 #include "platform/platform.h"
 
+namespace opener {
+
 void RunOpener() {
   MeasureFrameClocks();
   ChooseInputDevice();
@@ -35,3 +37,5 @@ void EndOpener() {
   WriteHandOffBlock(block, HANDOFF_JOY_CENTRES | HANDOFF_FRAME_CLOCKS);
   pc::DosTerminate(0);
 }
+
+}  // namespace opener

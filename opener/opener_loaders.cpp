@@ -9,6 +9,8 @@
 #include "common/picture_file.h"
 #include "platform/platform.h"
 
+namespace opener {
+
 namespace {
 
 constexpr uint8_t READ_ONLY = 0;
@@ -136,3 +138,5 @@ bool LoadCreditPicture(const char* name, uint8_t* dest, uint32_t capacity, Pictu
   info.mask_offset = static_cast<uint16_t>(4 * header.plane_bytes);
   return true;
 }
+
+}  // namespace opener

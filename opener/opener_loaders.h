@@ -8,6 +8,8 @@
 
 #include "opener/opener_state.h"
 
+namespace opener {
+
 // pack_length, pack_escape and the packed bytes in pack_buffer, from the
 // current directory, drive B:\ or, after a bell, a message and a key,
 // drive A:\, over and over until one opens. The current drive stays.
@@ -21,3 +23,5 @@ bool LoadSpritePicture(const char* name, uint8_t* dest, uint32_t capacity);
 bool LoadFigurePicture(const char* name, uint8_t* dest, uint32_t capacity, PictureInfo& info);
 // A sprite; height, width and mask offset in info.
 bool LoadCreditPicture(const char* name, uint8_t* dest, uint32_t capacity, PictureInfo& info);
+
+}  // namespace opener

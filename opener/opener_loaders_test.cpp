@@ -13,6 +13,8 @@
 #include "opener/presentation.h"
 #include "platform/keyboard.h"
 
+namespace opener {
+
 namespace {
 
 using test::Bytes;
@@ -270,3 +272,5 @@ TEST(LoadOpenerAssetsTest, EachMissingPictureRingsOnceAndIsNotDrawable) {
 }
 
 }  // namespace
+
+}  // namespace opener

@@ -7,6 +7,8 @@
 #include "common/pages.h"
 #include "platform/platform.h"
 
+namespace opener {
+
 namespace {
 
 void ScrollIn(bool blocked) {
@@ -60,3 +62,5 @@ void ClearBothPages() {
   pc::EnableInterrupts();
   SetGraphics(GC_ENABLE_SET_RESET, 0x00);
 }
+
+}  // namespace opener

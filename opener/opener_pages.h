@@ -2,6 +2,8 @@
 // a retrace ends, and its page set-up and clears.
 #pragma once
 
+namespace opener {
+
 // Shows the back page; back_page swaps.
 void FlipPageAtRetraceEnd();
 // 100-step scroll from the shown page to the back page; interrupts are off
@@ -15,3 +17,5 @@ void ScrollInPageOneBlocked();
 void ShowPageZero();
 // Both pages colour 0, nothing beyond them (the hand-off block stays).
 void ClearBothPages();
+
+}  // namespace opener

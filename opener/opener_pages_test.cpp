@@ -9,6 +9,8 @@
 #include "common/pages.h"
 #include "opener/opener_test_support.h"
 
+namespace opener {
+
 namespace {
 
 class OpenerPagesTest : public ::testing::Test {
@@ -93,3 +95,5 @@ TEST_F(OpenerPagesTest, BlockedScrollCountsNoTicksTheOtherDoes) {
 }
 
 }  // namespace
+
+}  // namespace opener

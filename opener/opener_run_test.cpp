@@ -25,6 +25,8 @@
 #include "tools/mkdata/formats.h"
 #include "tools/mkdata/music.h"
 
+namespace opener {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -480,3 +482,5 @@ TEST(OpenerRunTest, MissingPicturesRingOnceEachAndThePresentationGoesOn) {
 }
 
 }  // namespace
+
+}  // namespace opener

@@ -8,6 +8,8 @@
 #include "opener/opener_state.h"
 #include "platform/platform.h"
 
+namespace opener {
+
 namespace {
 
 SongNote NoteAt(uint16_t offset) {
@@ -68,3 +70,5 @@ void WaitSecondsOrSkip(int8_t seconds) {
   MarkTime();
   WaitSinceMark(seconds);
 }
+
+}  // namespace opener

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace opener {
+
 // Per tick, from TickIsr: the skip poll, then one step of the song.
 void OpenerSongTick();
 // The first CLOSING_SONG_BYTES of the closing song over the start of song_buffer.
@@ -13,3 +15,5 @@ void MarkTime();
 // once after a skip.
 void WaitSinceMark(int8_t seconds);
 void WaitSecondsOrSkip(int8_t seconds);
+
+}  // namespace opener

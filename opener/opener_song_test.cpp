@@ -9,6 +9,8 @@
 #include "opener/opener_test_support.h"
 #include "platform/gameport.h"
 
+namespace opener {
+
 namespace {
 
 class OpenerSongTest : public ::testing::Test {
@@ -134,3 +136,5 @@ TEST_F(OpenerSongTest, WaitsCountFromTheMarkAndEndAtOnceAfterASkip) {
 }
 
 }  // namespace
+
+}  // namespace opener

@@ -1,3 +1,7 @@
 #include "opener/opener_state.h"
 
+namespace opener {
+
 OpenerState opener;
+
+}  // namespace opener

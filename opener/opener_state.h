@@ -9,6 +9,8 @@
 #include "common/sprite.h"
 #include "opener/presentation_tables.h"
 
+namespace opener {
+
 // Per loaded picture. For one-plane figures only height and width are kept.
 // A width of 0 means nothing was loaded, and the picture is not drawn.
 struct PictureInfo {
@@ -74,3 +76,5 @@ struct OpenerState {
 };
 
 extern OpenerState opener;
+
+}  // namespace opener

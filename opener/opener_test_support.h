@@ -11,7 +11,12 @@
 #include "platform/ega.h"
 #include "platform/machine.h"
 
+namespace opener {
+
 namespace test {
+
+// The library's test support comes along.
+using namespace ::test;
 
 // The library's and the opener's state at program start.
 inline void ResetOpener() {
@@ -62,3 +67,5 @@ inline void NextFrame() {
 }
 
 }  // namespace test
+
+}  // namespace opener

@@ -11,6 +11,8 @@
 #include "opener/opener_pages.h"
 #include "opener/opener_test_support.h"
 
+namespace opener {
+
 namespace {
 
 using test::Bytes;
@@ -145,3 +147,5 @@ TEST_F(PageVariantsTest, BlockedFlipAndScrollLetNoTickThrough) {
 }
 
 }  // namespace
+
+}  // namespace opener

@@ -14,6 +14,8 @@
 #include "opener/opener_state.h"
 #include "platform/platform.h"
 
+namespace opener {
+
 namespace {
 
 bool Skipped() { return opener.skip_requested == 1; }
@@ -179,3 +181,5 @@ bool PlayClosingScene() {
   while (opener.song_ended != 1) pc::Idle();
   return true;
 }
+
+}  // namespace opener

@@ -4,8 +4,12 @@
 // skip, and the opener then ends at once.
 #pragma once
 
+namespace opener {
+
 void LoadOpenerAssets();
 bool ShowTitle();
 bool ShowCredits();
 // Returns when the closing song has ended.
 bool PlayClosingScene();
+
+}  // namespace opener

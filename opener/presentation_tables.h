@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace opener {
+
 constexpr int CREDIT_PICTURES = 27;
 constexpr int CREDIT_SCREENS = 8;
 constexpr int CREDIT_ENTRIES_MAX = 7;
@@ -117,3 +119,5 @@ constexpr int8_t OPENING_PICTURE_SECONDS = 5;
 constexpr int8_t TITLE_SECONDS = 9;
 constexpr int8_t FRIDGE_SECONDS = 5;
 constexpr int8_t CLOSING_FRAME_SECONDS = 7;
+
+}  // namespace opener

@@ -1,4 +1,4 @@
 #include "platform/platform.h"
 #include "runner/runner.h"
 
-int main(int argc, char** argv) { return pc::RunProgram("runner", argc, argv, RunGames); }
+int main(int argc, char** argv) { return pc::RunProgram("runner", argc, argv, runner::RunGames); }

@@ -2,6 +2,8 @@
 #include "platform/platform.h"
 #include "runner/runner.h"
 
+namespace runner {
+
 const char DISK1_MESSAGE[] = "Please Insert Disk 1 in Drive A:\r\n$";
 const char DISK2_MESSAGE[] = "Please Insert Disk 2 in Drive A:\r\n$";
 
@@ -42,3 +44,5 @@ bool PromptPlayAgain() {
     if (scan == SCAN_KEY_Y) return true;
   }
 }
+
+}  // namespace runner

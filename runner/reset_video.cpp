@@ -2,6 +2,8 @@
 #include "platform/platform.h"
 #include "runner/runner.h"
 
+namespace runner {
+
 // Mode 0Dh with its registers stated outright, whatever a level left.
 void ResetVideo() {
   pc::BiosSetMode(MODE_0D);
@@ -16,3 +18,5 @@ void ResetVideo() {
   SetStartAddress(0x0000);
   pc::BiosSetCursor(0, 0, 0);
 }
+
+}  // namespace runner

@@ -4,6 +4,8 @@
 #include "platform/platform.h"
 #include "runner/runner.h"
 
+namespace runner {
+
 RunnerState runner;
 
 namespace {
@@ -184,3 +186,5 @@ void RunGames() {
   RunnerStep step = STEP_OPENER;
   for (;;) step = RunStep(step);
 }
+
+}  // namespace runner

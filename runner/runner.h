@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace runner {
+
 constexpr uint16_t RUNNER_PARAGRAPHS = 0x200;  // 8 KB
 constexpr uint8_t SCAN_KEY_Y = 0x15;
 constexpr uint8_t SCAN_KEY_N = 0x31;
@@ -57,3 +59,5 @@ void ResetVideo();
 void PromptDisk(const char* message);
 // true: a new game (Y); false: quit (N).
 bool PromptPlayAgain();
+
+}  // namespace runner

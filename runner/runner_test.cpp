@@ -21,6 +21,8 @@
 #include "platform/machine.h"
 #include "platform/process.h"
 
+namespace runner {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -525,3 +527,5 @@ TEST_F(RunnerTest, ARetryAfterTheDisk1PromptWritesTheFieldsOfTheDriveThatFailed)
 }
 
 }  // namespace
+
+}  // namespace runner

@@ -21,6 +21,9 @@
 #include "tools/mkdata/music.h"
 
 namespace mkdata {
+
+// The pictures and walk map are laid out as the level reads them.
+using namespace foundry;
 namespace {
 
 // ---- Sizes the level's buffers and tables fix ----------------------------

@@ -15,6 +15,9 @@
 #include "tools/mkdata/music.h"
 
 namespace mkdata {
+
+// The presentation is laid out as the opener reads it.
+using namespace opener;
 namespace {
 
 constexpr int SCREEN_W = 320;

@@ -21,10 +21,15 @@
 #include "common/song.h"
 #include "common/test_support.h"
 #include "foundry/foundry_program.h"
-#include "foundry/level_state.h"
+#include "foundry/foundry_state.h"
 #include "platform/machine.h"
 
-namespace foundry_test {
+namespace foundry {
+
+namespace test {
+
+// The library's test support comes along.
+using namespace ::test;
 
 inline pc::Config DataDriveConfig() {
   pc::Config config;
@@ -38,7 +43,7 @@ class LevelTest : public ::testing::Test {
   LevelTest() : scope_(DataDriveConfig()) {
     test::ResetLibrary();
     std::memset(joy_flags, 0, sizeof joy_flags);
-    ResetLevelState();
+    ResetFoundryState();
     BuildWalkRowTable();
     foundry.rendered_room = NO_ROOM_RENDERED;
   }
@@ -164,4 +169,6 @@ inline std::string ReadText(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-}  // namespace foundry_test
+}  // namespace test
+
+}  // namespace foundry

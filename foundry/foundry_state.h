@@ -9,6 +9,8 @@
 #include "foundry/foundry_pictures.h"
 #include "foundry/walk_map.h"
 
+namespace foundry {
+
 using Tick = uint16_t;
 
 constexpr int16_t UPPER_FLOOR_Y = 50;
@@ -62,7 +64,7 @@ constexpr RoomCreatureRecord NO_ROOM_CREATURE{NO_CREATURE, -1, -1, -1, -1, 0xFFF
 
 constexpr int MARCH_BLINKS = 16;
 
-struct LevelState {
+struct FoundryState {
   // ---- Hero and room ----
   SpriteRecord hero_sprite{LOWER_FLOOR_Y, 151, 4, 24, hero_pictures[0], HERO_MASK_OFFSET};
   uint16_t current_room = 0;
@@ -225,7 +227,9 @@ struct LevelState {
   SpriteRecord strike_icon{20, 48, 4, 24, bucket_picture, HERO_MASK_OFFSET};
 };
 
-extern LevelState foundry;
+extern FoundryState foundry;
 
 // The state the level starts with (tests start every case from here).
-void ResetLevelState();
+void ResetFoundryState();
+
+}  // namespace foundry

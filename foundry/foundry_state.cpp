@@ -1,0 +1,9 @@
+#include "foundry/foundry_state.h"
+
+namespace foundry {
+
+FoundryState foundry;
+
+void ResetFoundryState() { foundry = FoundryState{}; }
+
+}  // namespace foundry

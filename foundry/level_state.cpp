@@ -1,5 +1,0 @@
-#include "foundry/level_state.h"
-
-LevelState foundry;
-
-void ResetLevelState() { foundry = LevelState{}; }
