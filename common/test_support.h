@@ -19,34 +19,14 @@
 #include "common/song.h"
 #include "platform/clock.h"
 #include "platform/machine.h"
+#include "testaids/testkit/testkit.h"
 
 namespace test {
 
 using Bytes = std::vector<uint8_t>;
 
 // A host directory that serves as a drive for the scope of a test.
-class TempDir {
- public:
-  TempDir() {
-    char pattern[] = "/tmp/common-test-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    if (made) path_ = made;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::string& path() const { return path_; }
-  void Write(const std::string& name, const Bytes& bytes) const {
-    FILE* f = std::fopen((path_ + "/" + name).c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  }
-
- private:
-  std::string path_;
-};
+using testkit::TempDir;
 
 inline pc::Config DriveConfig(const TempDir* a, const TempDir* b = nullptr) {
   pc::Config config;

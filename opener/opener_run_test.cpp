@@ -3,8 +3,6 @@
 // the WAV, the hand-off block, and the scripted ways of choosing, skipping
 // and missing files.
 #include <gtest/gtest.h>
-#include <png.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -21,6 +19,7 @@
 #include "opener/opener_test_support.h"
 #include "opener/presentation_tables.h"
 #include "platform/gameport.h"
+#include "testaids/testkit/testkit.h"
 #include "tools/mkdata/canvas.h"
 #include "tools/mkdata/formats.h"
 #include "tools/mkdata/music.h"
@@ -51,27 +50,24 @@ struct PlayedRun {
 };
 
 // The opener started alone, with `script`; `options` add captures or drives.
-PlayedRun PlayOpener(const test::TempDir& dir, const std::string& script, const std::string& options = "") {
-  const std::string script_file = dir.path() + "/script.txt", trace = dir.path() + "/trace.txt";
-  std::ofstream(script_file) << script;
-  fs::remove(trace);
-  const std::string command = std::string("'") + PLAY_EXE + "' --headless --program opener --script '" + script_file +
-                              "' --trace '" + trace + "' --until 200 " + options + " > /dev/null 2>&1";
+PlayedRun PlayOpener(const test::TempDir& dir, const std::string& script, const std::vector<std::string>& options = {}) {
+  dir.Write("script.txt", script);
+  fs::remove(dir / "trace.txt");
+  std::vector<std::string> args = {"--headless", "--program", "opener", "--script", dir / "script.txt",
+                                   "--trace", dir / "trace.txt", "--until", "200"};
+  args.insert(args.end(), options.begin(), options.end());
   PlayedRun run;
-  const int status = std::system(command.c_str());
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream lines(trace);
-  for (std::string line; std::getline(lines, line);) {
-    std::istringstream words(line);
-    std::string what, name, code, handoff;
-    uint64_t frame = 0;
-    if (!(words >> frame >> what >> name) || what != "end" || name != "opener") continue;
-    words >> code >> handoff;
+  const testkit::Outcome played = testkit::Play(args);
+  run.status = played.code;
+  EXPECT_TRUE(run.status == 0 || run.status == 124) << "play ended with " << run.status << ": " << played.output;
+  for (const testkit::TraceRecord& r : testkit::ReadTrace(dir / "trace.txt")) {
+    if (r.start || r.name != "opener") continue;
     run.ended = true;
-    run.end_frame = frame;
-    run.code = std::stoi(code.substr(code.find('=') + 1));
-    const std::string hex = handoff.substr(handoff.find('=') + 1);
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) run.handoff.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    run.end_frame = r.frame;
+    run.code = r.code;
+    for (size_t i = 0; i + 1 < r.handoff.size(); i += 2) {
+      run.handoff.push_back(static_cast<uint8_t>(std::stoi(r.handoff.substr(i, 2), nullptr, 16)));
+    }
   }
   return run;
 }
@@ -121,12 +117,9 @@ constexpr uint8_t EGA_RGB[16][3] = {
 
 // A screenshot as colour numbers (0xFF where no colour of the palette matches).
 Pixels ReadShot(const std::string& path) {
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, path.c_str())) return {};
-  png.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(png));
-  if (!png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr) || png.width != 320 || png.height != 200) return {};
+  testkit::Image image;
+  if (!testkit::ReadPng(path, &image) || image.w != 320 || image.h != 200) return {};
+  const std::vector<uint8_t>& rgb = image.rgb;
   // Every channel of the palette is 00h, 55h, AAh or FFh.
   uint8_t colour_of[64];
   std::fill(std::begin(colour_of), std::end(colour_of), 0xFF);
@@ -296,7 +289,7 @@ TEST(OpenerRunTest, WholePresentationInOrderForItsTimesWithItsSongs) {
   test::TempDir dir;
   const std::string shots = dir.path() + "/shots", wav = dir.path() + "/opener.wav";
   fs::create_directory(shots);
-  const PlayedRun run = PlayOpener(dir, CHOOSE_KEYBOARD, "--shot-every-frame --shots '" + shots + "' --wav '" + wav + "'");
+  const PlayedRun run = PlayOpener(dir, CHOOSE_KEYBOARD, {"--shot-every-frame", "--shots", shots, "--wav", wav});
   ExpectKeyboardBlock(run);
 
   struct Expected {
@@ -351,7 +344,7 @@ TEST(OpenerRunTest, WholePresentationInOrderForItsTimesWithItsSongs) {
 
 TEST(OpenerRunTest, MeasuresSeventyFramesASecond) {
   test::TempDir dir;
-  ExpectKeyboardBlock(PlayOpener(dir, "1.0 tap 1\nf700 tap space\n", "--refresh 70"), 17044);
+  ExpectKeyboardBlock(PlayOpener(dir, "1.0 tap 1\nf700 tap space\n", {"--refresh", "70"}), 17044);
 }
 
 // ---- Choices, skips and missing files -------------------------------------------
@@ -419,7 +412,7 @@ TEST(OpenerRunTest, SpaceOnTheFirstPictureStillScrollsInTheSecondAndTheTitle) {
   test::TempDir dir;
   const std::string shots = dir.path() + "/shots";
   fs::create_directory(shots);
-  const PlayedRun run = PlayOpener(dir, std::string(CHOOSE_KEYBOARD) + "f240 tap space\n", "--shot-every-frame --shots '" + shots + "'");
+  const PlayedRun run = PlayOpener(dir, std::string(CHOOSE_KEYBOARD) + "f240 tap space\n", {"--shot-every-frame", "--shots", shots});
   ExpectKeyboardBlock(run);
   // Each shown only between two scrolls, without its wait.
   const std::vector<Still> stills = Stills(shots, 1);
@@ -443,7 +436,7 @@ TEST(OpenerRunTest, MissingBrickWallDrawsEachCreditScreenOverBlack) {
   CopyDisk(a, {BRICK_FILE});
   const std::string shots = a.path() + "/shots";
   fs::create_directory(shots);
-  const PlayedRun run = PlayOpener(a, CHOOSE_KEYBOARD, "--drive A='" + a.path() + "' --shot-every-frame --shots '" + shots + "'");
+  const PlayedRun run = PlayOpener(a, CHOOSE_KEYBOARD, {"--drive", "A=" + a.path(), "--shot-every-frame", "--shots", shots});
   ExpectKeyboardBlock(run);
   // The empty buffer is drawn as the wall: no title and no earlier credits show through.
   const std::vector<Still> stills = Stills(shots, 200);
@@ -459,7 +452,7 @@ TEST(OpenerRunTest, SongMissingOnDriveAIsFoundOnDriveB) {
   CopyDisk(a, {TITLE_SONG_FILE});
   fs::copy_file(fs::path(DISK1_DIR) / TITLE_SONG_FILE, b.path() + "/" + TITLE_SONG_FILE);
   const std::string wav = a.path() + "/opener.wav";
-  const PlayedRun run = PlayOpener(a, CHOOSE_KEYBOARD, "--drive A='" + a.path() + "' --drive B='" + b.path() + "' --wav '" + wav + "'");
+  const PlayedRun run = PlayOpener(a, CHOOSE_KEYBOARD, {"--drive", "A=" + a.path(), "--drive", "B=" + b.path(), "--wav", wav});
   ExpectKeyboardBlock(run);
   EXPECT_EQ(run.end_frame, BaselineEnd());  // no key was waited for
   const std::vector<Sound> sounds = Sounds(ReadWav(wav), 0.05);
@@ -470,7 +463,7 @@ TEST(OpenerRunTest, MissingPicturesRingOnceEachAndThePresentationGoesOn) {
   test::TempDir a;
   CopyDisk(a, {FIRST_OPENING_FILE, "credit05.raw", "ebaloon1.ibm", "ew2.ibm"});
   const std::string wav = a.path() + "/opener.wav";
-  const PlayedRun run = PlayOpener(a, CHOOSE_KEYBOARD, "--drive A='" + a.path() + "' --wav '" + wav + "'");
+  const PlayedRun run = PlayOpener(a, CHOOSE_KEYBOARD, {"--drive", "A=" + a.path(), "--wav", wav});
   ExpectKeyboardBlock(run);
   EXPECT_NEAR(run.end_frame, BaselineEnd() + 4 * 0.125 * FRAMES_PER_SECOND, 1);  // the bells' time only
   // The bells, one after another while the files load: four eighths of a second at the bell's pitch.

@@ -12,6 +12,7 @@
 #include "platform/cpu.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
+#include "testaids/testkit/testkit.h"
 
 namespace pc {
 namespace {
@@ -26,8 +27,6 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 class DosTest : public ::testing::Test {
  protected:
   DosTest() {
-    char pattern[] = "/tmp/dos_test.XXXXXX";
-    root_ = mkdtemp(pattern);
     fs::create_directory(root_ / "a");
     fs::create_directory(root_ / "b");
     fs::create_directory(root_ / "a" / "sub");
@@ -55,7 +54,8 @@ class DosTest : public ::testing::Test {
     return std::string(buffer, n);
   }
 
-  fs::path root_;
+  testkit::TempDir dir_;
+  fs::path root_ = dir_.path();
   Config config_;
   std::unique_ptr<MachineScope> scope_;
 };

@@ -20,6 +20,7 @@
 #include "platform/cpu.h"
 #include "platform/machine.h"
 #include "platform/process.h"
+#include "testaids/testkit/testkit.h"
 
 namespace runner {
 
@@ -83,15 +84,12 @@ struct MachineSetup {
 class RunnerTest : public ::testing::Test {
  protected:
   RunnerTest() {
-    char pattern[] = "/tmp/runner_test.XXXXXX";
-    root_ = mkdtemp(pattern);
     for (const char* d : {"a", "b", "c"}) fs::create_directory(root_ / d);
     fs::copy_file(RUNNER_EXE, root_ / "a" / "runner.exe");
     setenv("RUNNER_TEST_DIR", root_.c_str(), 1);
   }
   ~RunnerTest() override {
     scope_.reset();
-    fs::remove_all(root_);
   }
 
   // Puts a stand-in on drive `drive` ('a', 'b', 'c') as NAME.exe.
@@ -187,7 +185,8 @@ class RunnerTest : public ::testing::Test {
     return true;
   }
 
-  fs::path root_;
+  testkit::TempDir dir_;
+  fs::path root_ = dir_.path();
   std::vector<pc::ScriptEvent> events_;
   uint8_t preset_ = 0;  // what the block holds before the runner starts
   std::unique_ptr<pc::MachineScope> scope_;

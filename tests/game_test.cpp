@@ -2,31 +2,23 @@
 // driven by a script of key presses and checked through the trace of
 // program starts and ends (with the hand-off block at each end).
 #include <gtest/gtest.h>
-#include <png.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/handoff.h"
+#include "testaids/testkit/testkit.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct TraceLine {
-  long frame;
-  std::string kind;  // start or end
-  std::string name;
-  int code = -1;
-  std::string handoff;
-};
+using testkit::TempDir;
+using TraceLine = testkit::TraceRecord;
 
 struct PlayRun {
   int exit_code;
@@ -35,57 +27,27 @@ struct PlayRun {
 };
 
 // A run of play: the script, when it stops (seconds or fN), the drives,
-// and variables for the programs' environment (NAME=VALUE ...).
+// variables for the programs' environment (NAME=VALUE each) and more
+// captures ("--shots", DIR and the like).
 struct PlaySetup {
   std::string script = {};
   std::string until = {};
   std::string drive_a = DISK1_DIR;
   std::string drive_b = DISK2_DIR;
-  std::string environment = {};
-  std::string shots = {};  // "--shots DIR --shot-at T" and the like
-};
-
-// A directory of the running test, removed with everything in it.
-class ScratchDir {
- public:
-  explicit ScratchDir(const std::string& label)
-      : path_(fs::temp_directory_path() /
-              ("game_test_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + label)) {
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~ScratchDir() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
+  std::vector<std::string> environment = {};
+  std::vector<std::string> captures = {};
 };
 
 // Runs play headless with `setup`.
 PlayRun PlayGame(const PlaySetup& setup) {
-  const ScratchDir dir("play");
-  std::ofstream(dir.path() / "script.txt") << setup.script;
-  const std::string command = "env " + setup.environment + " " + PLAY_EXE + " --headless --drive A=" +
-                              setup.drive_a + " --drive B=" + setup.drive_b + " --script " +
-                              (dir.path() / "script.txt").string() + " --trace " +
-                              (dir.path() / "trace.txt").string() + " --until " + setup.until +
-                              " " + setup.shots + " >/dev/null 2>&1";
-  const int status = std::system(command.c_str());
-  PlayRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}, {}};
-  std::ifstream trace(dir.path() / "trace.txt");
-  for (std::string line; std::getline(trace, line);) {
-    run.trace_text += line + "\n";
-    std::istringstream in(line);
-    TraceLine t;
-    in >> t.frame >> t.kind >> t.name;
-    for (std::string field; in >> field;) {
-      if (field.rfind("code=", 0) == 0) t.code = std::stoi(field.substr(5));
-      if (field.rfind("handoff=", 0) == 0) t.handoff = field.substr(8);
-    }
-    run.trace.push_back(t);
-  }
-  return run;
+  const TempDir dir;
+  dir.Write("script.txt", setup.script);
+  std::vector<std::string> args = {"--headless", "--drive", "A=" + setup.drive_a, "--drive", "B=" + setup.drive_b,
+                                   "--script", dir / "script.txt", "--trace", dir / "trace.txt",
+                                   "--until", setup.until};
+  args.insert(args.end(), setup.captures.begin(), setup.captures.end());
+  const testkit::Outcome played = testkit::Play(args, setup.environment);
+  return PlayRun{played.code, testkit::ReadTrace(dir / "trace.txt"), testkit::ReadText(dir / "trace.txt")};
 }
 
 // On the build's disks, for at most `until` seconds of virtual time.
@@ -100,26 +62,22 @@ int HandOffByte(const TraceLine& t, uint16_t offset) {
 
 // The 8-pixel text rows of a screenshot that hold anything but black.
 std::vector<int> TextRows(const fs::path& png_path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
+  testkit::Image image;
   std::vector<int> rows;
-  if (!png_image_begin_read_from_file(&image, png_path.c_str())) return rows;
-  image.format = PNG_FORMAT_GRAY;
-  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return rows;
-  for (uint32_t row = 0; row < image.height / 8; ++row) {
+  if (!testkit::ReadPng(png_path, &image)) return rows;
+  for (int row = 0; row < image.h / 8; ++row) {
     bool lit = false;
-    for (uint32_t i = row * 8 * image.width; i < (row + 1) * 8 * image.width; ++i) {
-      lit = lit || pixels[i] != 0;
+    for (size_t i = 3 * size_t{8} * row * image.w; i < 3 * size_t{8} * (row + 1) * image.w; ++i) {
+      lit = lit || image.rgb[i] != 0;
     }
-    if (lit) rows.push_back(static_cast<int>(row));
+    if (lit) rows.push_back(row);
   }
   return rows;
 }
 
 std::string Sequence(const PlayRun& run) {
   std::string s;
-  for (const TraceLine& t : run.trace) s += t.kind + " " + t.name + "; ";
+  for (const TraceLine& t : run.trace) s += (t.start ? "start " : "end ") + t.name + "; ";
   return s;
 }
 
@@ -165,10 +123,7 @@ fs::path LoungeRecorderDisk(const fs::path& where) {
   return DiskWithStandIn(where / "disk2", DISK2_DIR, "lounge.exe", LOUNGE_RECORDER_EXE);
 }
 
-std::string FileText(const fs::path& path) {
-  std::ifstream in(path);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+std::string FileText(const fs::path& path) { return testkit::ReadText(path); }
 
 // The race is won by a player who reads the level's state (the recorder,
 // standing in for the street level, writes the keys it pressed as a
@@ -177,18 +132,18 @@ std::string FileText(const fs::path& path) {
 TEST(GameTest, WinningTheFirstDriveLeadsToTheLounge) {
   // Keyboard, skip the presentation.
   const std::string opener = "1.5 tap 1\n4 tap space\n";
-  const ScratchDir scratch("disks");
-  const fs::path keys = scratch.path() / "race.txt";
-  const fs::path no_lounge = scratch.path() / "disk2";
+  const TempDir scratch;
+  const fs::path keys = fs::path(scratch.path()) / "race.txt";
+  const fs::path no_lounge = fs::path(scratch.path()) / "disk2";
   fs::create_directories(no_lounge);
   // The recording's race ends at the disk 2 prompt, which waits for a key.
-  const fs::path shots = scratch.path() / "shots";
+  const fs::path shots = fs::path(scratch.path()) / "shots";
   const PlayRun recording = PlayGame({.script = opener,
                                       .until = "240",
                                       .drive_a = RecorderDisk(scratch.path()),
                                       .drive_b = no_lounge,
-                                      .environment = "STREET_RECORDING=" + keys.string(),
-                                      .shots = "--shots " + shots.string()});
+                                      .environment = {"STREET_RECORDING=" + keys.string()},
+                                      .captures = {"--shots", shots}});
   ASSERT_EQ(Sequence(recording),
             "start runner; start opener; end opener; start streets; end streets; end runner; ");
   const TraceLine& recorded = recording.trace[4];
@@ -230,7 +185,7 @@ struct WholeGame {
 };
 
 void PlayWholeGame(PlaySetup recording, const fs::path& keys, WholeGame* game,
-                   const std::string& replay_captures = "") {
+                   const std::vector<std::string>& replay_captures = {}) {
   const std::string opener = "1.5 tap 1\n4 tap space\n";
   recording.script = opener;
   recording.until = "1200";
@@ -246,7 +201,7 @@ void PlayWholeGame(PlaySetup recording, const fs::path& keys, WholeGame* game,
   game->replay = PlayGame(
       {.script = opener + FileText(keys) + "f" + std::to_string(foundry_end + 120) + " tap n\n",
        .until = "1200",
-       .shots = replay_captures});
+       .captures = replay_captures});
   ASSERT_EQ(Sequence(game->replay), WHOLE_GAME);
   for (size_t i = 0; i + 1 < game->replay.trace.size(); ++i) {
     EXPECT_EQ(game->replay.trace[i].frame, game->recording.trace[i].frame) << i;
@@ -259,11 +214,11 @@ void PlayWholeGame(PlaySetup recording, const fs::path& keys, WholeGame* game,
 // the foundry left to its time limit (the lose ending, with two bonuses of
 // grace), then N.
 TEST(GameTest, AWholeGameFromTheTitleToThePlayAgainQuestion) {
-  const ScratchDir scratch("game");
-  const fs::path keys = scratch.path() / "races.txt";
+  const TempDir scratch;
+  const fs::path keys = fs::path(scratch.path()) / "races.txt";
   WholeGame game;
   PlayWholeGame({.drive_a = RecorderDisk(scratch.path()),
-                 .environment = "STREET_RECORDING=" + keys.string()},
+                 .environment = {"STREET_RECORDING=" + keys.string()}},
                 keys, &game);
   if (HasFatalFailure()) return;
   const PlayRun& run = game.replay;
@@ -283,12 +238,12 @@ TEST(GameTest, AWholeGameFromTheTitleToThePlayAgainQuestion) {
 // level on drive A and the lounge on drive B, and append their keys to one
 // script in the order they were played.
 TEST(GameTest, AWholeGameWithTheLoungeWon) {
-  const ScratchDir scratch("game");
-  const fs::path keys = scratch.path() / "keys.txt";
+  const TempDir scratch;
+  const fs::path keys = fs::path(scratch.path()) / "keys.txt";
   WholeGame game;
   PlayWholeGame({.drive_a = RecorderDisk(scratch.path()),
                  .drive_b = LoungeRecorderDisk(scratch.path()),
-                 .environment = "STREET_RECORDING=" + keys.string() + " LOUNGE_RECORDING=" + keys.string()},
+                 .environment = {"STREET_RECORDING=" + keys.string(), "LOUNGE_RECORDING=" + keys.string()}},
                 keys, &game);
   if (HasFatalFailure()) return;
   ASSERT_EQ(game.recording.trace[6].code, 0) << "99: the lounge's keys were not recorded";
@@ -340,15 +295,15 @@ void WriteExpectedCaptures(const std::string& digest) {
 // trace, as one digest kept in CAPTURES_FILE. A change meant to alter them
 // writes the new digest there (the file says how).
 TEST(GameTest, AWholeGameGivesTheCapturesOnRecord) {
-  const ScratchDir scratch("game");
-  const fs::path keys = scratch.path() / "keys.txt";
-  const fs::path digests = scratch.path() / "digests.txt";
-  const fs::path wav = scratch.path() / "game.wav";
+  const TempDir scratch;
+  const fs::path keys = fs::path(scratch.path()) / "keys.txt";
+  const fs::path digests = fs::path(scratch.path()) / "digests.txt";
+  const fs::path wav = fs::path(scratch.path()) / "game.wav";
   WholeGame game;
   PlayWholeGame({.drive_a = RecorderDisk(scratch.path()),
                  .drive_b = LoungeRecorderDisk(scratch.path()),
-                 .environment = "STREET_RECORDING=" + keys.string() + " LOUNGE_RECORDING=" + keys.string()},
-                keys, &game, "--frame-digests " + digests.string() + " --wav " + wav.string());
+                 .environment = {"STREET_RECORDING=" + keys.string(), "LOUNGE_RECORDING=" + keys.string()}},
+                keys, &game, {"--frame-digests", digests, "--wav", wav});
   if (HasFatalFailure()) return;
   EXPECT_EQ(game.replay.exit_code, 0);
   const std::string frames = FileText(digests);

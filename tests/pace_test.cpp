@@ -3,20 +3,15 @@
 // opener's and the lounge's scrolls move two rows a frame for 100 frames,
 // and the foundry shows a new frame every 5 ticks of 1/256 second.
 #include <gtest/gtest.h>
-#include <png.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-namespace {
+#include "testaids/testkit/testkit.h"
 
-namespace fs = std::filesystem;
+namespace {
 
 struct Picture {
   std::vector<uint8_t> rgb;  // 320 x 200
@@ -28,37 +23,26 @@ struct Picture {
 class ShotRun {
  public:
   ShotRun(const std::string& program, const std::string& drive, const std::string& script,
-          int until)
-      : dir_(fs::temp_directory_path() / ("pace_test_" + std::to_string(::getpid()) + "_" +
-                                          program)) {
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    std::ofstream(dir_ / "script.txt") << script;
-    const std::string command = std::string(PLAY_EXE) + " --headless --program " + program +
-                                " --drive A=" + drive + " --handoff " + std::string(36, '0') +
-                                " --script " + (dir_ / "script.txt").string() + " --shots " +
-                                dir_.string() + " --shot-every-frame --until f" +
-                                std::to_string(until) + " >/dev/null 2>&1";
-    std::system(command.c_str());
+          int until) {
+    dir_.Write("script.txt", script);
+    const testkit::Outcome run =
+        testkit::Play({"--headless", "--program", program, "--drive", "A=" + drive, "--handoff",
+                       std::string(36, '0'), "--script", dir_ / "script.txt", "--shots", dir_.path(),
+                       "--shot-every-frame", "--until", "f" + std::to_string(until)});
+    EXPECT_EQ(run.code, 124) << "play stops at the limit: " << run.output;
   }
-  ~ShotRun() { fs::remove_all(dir_); }
 
   Picture Shot(int frame) const {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%06d.png", frame);
+    testkit::Image image;
     Picture picture;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, (dir_ / name).c_str())) return picture;
-    image.format = PNG_FORMAT_RGB;
-    if (image.width != 320 || image.height != 200) return picture;
-    picture.rgb.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr)) picture.rgb.clear();
+    if (testkit::ReadPng(dir_ / name, &image) && image.w == 320 && image.h == 200) picture.rgb = image.rgb;
     return picture;
   }
 
  private:
-  fs::path dir_;
+  testkit::TempDir dir_;
 };
 
 // `b` is `a` moved by two rows, up or down, as a scroll step shows it.

@@ -1,8 +1,6 @@
 // The demo run headless through the launcher: it ends by itself with 0,
 // its last picture shows the ball over the background, and it made sound.
 #include <gtest/gtest.h>
-#include <png.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <filesystem>
@@ -13,6 +11,7 @@
 
 #include "common/test_support.h"
 #include "testaids/demo/demo_layout.h"
+#include "testaids/testkit/testkit.h"
 
 namespace {
 
@@ -73,22 +72,8 @@ void WriteDemoFiles(const test::TempDir& dir) {
   dir.Write(demo::SONG_FILE, test::PackedFileBytes(song, 0xF1));
 }
 
-struct Image {
-  png_uint_32 width = 0, height = 0;
-  std::vector<uint8_t> rgb;
-  const uint8_t* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
-};
-
-bool ReadPng(const std::string& path, Image* image) {
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
-  png.format = PNG_FORMAT_RGB;
-  image->width = png.width;
-  image->height = png.height;
-  image->rgb.resize(PNG_IMAGE_SIZE(png));
-  return png_image_finish_read(&png, nullptr, image->rgb.data(), 0, nullptr) != 0;
-}
+using testkit::Image;
+using testkit::ReadPng;
 
 bool SameColour(const uint8_t* a, const uint8_t* b) {
   return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
@@ -101,12 +86,9 @@ TEST(DemoTest, RunsHeadlessWithPicturesSpritesScrollsAndSong) {
   const std::string shots = dir.path() + "/shots";
   const std::string wav = dir.path() + "/demo.wav";
   fs::create_directory(shots);
-  const std::string command =
-      std::string("'") + PLAY_EXE + "' --headless --program demo --drive A='" + dir.path() +
-      "' --shots '" + shots + "' --wav '" + wav + "' --until 60 > /dev/null 2>&1";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const testkit::Outcome run = testkit::Play(
+      {"--headless", "--program", "demo", "--drive", "A=" + dir.path(), "--shots", shots, "--wav", wav, "--until", "60"});
+  EXPECT_EQ(run.code, 0) << run.output;
 
   // The picture at exit is the last of the shots.
   std::string last;
@@ -117,8 +99,8 @@ TEST(DemoTest, RunsHeadlessWithPicturesSpritesScrollsAndSong) {
   ASSERT_FALSE(last.empty());
   Image image;
   ASSERT_TRUE(ReadPng(last, &image));
-  ASSERT_EQ(image.width, 320u);
-  ASSERT_EQ(image.height, 200u);
+  ASSERT_EQ(image.w, 320);
+  ASSERT_EQ(image.h, 200);
   // The ball's centre has the colour of band 14, the pixels beside it their
   // own band's; rows of one band are alike across the screen.
   const int cx = demo::END_X + 12, cy = demo::END_Y + 8;

@@ -8,6 +8,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "testaids/testkit/testkit.h"
 #include "tools/mkdata/canvas.h"
 #include "tools/mkdata/formats.h"
 #include "tools/mkdata/music.h"
@@ -17,18 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ScratchDir {
- public:
-  explicit ScratchDir(const std::string& name)
-      : path_(fs::path(testing::TempDir()) / (name + "_" + std::to_string(getpid()))) {
-    fs::remove_all(path_);
-  }
-  ~ScratchDir() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using ScratchDir = testkit::TempDir;
 
 Bytes ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -45,25 +35,25 @@ std::map<std::string, Bytes> Tree(const fs::path& root) {
 }
 
 TEST(DataSetTest, SameBytesOnEveryRun) {
-  ScratchDir a("data_set_a"), b("data_set_b");
+  ScratchDir a, b;
   WriteDataSet(a.path());
   WriteDataSet(b.path());
   auto first = Tree(a.path());
   EXPECT_FALSE(first.empty());
   EXPECT_EQ(first, Tree(b.path()));
-  EXPECT_TRUE(fs::is_directory(a.path() / "disk2"));
+  EXPECT_TRUE(fs::is_directory(fs::path(a.path()) / "disk2"));
 
   // Run again over its own output: nothing changes.
-  auto stamp = fs::last_write_time(a.path() / "disk1" / "demo.cmp");
+  auto stamp = fs::last_write_time(fs::path(a.path()) / "disk1" / "demo.cmp");
   WriteDataSet(a.path());
   EXPECT_EQ(Tree(a.path()), first);
-  EXPECT_EQ(fs::last_write_time(a.path() / "disk1" / "demo.cmp"), stamp);
+  EXPECT_EQ(fs::last_write_time(fs::path(a.path()) / "disk1" / "demo.cmp"), stamp);
 }
 
 TEST(DataSetTest, DemoFilesLoadAsTheirFormats) {
-  ScratchDir out("data_set_demo");
+  ScratchDir out;
   WriteDataSet(out.path());
-  fs::path disk1 = out.path() / "disk1";
+  fs::path disk1 = fs::path(out.path()) / "disk1";
 
   Bytes screen = DecodeCmp(ReadFile(disk1 / "demo.cmp"));
   ASSERT_EQ(screen.size(), 32004u);
@@ -81,10 +71,10 @@ TEST(DataSetTest, DemoFilesLoadAsTheirFormats) {
 // The oncoming van is mirrored, its lettering not: it reads as if drawn
 // straight on to the panel.
 TEST(DataSetTest, TheVansLetteringReadsLeftToRight) {
-  ScratchDir out("data_set_van");
+  ScratchDir out;
   WriteDataSet(out.path());
   int sprite[] = {5};
-  const auto cars = DecodePack(ReadFile(out.path() / "disk1" / "carpics"), sprite);
+  const auto cars = DecodePack(ReadFile(fs::path(out.path()) / "disk1" / "carpics"), sprite);
   ASSERT_GE(cars.size(), 2u);
   const Canvas van = CanvasOf(cars[1]);
   Canvas lettering(32, 8, LIGHT_BLUE);
@@ -95,7 +85,7 @@ TEST(DataSetTest, TheVansLetteringReadsLeftToRight) {
 }
 
 TEST(DiskTest, NamesAreLowerCase83AndWrittenOnce) {
-  ScratchDir out("disk");
+  ScratchDir out;
   Disk disk(out.path());
   for (const char* good : {"town.til", "dustpics", "ebaloon0.ibm", "a.b", "x_1-2.lin"}) {
     EXPECT_NO_THROW(disk.Add(good, {1})) << good;
@@ -109,7 +99,7 @@ TEST(DiskTest, NamesAreLowerCase83AndWrittenOnce) {
   EXPECT_THROW(disk.Add("ulose.sng", {1, 3}), std::invalid_argument);
 
   disk.Save();
-  EXPECT_EQ(ReadFile(out.path() / "ulose.sng"), (Bytes{1, 2}));
+  EXPECT_EQ(ReadFile(fs::path(out.path()) / "ulose.sng"), (Bytes{1, 2}));
   EXPECT_EQ(Tree(out.path()).size(), 6u);
 }
 
