@@ -17,7 +17,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -450,25 +449,26 @@ TEST(PlayTest, EveryEndOfARunFinishesTheCapturesAndEveryStartGetsItsEnd) {
     Target target;
     int exit;
     const char* says;               // the line, or null: none asked
-    std::vector<std::string> ends;  // the end lines' codes: hang's, then nest's
+    std::vector<std::string> hang_ends;  // hang's end line's code: any of these
+    const char* nest_ends;
   };
   const Case cases[] = {
-      {"SIGHUP to play", SIGHUP, PLAY, 129, "play: stopped by signal 1 ", {"124", "124"}},
-      {"SIGQUIT to play", SIGQUIT, PLAY, 131, "play: stopped by signal 3 ", {"124", "124"}},
-      {"SIGTERM to play", SIGTERM, PLAY, 143, "play: stopped by signal 15 ", {"124", "124"}},
-      {"a closed terminal", SIGHUP, GROUP, 129, "play: stopped by signal 1 ", {"124", "124"}},
-      {"Ctrl-C", SIGINT, GROUP, 130, "play: stopped by signal 2 ", {"124", "124"}},
-      {"Ctrl-\\", SIGQUIT, GROUP, 131, "play: stopped by signal 3 ", {"124", "124"}},
+      {"SIGHUP to play", SIGHUP, PLAY, 129, "play: stopped by signal 1 ", {"124"}, "124"},
+      {"SIGQUIT to play", SIGQUIT, PLAY, 131, "play: stopped by signal 3 ", {"124"}, "124"},
+      {"SIGTERM to play", SIGTERM, PLAY, 143, "play: stopped by signal 15 ", {"124"}, "124"},
+      {"a closed terminal", SIGHUP, GROUP, 129, "play: stopped by signal 1 ", {"124"}, "124"},
+      {"Ctrl-C", SIGINT, GROUP, 130, "play: stopped by signal 2 ", {"124"}, "124"},
+      {"Ctrl-\\", SIGQUIT, GROUP, 131, "play: stopped by signal 3 ", {"124"}, "124"},
       // The level dies of the signal or, if the starter died first, with it.
       {"SIGTERM to the group",
        SIGTERM,
        GROUP,
        143,
        "play: stopped by signal 15 ",
-       {"271|265", "271"}},
-      {"SIGKILL to the starter", SIGKILL, STARTER, 137, nullptr, {"265", "265"}},
-      {"SIGTERM to the starter", SIGTERM, STARTER, 143, nullptr, {"265", "271"}},
-      {"SIGTERM to the level", SIGTERM, LEVEL, 7, "", {"271", "7"}},
+       {"271", "265"}, "271"},
+      {"SIGKILL to the starter", SIGKILL, STARTER, 137, nullptr, {"265"}, "265"},
+      {"SIGTERM to the starter", SIGTERM, STARTER, 143, nullptr, {"265"}, "271"},
+      {"SIGTERM to the level", SIGTERM, LEVEL, 7, "", {"271"}, "7"},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -509,10 +509,10 @@ TEST(PlayTest, EveryEndOfARunFinishesTheCapturesAndEveryStartGetsItsEnd) {
     if (events.size() != 4) continue;
     EXPECT_EQ(events[0], "start nest") << c.what;
     EXPECT_EQ(events[1], "start hang") << c.what;
-    EXPECT_TRUE(std::regex_match(events[2], std::regex("end hang code=(" + c.ends[0] + ")")))
+    EXPECT_TRUE(std::any_of(c.hang_ends.begin(), c.hang_ends.end(),
+                            [&](const std::string& code) { return events[2] == "end hang code=" + code; }))
         << c.what << ": " << events[2];
-    EXPECT_TRUE(std::regex_match(events[3], std::regex("end nest code=(" + c.ends[1] + ")")))
-        << c.what << ": " << events[3];
+    EXPECT_EQ(events[3], std::string("end nest code=") + c.nest_ends) << c.what;
   }
 }
 

@@ -312,6 +312,7 @@ TEST_F(FrontendTest, AProgramKilledWhileItWritesLeavesTheWavAndTheShotWhole) {
     TheMachine().clock.frame = 3;
     FrontendOnDisplayEnd();
   });
+  EXPECT_FALSE(std::filesystem::exists(dir + "/frame-000003.png")) << "a cut picture under the frame's name";
   FrontendAfterProgram();
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(dir))
