@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <thread>
 #include <vector>
@@ -225,12 +226,19 @@ bool ReportCaptures(const PlayOptions& o, const FrontendState& f) {
   return all;
 }
 
-// Ctrl-C or a kill of the launcher ends the run as closing the window does.
+// Ctrl-C, a closed terminal or a kill of the launcher ends the run as
+// closing the window does, and every capture is finished.
 volatile sig_atomic_t g_signal = 0;
 
 void StopOnSignal(int number) {
   g_signal = number;
   if (g_machine) g_machine->frontend.stopped = true;
+}
+
+void CatchEndingSignals() {
+  for (int number : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU}) {
+    signal(number, StopOnSignal);
+  }
 }
 
 int Play(const PlayOptions& o) {
@@ -245,8 +253,7 @@ int Play(const PlayOptions& o) {
   }
   SetCaptures(o, m);
   SetHandOff(o, m);
-  signal(SIGINT, StopOnSignal);
-  signal(SIGTERM, StopOnSignal);
+  CatchEndingSignals();
 
   int code = 0;
   if (o.headless) {
@@ -277,7 +284,11 @@ int Play(const PlayOptions& o) {
   if (code < 0) Fail("program " + file + ": cannot be started");
   if (!captured) return CAPTURE_FAILED_EXIT_CODE;
   if (m.frontend.until_passed) return STOPPED_EXIT_CODE;
-  if (g_signal != 0) return 128 + g_signal;
+  if (g_signal != 0) {
+    std::fprintf(stderr, "play: stopped by signal %d (%s)\n", static_cast<int>(g_signal),
+                 strsignal(g_signal));
+    return 128 + g_signal;
+  }
   if (m.frontend.stopped) return 0;  // the window was closed
   return code;
 }
@@ -287,6 +298,9 @@ int Play(const PlayOptions& o) {
 }  // namespace pc
 
 int main(int argc, char** argv) {
+  // Past a file-size limit a write fails (and is reported) instead of
+  // killing play and every program; the programs inherit this.
+  signal(SIGXFSZ, SIG_IGN);
   pc::PlayOptions options;
   std::string error;
   const std::vector<std::string> args(argv + 1, argv + argc);

@@ -3,10 +3,13 @@
 // The window's tests are in window_test.cpp.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +19,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "launcher/launcher_test_support.h"
@@ -358,5 +362,176 @@ TEST(PlayTest, ADrivePathMustLeaveRoomForTheLongestFileName) {
                   "drive B: path too long", "B " + std::to_string(length));
   }
 }
+// A WAV file whose header counts the samples it holds, whole.
+void ExpectWholeWav(const std::string& path, const std::string& what) {
+  const std::string wav = ReadText(path);
+  ASSERT_GE(wav.size(), 44u) << what;
+  EXPECT_EQ(wav.size() % 2, 0u) << what << ": a sample cut in half";
+  EXPECT_EQ(U32(wav, 4), wav.size() - 8) << what;
+  EXPECT_EQ(U32(wav, 40), wav.size() - 44) << what;
+}
+
+// Every file of a shots directory is a whole picture under a frame's name.
+void ExpectWholeShots(const std::string& dir, const std::string& what) {
+  int shots = 0;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name.rfind("frame-", 0) == 0 && entry.path().extension() == ".png")
+        << what << ": " << name;
+    Image image;
+    EXPECT_TRUE(ReadPng(entry.path().string(), &image)) << what << ": " << name << " is cut short";
+    shots++;
+  }
+  EXPECT_GT(shots, 0) << what;
+}
+
+// `play` started in a process group of its own, its output into a file.
+struct Started {
+  pid_t pid;
+  std::string output_path;
+};
+
+Started StartPlay(const TempDir& dir, const std::string& args) {
+  const std::string output = dir / "output.txt";
+  const std::string command =
+      "exec " + Quote(PlayPath()) + " " + args + " >" + Quote(output) + " 2>&1";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setpgid(0, 0);
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  setpgid(pid, pid);
+  return {pid, output};
+}
+
+int WaitExit(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Polls until `ready` holds, or a generous bound has passed.
+template <typename Ready>
+bool WaitUntil(Ready ready) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!ready()) {
+    if (std::chrono::steady_clock::now() > give_up) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+pid_t OnlyChild(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+  pid_t child = 0;
+  in >> child;
+  return child;
+}
+
+// The trace's lines with the frame numbers and hand-off blocks left out.
+std::vector<std::string> TraceEvents(const std::string& trace) {
+  std::vector<std::string> events;
+  std::istringstream lines(trace);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t from = line.find(' ') + 1;
+    events.push_back(line.substr(from, line.find(" handoff=") - from));
+  }
+  return events;
+}
+
+TEST(PlayTest, EveryEndOfARunFinishesTheCapturesAndEveryStartGetsItsEnd) {
+  enum Target { PLAY, GROUP, STARTER, LEVEL };
+  struct Case {
+    const char* what;
+    int signal;
+    Target target;
+    int exit;
+    const char* says;               // the line, or null: none asked
+    std::vector<std::string> hang_ends;  // hang's end line's code: any of these
+    const char* nest_ends;
+  };
+  const Case cases[] = {
+      {"SIGHUP to play", SIGHUP, PLAY, 129, "play: stopped by signal 1 ", {"124"}, "124"},
+      {"SIGQUIT to play", SIGQUIT, PLAY, 131, "play: stopped by signal 3 ", {"124"}, "124"},
+      {"SIGTERM to play", SIGTERM, PLAY, 143, "play: stopped by signal 15 ", {"124"}, "124"},
+      {"a closed terminal", SIGHUP, GROUP, 129, "play: stopped by signal 1 ", {"124"}, "124"},
+      {"Ctrl-C", SIGINT, GROUP, 130, "play: stopped by signal 2 ", {"124"}, "124"},
+      {"Ctrl-\\", SIGQUIT, GROUP, 131, "play: stopped by signal 3 ", {"124"}, "124"},
+      // The level dies of the signal or, if the starter died first, with it.
+      {"SIGTERM to the group",
+       SIGTERM,
+       GROUP,
+       143,
+       "play: stopped by signal 15 ",
+       {"271", "265"}, "271"},
+      {"SIGKILL to the starter", SIGKILL, STARTER, 137, nullptr, {"265"}, "265"},
+      {"SIGTERM to the starter", SIGTERM, STARTER, 143, nullptr, {"265"}, "271"},
+      {"SIGTERM to the level", SIGTERM, LEVEL, 7, "", {"271"}, "7"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    AddProgram(dir, TESTPROG_NEST, "nest");
+    AddProgram(dir, TESTPROG_HANG, "hang");
+    const std::string trace_path = dir / "trace.txt";
+    const Started play =
+        StartPlay(dir, "--headless --program nest --until 600 --drive A=" + dir.path() +
+                           " --trace " + trace_path + " --wav " + dir / "out.wav" +
+                           " --shot-every-frame --shots " + dir / "shots");
+    ASSERT_TRUE(WaitUntil([&] {
+      return ReadText(trace_path).find("start hang") != std::string::npos;
+    })) << c.what;
+    pid_t to = play.pid;
+    if (c.target == GROUP) to = -play.pid;
+    if (c.target == STARTER || c.target == LEVEL) {
+      ASSERT_TRUE(WaitUntil([&] { return (to = OnlyChild(play.pid)) > 0; })) << c.what;
+    }
+    if (c.target == LEVEL) {
+      const pid_t starter = to;
+      ASSERT_TRUE(WaitUntil([&] { return (to = OnlyChild(starter)) > 0; })) << c.what;
+    }
+    ASSERT_EQ(kill(to, c.signal), 0) << c.what;
+    EXPECT_EQ(WaitExit(play.pid), c.exit) << c.what;
+
+    const std::string output = ReadText(play.output_path);
+    if (c.says && *c.says) {
+      EXPECT_EQ(output.rfind(c.says, 0), 0u) << c.what << " gave: " << output;
+      EXPECT_EQ(output.find('\n'), output.size() - 1) << c.what << " gave: " << output;
+    } else if (c.says) {
+      EXPECT_EQ(output, "") << c.what;
+    }
+    ExpectWholeWav(dir / "out.wav", c.what);
+    ExpectWholeShots(dir / "shots", c.what);
+    const std::string trace = ReadText(trace_path);
+    const std::vector<std::string> events = TraceEvents(trace);
+    EXPECT_EQ(events.size(), 4u) << c.what << ":\n" << trace;
+    if (events.size() != 4) continue;
+    EXPECT_EQ(events[0], "start nest") << c.what;
+    EXPECT_EQ(events[1], "start hang") << c.what;
+    EXPECT_TRUE(std::any_of(c.hang_ends.begin(), c.hang_ends.end(),
+                            [&](const std::string& code) { return events[2] == "end hang code=" + code; }))
+        << c.what << ": " << events[2];
+    EXPECT_EQ(events[3], std::string("end nest code=") + c.nest_ends) << c.what;
+  }
+}
+
+TEST(PlayTest, AFileSizeLimitIsReportedInOneLineAndTheWavKeepsWhatFitted) {
+  TempDir dir;
+  AddProgram(dir, TESTPROG_HANG, "hang");
+  const std::string run = " --headless --program hang --until 60 --drive A=" + dir.path() +
+                          " --wav " + dir / "out.wav" + " --trace " + dir / "trace.txt";
+  // The machine's mapping is larger than 1 MiB.
+  ExpectRefused(RunShell("exec prlimit --fsize=1048576 " + Quote(PlayPath()) + run),
+                "play: cannot make the machine: File too large", "a 1 MiB limit");
+  // 60 seconds of WAV, 5292044 bytes, do not fit in 3000001.
+  ExpectRefused(RunShell("exec prlimit --fsize=3000001 " + Quote(PlayPath()) + run),
+                "cannot write the WAV file", "a 3000001-byte limit");
+  ExpectWholeWav(dir / "out.wav", "a 3000001-byte limit");
+  EXPECT_GT(ReadText(dir / "out.wav").size(), 2000000u);
+  const std::vector<std::string> events = TraceEvents(ReadText(dir / "trace.txt"));
+  EXPECT_EQ(events, (std::vector<std::string>{"start hang", "end hang code=124"}));
+}
+
 }  // namespace
 }  // namespace pc

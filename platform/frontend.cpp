@@ -5,6 +5,7 @@
 #include "platform/frontend.h"
 
 #include <linux/futex.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
@@ -48,6 +49,20 @@ bool WriteAll(int fd, const void* data, size_t size) {
   return true;
 }
 
+// At `offset`: what a program killed meanwhile wrote is written over again.
+bool WriteAllAt(int fd, const void* data, size_t size, off_t offset) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = pwrite(fd, p, size, offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<size_t>(n);
+    offset += n;
+  }
+  return true;
+}
+
 void Apply(const ScriptEvent& e) {
   const GamePortState& port = TheMachine().gameport;
   switch (e.action) {
@@ -73,13 +88,22 @@ void Failed(int* error) {
   if (*error == 0) *error = errno != 0 ? errno : EIO;
 }
 
+// Written under a temporary name and then renamed, so that a program
+// killed while it writes leaves no cut picture under the frame's name.
 void WriteShot(FrontendState& f, uint64_t frame) {
   if (f.shots_error != 0) return;
   char path[PATH_BYTES + 32];
+  char part[PATH_BYTES + 40];
   std::snprintf(path, sizeof path, "%s/frame-%06llu.png", f.shots_dir,
                 static_cast<unsigned long long>(frame));
+  std::snprintf(part, sizeof part, "%s.part", path);
+  __atomic_store_n(&f.shot_writing, frame + 1, __ATOMIC_SEQ_CST);
   errno = 0;
-  if (!WriteShownPng(path)) Failed(&f.shots_error);
+  if (!WriteShownPng(part) || rename(part, path) != 0) {
+    Failed(&f.shots_error);
+    unlink(part);
+  }
+  __atomic_store_n(&f.shot_writing, 0, __ATOMIC_SEQ_CST);
 }
 
 // The shown picture, colour numbers and the palette they are shown in,
@@ -125,29 +149,48 @@ uint64_t SamplesBy(uint64_t time) {
 
 constexpr double WAV_STEP = static_cast<double>(SUBCLOCKS_PER_SECOND) / WAV_RATE;
 
-// Appends g_samples[0, count) to the WAV; false once a write failed.
-bool WriteWavSamples(FrontendState& f, int count) {
+// The count and generator a program committed, taken over if it was
+// killed before it did so itself.
+void SettleWav(FrontendState& f) {
+  if (!__atomic_load_n(&f.wav_next_set, __ATOMIC_ACQUIRE)) return;
+  f.wav_samples = f.wav_next_samples;
+  f.wav_wave = f.wav_next_wave;
+  __atomic_store_n(&f.wav_next_set, false, __ATOMIC_RELEASE);
+}
+
+// Writes g_samples[0, count), which `wave` (the generator after them)
+// rendered, at the place their first sample's number gives, and counts
+// them only once they are written: a program killed at any point leaves a
+// count that the file holds, and the next writer writes on from there.
+// false once a write failed.
+bool WriteWavSamples(FrontendState& f, const SquareWave& wave, int count) {
   uint8_t bytes[2 * std::size(g_samples)];
   for (int i = 0; i < count; i++) {
     bytes[2 * i] = static_cast<uint8_t>(g_samples[i]);
     bytes[2 * i + 1] = static_cast<uint8_t>(static_cast<uint16_t>(g_samples[i]) >> 8);
   }
-  if (!WriteAll(f.wav_fd, bytes, 2 * static_cast<size_t>(count))) {
+  const off_t at = WAV_HEADER_BYTES + 2 * static_cast<off_t>(f.wav_samples);
+  if (!WriteAllAt(f.wav_fd, bytes, 2 * static_cast<size_t>(count), at)) {
     Failed(&f.wav_error);
     return false;
   }
-  f.wav_samples += static_cast<uint64_t>(count);
+  f.wav_next_samples = f.wav_samples + static_cast<uint64_t>(count);
+  f.wav_next_wave = wave;
+  __atomic_store_n(&f.wav_next_set, true, __ATOMIC_RELEASE);
+  SettleWav(f);
   return true;
 }
 
 void RenderWav(FrontendState& f, uint64_t time) {
+  SettleWav(f);
   if (f.wav_fd < 0 || f.wav_error != 0) return;
   const uint64_t end = SamplesBy(time);
   while (f.wav_samples < end) {
     const int count = static_cast<int>(std::min<uint64_t>(end - f.wav_samples, std::size(g_samples)));
-    RenderSquareWave(&f.wav_wave, TheMachine().speaker, static_cast<double>(f.wav_samples) * WAV_STEP,
-                     WAV_STEP, g_samples, count);
-    if (!WriteWavSamples(f, count)) return;
+    SquareWave wave = f.wav_wave;
+    RenderSquareWave(&wave, TheMachine().speaker, static_cast<double>(f.wav_samples) * WAV_STEP, WAV_STEP,
+                     g_samples, count);
+    if (!WriteWavSamples(f, wave, count)) return;
   }
 }
 
@@ -155,7 +198,9 @@ void RenderWav(FrontendState& f, uint64_t time) {
 // fade, not in the middle of a cycle (a click on any player).
 void FadeOutWav(FrontendState& f) {
   if (f.wav_fd < 0 || f.wav_error != 0) return;
-  WriteWavSamples(f, FadeOutSquareWave(&f.wav_wave, WAV_STEP, g_samples, static_cast<int>(std::size(g_samples))));
+  SquareWave wave = f.wav_wave;
+  const int count = FadeOutSquareWave(&wave, WAV_STEP, g_samples, static_cast<int>(std::size(g_samples)));
+  WriteWavSamples(f, wave, count);
 }
 
 // The frame as colour numbers and the palette they are shown in. A frame
@@ -278,12 +323,17 @@ void FrontendFinish() {
   RenderWav(f, Now());
   FadeOutWav(f);
   if (f.wav_fd >= 0) {
-    // After a failed write the file ends with the samples written whole,
-    // and the header says how many (or the failure is reported).
+    // The file ends with the samples counted (a failed write, or a program
+    // killed while it wrote, may have left more), and the header says how
+    // many (or the failure is reported).
     uint8_t header[WAV_HEADER_BYTES];
     WavHeader(WAV_RATE, f.wav_samples, header);
     const off_t whole = WAV_HEADER_BYTES + 2 * static_cast<off_t>(f.wav_samples);
-    if (f.wav_error != 0 && ftruncate(f.wav_fd, whole) != 0) Failed(&f.wav_error);
+    struct stat st;
+    if (fstat(f.wav_fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > whole &&
+        ftruncate(f.wav_fd, whole) != 0) {
+      Failed(&f.wav_error);
+    }
     if (pwrite(f.wav_fd, header, sizeof header, 0) != static_cast<ssize_t>(sizeof header)) {
       Failed(&f.wav_error);
     }
@@ -295,6 +345,12 @@ void FrontendFinish() {
   f.trace_fd = -1;
   if (f.digest_fd >= 0) close(f.digest_fd);
   f.digest_fd = -1;
+}
+
+void FrontendAfterProgram() {
+  FrontendState& f = TheMachine().frontend;
+  const uint64_t writing = __atomic_load_n(&f.shot_writing, __ATOMIC_SEQ_CST);
+  if (writing != 0) WriteShot(f, writing - 1);
 }
 
 bool PacedNow(uint64_t* time) {

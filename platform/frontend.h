@@ -30,6 +30,14 @@ struct ScriptEvent {
   int16_t x, y;           // stick, -1000..1000
 };
 
+constexpr int MAX_TRACED_DEPTH = 8;
+
+struct TracedProgram {
+  int32_t pid;    // 0: none
+  bool started;   // its start line is in the trace and its end line is not
+  char name[16];  // as its trace lines show it
+};
+
 struct InputEvent {       // from the window process
   ScriptEvent event;      // time is ignored: applied when taken
 };
@@ -44,14 +52,29 @@ struct FrontendState {
   uint32_t shot_count, shot_next;
   bool shot_every_frame;
   bool shot_at_exit;
+  uint64_t shot_writing;    // frame + 1 of the shot being written (0: none)
   int wav_fd;               // -1: none (inherited descriptor, after the header)
   uint64_t wav_samples;     // samples written so far
-  SquareWave wav_wave;      // the tone generator of the WAV
+  SquareWave wav_wave;      // the tone generator of the WAV, after them
+  // The next count and generator, whole once wav_next_set is stored: a
+  // program killed while it takes them over leaves them to the next writer.
+  uint64_t wav_next_samples;
+  SquareWave wav_next_wave;
+  bool wav_next_set;
   int trace_fd;             // -1: none
   // A start line waits here until its program runs (empty: none), so a
   // failed start writes none; depth is the exec depth of the starter.
   char trace_held[64];
   uint32_t trace_held_depth;
+  // The programs running, by the exec depth of their starter, so that the
+  // one left when a program is killed waits for the programs it started
+  // and writes their end lines.
+  TracedProgram traced[MAX_TRACED_DEPTH];
+  // While a start or end line is written: the trace's size before it (-1:
+  // none), so that for a program killed meanwhile the file tells whether it was.
+  int64_t trace_line_at;
+  uint32_t trace_line_depth;
+  bool trace_line_ends;
   // The errno of each capture's first failed write (0: none); the capture
   // then writes nothing more and the launcher reports it.
   int trace_error, shots_error, wav_error, digest_error;
@@ -87,6 +110,10 @@ void TraceLine(const char* text);
 // the WAV (with the short fade of a tone that still sounds) and its
 // header, and the shot at exit.
 void FrontendFinish();
+
+// Called when a program has ended and every program it started is gone:
+// a shot it was killed writing is taken again (nothing has drawn since).
+void FrontendAfterProgram();
 
 // The machine's virtual time that is due now by the pacing (for the
 // window's audio); false before the first paced frame.

@@ -1,10 +1,16 @@
 // The front-end state served by the running program: the tone generator,
-// the WAV capture, the until limit, the input ring and the frame digests.
+// the WAV capture, the until limit, the input ring, the frame digests, and
+// captures cut short by a killed program.
 #include <gtest/gtest.h>
+#include <png.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -335,6 +341,86 @@ TEST_F(FrontendTest, FrameDigestsMarkEachFrameWhosePictureChanged) {
     for (size_t j = i + 1; j < 4; j++) EXPECT_NE(digests[i], digests[j]) << i << " " << j;
   }
   EXPECT_EQ(digests[4], digests[0]);
+}
+
+// A child of this test, killed as a program is killed by a file-size limit:
+// in the middle of a capture's write, after part of it is in the file.
+void KilledWhileWriting(uint64_t limit, const std::function<void()>& write) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const rlimit fsize{limit, limit};
+    setrlimit(RLIMIT_FSIZE, &fsize);
+    signal(SIGXFSZ, SIG_DFL);
+    write();
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ)
+      << "not killed while writing: " << status;
+}
+
+TEST_F(FrontendTest, AProgramKilledWhileItWritesLeavesTheWavAndTheShotWhole) {
+  char path[] = "/tmp/frontend_test_XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  uint8_t header[WAV_HEADER_BYTES];
+  WavHeader(WAV_RATE, 0, header);
+  ASSERT_EQ(write(fd, header, sizeof header), static_cast<ssize_t>(sizeof header));
+  f.wav_fd = fd;
+  f.wav_wave = StartSquareWave(TheMachine().speaker);
+  SpeakerState& s = TheMachine().speaker;
+  s.log[s.log_count++] = {SECOND / 4, 1193};  // 1000 Hz from 0.25 to 0.75 seconds
+  s.log[s.log_count++] = {3 * SECOND / 4, 0};
+  // Killed in the tone, at sample 15000, within its display end at 0.5 s;
+  // the one left writes on to 1 s.
+  KilledWhileWriting(44 + 2 * 15000 + 1, [] {
+    TheMachine().clock.now = SECOND / 2;
+    FrontendOnDisplayEnd();
+  });
+  TheMachine().clock.now = SECOND;
+  FrontendFinish();
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
+  unlink(path);
+  ASSERT_EQ(bytes.size(), 44u + 2 * 44100) << "samples twice, or missing";
+  auto u32 = [&](size_t at) {
+    return uint32_t{bytes[at]} | uint32_t{bytes[at + 1]} << 8 | uint32_t{bytes[at + 2]} << 16 |
+           uint32_t{bytes[at + 3]} << 24;
+  };
+  EXPECT_EQ(u32(4), 36u + 2 * 44100);
+  EXPECT_EQ(u32(40), 2u * 44100);
+  std::vector<int16_t> v(44100);
+  std::memcpy(v.data(), bytes.data() + 44, 2 * v.size());
+  EXPECT_EQ(SignChanges(v, 0, 11025), 0);
+  EXPECT_NEAR(SignChanges(v, 11025, 33075), 1000, 2);
+  EXPECT_EQ(SignChanges(v, 33075 + 441, 44100), 0);
+
+  // A shot cut short is taken again by the one left, under its frame's name.
+  char dir_pattern[] = "/tmp/frontend_test_XXXXXX";
+  const std::string dir = mkdtemp(dir_pattern);
+  std::snprintf(f.shots_dir, sizeof f.shots_dir, "%s", dir.c_str());
+  f.shot_every_frame = true;
+  EgaSetMode(0x0D);
+  for (int i = 0; i < 8000; i++) TheMachine().ega.plane[i % 4][i] = static_cast<uint8_t>(i * 37);
+  KilledWhileWriting(64, [] {
+    TheMachine().clock.frame = 3;
+    FrontendOnDisplayEnd();
+  });
+  EXPECT_FALSE(std::filesystem::exists(dir + "/frame-000003.png")) << "a cut picture under the frame's name";
+  FrontendAfterProgram();
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    names.push_back(entry.path().filename());
+  EXPECT_EQ(names, (std::vector<std::string>{"frame-000003.png"}));
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  EXPECT_TRUE(png_image_begin_read_from_file(&png, (dir + "/frame-000003.png").c_str()))
+      << "cut short";
+  png_image_free(&png);
+  EXPECT_EQ(f.shots_error, 0);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

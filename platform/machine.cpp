@@ -43,6 +43,7 @@ void PowerOn(Machine& m, const Config& config) {
   m.frontend.wav_fd = -1;
   m.frontend.trace_fd = -1;
   m.frontend.digest_fd = -1;
+  m.frontend.trace_line_at = -1;
   m.frontend.until = NEVER;
 }
 

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "platform/cpu.h"
 #include "platform/dos.h"
@@ -47,6 +48,46 @@ void TraceName(const char* file, char* out) {
   out[n] = '\0';
 }
 
+// A program's record by the exec depth of its starter (null past the last).
+TracedProgram* Traced(uint32_t depth) {
+  return depth < MAX_TRACED_DEPTH ? &TheMachine().frontend.traced[depth] : nullptr;
+}
+
+// What a start or end line says of its program, once it is in the file.
+void LineWritten(uint32_t depth, bool ends) {
+  FrontendState& f = TheMachine().frontend;
+  if (TracedProgram* p = Traced(depth)) p->started = !ends;
+  if (!ends && f.trace_held_depth == depth) f.trace_held[0] = '\0';
+}
+
+int64_t TraceSize() {
+  struct stat st;
+  const int fd = TheMachine().frontend.trace_fd;
+  return fd >= 0 && fstat(fd, &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
+}
+
+// The start or end line of the program started at `depth`. The trace's
+// size is noted first, so that if this program is killed while it writes,
+// the one that finishes for it can tell from the file whether the line is there.
+void WriteLifeLine(const char* text, uint32_t depth, bool ends) {
+  FrontendState& f = TheMachine().frontend;
+  f.trace_line_depth = depth;
+  f.trace_line_ends = ends;
+  __atomic_store_n(&f.trace_line_at, TraceSize(), __ATOMIC_SEQ_CST);
+  TraceLine(text);
+  LineWritten(depth, ends);
+  __atomic_store_n(&f.trace_line_at, int64_t{-1}, __ATOMIC_SEQ_CST);
+}
+
+// For a program killed while it wrote a start or end line.
+void SettleLifeLine() {
+  FrontendState& f = TheMachine().frontend;
+  const int64_t at = __atomic_load_n(&f.trace_line_at, __ATOMIC_SEQ_CST);
+  if (at < 0) return;
+  if (TraceSize() > at) LineWritten(f.trace_line_depth, f.trace_line_ends);
+  f.trace_line_at = -1;
+}
+
 // The start line is held until the program runs: the started program
 // writes it first thing, so a start that failed leaves no line and the
 // program's own lines come after it.
@@ -60,8 +101,7 @@ void HoldTraceStart(const char* name) {
 void WriteHeldTraceStart() {
   FrontendState& f = TheMachine().frontend;
   if (f.trace_held[0] == '\0') return;
-  TraceLine(f.trace_held);
-  f.trace_held[0] = '\0';
+  WriteLifeLine(f.trace_held, f.trace_held_depth, false);
 }
 
 // After the child ended: a child that ended before it wrote its line
@@ -73,7 +113,7 @@ void SettleTraceStart(bool started) {
   f.trace_held[0] = '\0';
 }
 
-void TraceEnd(const char* name, uint16_t code) {
+void TraceEnd(const char* name, uint16_t code, uint32_t depth) {
   char hex[2 * HANDOFF_SIZE + 1];
   for (int i = 0; i < HANDOFF_SIZE; ++i) {
     std::snprintf(hex + 2 * i, 3, "%02x", TheMachine().ega.plane[0][HANDOFF_OFFSET + i]);
@@ -81,7 +121,46 @@ void TraceEnd(const char* name, uint16_t code) {
   char line[128];
   std::snprintf(line, sizeof line, "%llu end %s code=%u handoff=%s",
                 static_cast<unsigned long long>(TheMachine().clock.frame), name, code, hex);
-  TraceLine(line);
+  WriteLifeLine(line, depth, true);
+}
+
+// AH x 256 + AL as DOS reports it: AH 1 when the program crashed or was
+// killed (AL the signal), else AL its exit code.
+uint16_t ReturnCode(const siginfo_t& info) {
+  if (info.si_code == CLD_EXITED) return static_cast<uint16_t>(info.si_status & 0xFF);
+  return static_cast<uint16_t>(0x100 | (info.si_status & 0xFF));
+}
+
+bool WaitForEnd(pid_t pid, siginfo_t* info, int options) {
+  for (;;) {
+    *info = siginfo_t{};
+    if (waitid(P_PID, static_cast<id_t>(pid), info, WEXITED | options) == 0) return true;
+    if (errno != EINTR) return false;
+  }
+}
+
+// After the child started at `depth` ended: programs it started that its
+// death left behind (they are this process's children now, and die with
+// it) are waited for, outermost first, and get their end lines, innermost
+// first; then no program but this one is left to write a capture.
+void FinishBelow(uint32_t depth) {
+  SettleLifeLine();
+  uint16_t codes[MAX_TRACED_DEPTH] = {};
+  for (uint32_t d = depth + 1; d < MAX_TRACED_DEPTH; d++) {
+    TracedProgram& p = *Traced(d);
+    if (p.pid <= 0) continue;
+    siginfo_t info;
+    codes[d] =
+        WaitForEnd(p.pid, &info, 0) ? ReturnCode(info) : static_cast<uint16_t>(0x100 | SIGKILL);
+  }
+  for (uint32_t d = MAX_TRACED_DEPTH; d-- > depth + 1;) {
+    TracedProgram& p = *Traced(d);
+    if (p.pid > 0 && p.started) TraceEnd(p.name, codes[d], d);
+    p.pid = 0;
+    p.started = false;
+  }
+  if (TheMachine().frontend.trace_held_depth > depth) TheMachine().frontend.trace_held[0] = '\0';
+  FrontendAfterProgram();
 }
 
 // The child's environment: this process's, with the machine's descriptor.
@@ -115,8 +194,7 @@ void RestoreAfterAbnormalEnd() {
 }
 
 // Runs the program file at `host_path` to its end. false when it could not
-// be started; else `code` is AH x 256 + AL as DOS reports it: AH 1 when the
-// child crashed or was killed (AL the signal), else AL its exit code.
+// be started; else `code` is its return code (ReturnCode).
 bool StartAndWait(const char* host_path, const char* trace_name, uint16_t* code) {
   const int machine_fd = MachineFd();
   if (machine_fd < 0 || access(host_path, X_OK) != 0) return false;
@@ -126,21 +204,33 @@ bool StartAndWait(const char* host_path, const char* trace_name, uint16_t* code)
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0) return false;
 
+  // A program whose starter is killed comes to the nearest program still
+  // running, which then waits for it.
+  prctl(PR_SET_CHILD_SUBREAPER, 1);
+  const uint32_t depth = TheMachine().dos.exec_depth;
+  TracedProgram* traced = Traced(depth);
+  if (traced) {
+    traced->pid = 0;
+    traced->started = false;
+    std::snprintf(traced->name, sizeof traced->name, "%s", trace_name);
+  }
   HoldTraceStart(trace_name);
   std::fflush(nullptr);
-  TheMachine().dos.exec_depth++;
+  TheMachine().dos.exec_depth = depth + 1;
   const pid_t parent = getpid();
   const pid_t pid = fork();
   if (pid == 0) {
     close(report[0]);
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) _exit(127);  // the parent is already gone
+    if (traced) traced->pid = getpid();
     execve(host_path, argv, g_environment);
     const int error = errno;
     ssize_t ignored = write(report[1], &error, sizeof error);
     (void)ignored;
     _exit(127);
   }
+  if (pid > 0 && traced) traced->pid = pid;
   close(report[1]);
   int error = 0;
   ssize_t reported = 0;
@@ -149,24 +239,26 @@ bool StartAndWait(const char* host_path, const char* trace_name, uint16_t* code)
     }
   }
   close(report[0]);
-  int status = 0;
-  if (pid > 0) {
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }
-  TheMachine().dos.exec_depth--;
+  // The child is left unreaped until its end line is written: if this
+  // program is killed first, the one that finishes for it still learns how it ended.
+  siginfo_t info{};
+  if (pid > 0) WaitForEnd(pid, &info, WNOWAIT);
+  TheMachine().dos.exec_depth = depth;
+  FinishBelow(depth);
   SettleTraceStart(pid > 0 && reported == 0);
-  if (pid < 0 || reported > 0) return false;
-
-  if (WIFEXITED(status)) {
-    *code = static_cast<uint16_t>(WEXITSTATUS(status) & 0xFF);
-  } else {
-    *code = static_cast<uint16_t>(0x100 | (WTERMSIG(status) & 0xFF));
-    RestoreAfterAbnormalEnd();
+  if (pid < 0 || reported > 0) {
+    if (traced) traced->pid = 0;
+    if (pid > 0) WaitForEnd(pid, &info, 0);
+    return false;
   }
+
+  *code = ReturnCode(info);
+  if (info.si_code != CLD_EXITED) RestoreAfterAbnormalEnd();
   // A child that ended inside a handler never sent its EOI.
   TheMachine().pic.in_service = 0;
-  TraceEnd(trace_name, *code);
+  TraceEnd(trace_name, *code, depth);
+  if (traced) traced->pid = 0;
+  WaitForEnd(pid, &info, 0);
   return true;
 }
 
@@ -238,8 +330,9 @@ int RunProgram(const char* name, int argc, char** argv, void (*entry)()) {
       std::fprintf(stderr, "%s: %s=%s is not a machine\n", name, MACHINE_FD_VARIABLE, fd_text);
       return 2;
     }
-    // The launcher stops the machine on Ctrl-C, and every program then ends.
-    signal(SIGINT, SIG_IGN);
+    // The terminal's signals go to every program; the launcher stops the
+    // machine on them, and every program then ends.
+    for (int number : {SIGHUP, SIGINT, SIGQUIT}) signal(number, SIG_IGN);
     WriteHeldTraceStart();
   } else {
     Config config;
