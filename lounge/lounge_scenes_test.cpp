@@ -5,6 +5,7 @@
 
 #include "common/handlers.h"
 #include "common/song.h"
+#include "lounge/lounge_canvas_test_support.h"
 #include "lounge/lounge_song.h"
 #include "lounge/lounge_test_support.h"
 
@@ -141,6 +142,63 @@ TEST_F(LoungeScenesTest, WatchingPoseShowsForThisFrameOnly) {
   EXPECT_EQ(lounge.crow_sprites[2].seg, buffers.crow_frames[15]);
   EXPECT_NE(WorkBuffer[20 * 40 + 246 / 8 + 1], 0);
   EXPECT_EQ(buffers.background_picture[4 + 20 * 40 + 246 / 8 + 1], 0);  // not stamped
+}
+
+// A solid masked picture of w bytes x h rows in `colour`, with everything
+// after its mask set: a mask read from the wrong place keeps the background.
+void MarkedPicture(uint8_t* picture, uint32_t bytes, int w, int h, int colour) {
+  std::memset(picture, 0xFF, bytes);
+  SolidPicture(picture, w, h, static_cast<uint8_t>(colour));
+}
+
+// The entrance: "toblft.cmp" frame 15, then 14, then 15, one a frame, each
+// read whole from the composed frame.
+TEST_F(LoungeScenesTest, TheEntrancePicturesStandWhereTheyShould) {
+  for (int k = 0; k < 2 * HERO_FRAMES; k++) MarkedPicture(buffers.hero_frames[k], HERO_FRAME_BYTES, 8, 72, 4);
+  MarkedPicture(buffers.hero_frames[15], HERO_FRAME_BYTES, 6, 56, 12);
+  MarkedPicture(buffers.hero_frames[14], HERO_FRAME_BYTES, 8, 72, 9);
+  struct Picture {
+    int x, y, w, h, colour;  // pixels
+  };
+  const Picture pictures[3] = {{-32, 60, 48, 56, 12}, {-4, 48, 64, 72, 9}, {24, 64, 48, 56, 12}};
+  lounge.entrance_time = 1280;
+  lounge.hero_hidden = 1;
+  tick_count = 1281;
+  for (int n = 0; n < 3; n++) {
+    std::memset(WorkBuffer, 0x00, sizeof WorkBuffer);
+    std::memset(WorkBuffer + 0 * PLANE_BYTES, 0xFF, 3 * PLANE_BYTES);  // colour 7
+    RunHeroEntrance();
+    Canvas want(7);
+    want.Rect(pictures[n].x, pictures[n].y, pictures[n].w, pictures[n].h, pictures[n].colour);
+    EXPECT_EQ(Differences(want, WorkColourAt), "") << "entrance picture " << n;
+  }
+  EXPECT_EQ(lounge.intro_state, 3);
+}
+
+// The entrance's start is a signed comparison of tick_count with the
+// stamp: a count past 32767 reads as earlier than any small stamp.
+TEST_F(LoungeScenesTest, TheEntranceWaitsForTheStampReadSigned) {
+  struct Case {
+    int16_t entrance_time;
+    uint16_t tick;
+    bool starts;
+  };
+  const Case cases[] = {
+      {1280, 1280, false},
+      {1280, 1281, true},
+      {1280, 0x8000 + 1281, false},  // negative
+      {1280, 0xFFFF, false},
+      {-200, 0xFF39, true},  // -199 > -200
+      {-200, 0xFF38, false},
+      {0, 5000, false},  // 0: the entrance has run
+  };
+  for (const Case& c : cases) {
+    ResetLoungeState();
+    lounge.entrance_time = c.entrance_time;
+    tick_count = c.tick;
+    RunHeroEntrance();
+    EXPECT_EQ(lounge.entrance_index, c.starts ? 1 : 0) << c.entrance_time << " at " << c.tick;
+  }
 }
 
 }  // namespace
