@@ -48,6 +48,10 @@ TEST_F(LoungeScenesTest, TheDrunkScriptWaitsForTheBouncerToGo) {
       {"a tick too soon", 5 * 256 - 1, 1, 3, false},
       {"the bouncer still there", 60 * 256, 0, 0, false},
       {"past step 3", 5 * 256, 1, 4, false},
+      // The seconds are the high byte of the difference read signed.
+      {"127 s and 255 ticks", 127 * 256 + 255, 1, 3, true},
+      {"128 s: read as negative", 128 * 256, 1, 3, false},
+      {"200 s: read as negative", 200 * 256, 1, 3, false},
   };
   song_step = LoungeSongTick;
   test::InstallAndSettle();  // the first entry waits 10 ticks
@@ -154,7 +158,8 @@ void MarkedPicture(uint8_t* picture, uint32_t bytes, int w, int h, int colour) {
 // The entrance: "toblft.cmp" frame 15, then 14, then 15, one a frame, each
 // read whole from the composed frame.
 TEST_F(LoungeScenesTest, TheEntrancePicturesStandWhereTheyShould) {
-  for (int k = 0; k < 2 * HERO_FRAMES; k++) MarkedPicture(buffers.hero_frames[k], HERO_FRAME_BYTES, 8, 72, 4);
+  for (int k = 0; k < 2 * HERO_FRAMES; k++)
+    MarkedPicture(buffers.hero_frames[k], HERO_FRAME_BYTES, 8, 72, 4);
   MarkedPicture(buffers.hero_frames[15], HERO_FRAME_BYTES, 6, 56, 12);
   MarkedPicture(buffers.hero_frames[14], HERO_FRAME_BYTES, 8, 72, 9);
   struct Picture {
@@ -184,13 +189,9 @@ TEST_F(LoungeScenesTest, TheEntranceWaitsForTheStampReadSigned) {
     bool starts;
   };
   const Case cases[] = {
-      {1280, 1280, false},
-      {1280, 1281, true},
-      {1280, 0x8000 + 1281, false},  // negative
-      {1280, 0xFFFF, false},
-      {-200, 0xFF39, true},  // -199 > -200
-      {-200, 0xFF38, false},
-      {0, 5000, false},  // 0: the entrance has run
+      {1280, 1280, false},   {1280, 1281, true},   {1280, 0x8000 + 1281, false},  // negative
+      {1280, 0xFFFF, false}, {-200, 0xFF39, true},                                // -199 > -200
+      {-200, 0xFF38, false}, {0, 5000, false},  // 0: the entrance has run
   };
   for (const Case& c : cases) {
     ResetLoungeState();
@@ -198,6 +199,155 @@ TEST_F(LoungeScenesTest, TheEntranceWaitsForTheStampReadSigned) {
     tick_count = c.tick;
     RunHeroEntrance();
     EXPECT_EQ(lounge.entrance_index, c.starts ? 1 : 0) << c.entrance_time << " at " << c.tick;
+  }
+}
+
+// The drunk script entry by entry: the ticks waited before it shows, and
+// the composed frame it leaves: the crows' watching pose, the entry's
+// placement, then its own picture over it, on a white frame (colour 15:
+// only a mask that lets the picture through shows it). Drunk frame k shows
+// in colour k + 1, frame 14 in colour 0.
+TEST_F(LoungeScenesTest, EveryDrunkEntryShowsItsPicturesInTheirPlaces) {
+  constexpr int EMPTY = -3, NONE = -1, END = -2;
+  struct Entry {
+    int delay, placement, frame, x, y;
+  };
+  const Entry script[69] = {
+      {10, EMPTY, -1, 0, 0},  {10, 0, 6, 122, 89},     {10, 0, 6, 118, 89},
+      {10, 0, 6, 122, 89},    {10, 0, 6, 118, 89},     {0, 0, 6, 122, 89},
+      {0, 0, 6, 120, 89},     {0, 0, 6, 122, 89},      {0, 0, 6, 120, 89},
+      {512, 0, 7, 120, 89},   {512, 0, 6, 122, 87},    {10, 0, 7, 118, 89},
+      {10, 0, 7, 122, 89},    {10, 0, 7, 118, 89},     {10, 0, 7, 122, 89},
+      {0, 0, 7, 118, 89},     {0, 0, 7, 122, 89},      {0, 0, 7, 118, 89},
+      {0, 0, 7, 120, 89},     {10, NONE, 1, 104, 104}, {10, NONE, 2, 104, 72},
+      {10, 4, 8, 112, 8},     {10, 5, 9, 112, 8},      {10, 6, 8, 112, 8},
+      {10, 4, 9, 112, 8},     {10, 5, 8, 112, 8},      {10, 6, 9, 112, 8},
+      {10, 4, 8, 112, 8},     {10, 5, 9, 112, 8},      {10, 6, 8, 112, 8},
+      {10, 4, 9, 112, 8},     {10, 5, 8, 112, 8},      {10, 6, 9, 112, 8},
+      {10, 4, 8, 112, 8},     {10, 5, 9, 112, 8},      {10, 6, 8, 112, 8},
+      {10, 4, 9, 112, 8},     {10, 5, 8, 112, 8},      {10, 6, 9, 112, 8},
+      {10, 4, 8, 112, 8},     {10, 5, 9, 112, 8},      {10, 6, 8, 112, 8},
+      {10, 4, 9, 112, 8},     {10, 5, 8, 112, 8},      {10, 6, 9, 112, 8},
+      {10, 1, 3, 104, 16},    {10, 1, 4, 104, 17},     {10, 1, 5, 104, 18},
+      {10, 1, 3, 104, 16},    {10, 1, 4, 104, 17},     {10, 1, 5, 104, 18},
+      {10, 1, 3, 104, 16},    {10, 1, 4, 104, 17},     {10, 1, 5, 104, 18},
+      {10, 1, 3, 104, 16},    {10, 1, 4, 104, 17},     {10, 1, 5, 104, 18},
+      {10, 1, 3, 104, 16},    {10, 1, 4, 104, 17},     {10, 1, 5, 104, 18},
+      {10, 1, 3, 104, 20},    {10, 1, 4, 104, 24},     {0, 2, 5, 104, 32},
+      {0, 3, 3, 104, 48},     {10, NONE, 11, 112, 93}, {512, NONE, 12, 112, 93},
+      {0, NONE, 13, 128, 69}, {0, NONE, 14, 128, 69},  {512, END, -1, 0, 0},
+  };
+  struct Placed {
+    int frame, x, y;
+  };
+  const Placed placements[7] = {{0, 104, 112}, {10, 120, 0}, {10, 120, 12}, {10, 120, 38},
+                                {3, 104, 16},  {4, 104, 16}, {5, 104, 15}};
+  struct Size {
+    int w, h;  // bytes, rows
+  };
+  const Size sizes[15] = {{6, 40}, {6, 48}, {8, 88}, {8, 48}, {8, 48}, {8, 48}, {4, 32}, {4, 32},
+                          {4, 32}, {4, 32}, {4, 48}, {6, 32}, {6, 32}, {4, 32}, {4, 32}};
+  auto colour = [](int frame) { return (frame + 1) % 16; };
+  for (int k = 0; k < 15; k++) {
+    MarkedPicture(buffers.drunk_frames[k], DRUNK_FRAME_BYTES, sizes[k].w, sizes[k].h, colour(k));
+  }
+  for (int k = 0; k < CROW_FRAMES; k++)
+    MarkedPicture(buffers.crow_frames[k], CROW_FRAME_BYTES, 6, 24, 6);
+  MarkedPicture(buffers.crow_frames[4], CROW_FRAME_BYTES, 6, 24, 1);
+  MarkedPicture(buffers.crow_frames[5], CROW_FRAME_BYTES, 6, 19, 2);
+  MarkedPicture(buffers.crow_frames[15], CROW_FRAME_BYTES, 4, 21, 3);
+
+  song_step = LoungeSongTick;
+  lounge.song_playing = 0;
+  test::InstallAndSettle();
+  lounge.drunk_state = 2;
+  lounge.hero_walker = WalkerRecord{3, 2, 3, 0};
+  for (int n = 0; n < 69; n++) {
+    const Entry& e = script[n];
+    std::memset(WorkBuffer, 0xFF, sizeof WorkBuffer);
+    const uint16_t before = tick_count;
+    RunDrunkSequence();
+    const int waited = static_cast<uint16_t>(tick_count - before);
+    Canvas want(15);
+    want.Rect(246, 20, 48, 24, 1);
+    want.Rect(276, 0, 48, 19, 2);
+    want.Rect(192, 0, 32, 21, 3);
+    if (e.placement >= 0) {
+      const Placed& p = placements[e.placement];
+      want.Rect(p.x, p.y, 8 * sizes[p.frame].w, sizes[p.frame].h, colour(p.frame));
+    }
+    if (e.placement != EMPTY && e.placement != END) {
+      want.Rect(e.x, e.y, 8 * sizes[e.frame].w, sizes[e.frame].h, colour(e.frame));
+    }
+    EXPECT_EQ(Differences(want, WorkColourAt), "") << "entry " << n;
+    EXPECT_GE(waited, e.delay) << "entry " << n;
+    EXPECT_LE(waited, e.delay + 1) << "entry " << n;
+    EXPECT_EQ(lounge.drunk_state, n < 68 ? 2 : 0) << "entry " << n;
+  }
+  RemoveHandlers();
+  EXPECT_EQ(lounge.hero_walker.step, 11);
+}
+
+// Two laps of the crows' timeline, step by step: each step stamps its
+// three pictures into the club picture at the crows' places, and only
+// there. Crow frame k shows in colour k, frame 0 in colour 15.
+TEST_F(LoungeScenesTest, EveryCrowStepStampsItsThreePictures) {
+  struct Step {
+    int ticks, crow1, crow2, crow3;
+  };
+  const Step timeline[16] = {
+      {170, 0, 5, 9},  {85, 1, 6, 10}, {170, 0, 5, 9},  {85, 1, 6, 10},
+      {170, 0, 7, 11}, {85, 1, 8, 12}, {170, 0, 7, 11}, {85, 1, 8, 12},
+      {170, 0, 5, 13}, {85, 1, 6, 14}, {170, 0, 5, 13}, {85, 3, 6, 14},
+      {170, 2, 7, 11}, {85, 3, 8, 12}, {170, 2, 7, 11}, {85, 1, 8, 12},
+  };
+  auto colour = [](int frame) { return frame == 0 ? 15 : frame; };
+  std::memset(WorkBuffer, 0, sizeof WorkBuffer);
+  for (int k = 0; k < CROW_FRAMES; k++) {
+    const int w = k <= 8 ? 6 : 4;
+    const int h = k <= 4 ? 24 : k <= 8 ? 19 : 21;
+    MarkedPicture(buffers.crow_frames[k], CROW_FRAME_BYTES, w, h, colour(k));
+  }
+  uint16_t start = 0;
+  for (int n = 0; n < 32; n++) {
+    const Step& now = timeline[n % 16];
+    const Step& next = timeline[(n + 1) % 16];
+    tick_count = static_cast<uint16_t>(start + now.ticks);
+    AnimateCrows();
+    start = tick_count;
+    ASSERT_EQ(lounge.crow_step, (n + 1) % 16);
+    EXPECT_EQ(lounge.crow_sprites[0].seg, buffers.crow_frames[next.crow1])
+        << "step " << (n + 1) % 16;
+    EXPECT_EQ(lounge.crow_sprites[1].seg, buffers.crow_frames[next.crow2])
+        << "step " << (n + 1) % 16;
+    EXPECT_EQ(lounge.crow_sprites[2].seg, buffers.crow_frames[next.crow3])
+        << "step " << (n + 1) % 16;
+    Canvas want(0);
+    want.Rect(246, 20, 48, 24, colour(next.crow1));
+    want.Rect(276, 0, 48, 19, colour(next.crow2));
+    want.Rect(192, 0, 32, 21, colour(next.crow3));
+    EXPECT_EQ(Differences(want, BackgroundColourAt), "") << "step " << (n + 1) % 16;
+  }
+  for (uint8_t b : WorkBuffer) ASSERT_EQ(b, 0);  // stamped, not drawn
+}
+
+// The crows' step time is a signed difference: after a break of more than
+// 128 s it reads as negative and the crows wait until it wraps round.
+TEST_F(LoungeScenesTest, CrowsAfterABreakOfMoreThan128Seconds) {
+  struct Case {
+    uint32_t gap;
+    bool moves;
+  };
+  const Case cases[] = {
+      {169, false},   {170, true},          {32767, true},       {32768, false},
+      {65535, false}, {65536 + 169, false}, {65536 + 170, true},
+  };
+  for (const Case& c : cases) {
+    ResetLoungeState();
+    lounge.crow_step_start = 1000;
+    tick_count = static_cast<uint16_t>(1000 + c.gap);
+    AnimateCrows();
+    EXPECT_EQ(lounge.crow_step, c.moves ? 1 : 0) << "after " << c.gap << " ticks";
   }
 }
 
