@@ -4,10 +4,13 @@
 #include <cstring>
 
 #include "common/handlers.h"
+#include "common/page_variants.h"
+#include "common/pages.h"
 #include "common/song.h"
 #include "lounge/lounge_canvas_test_support.h"
 #include "lounge/lounge_song.h"
 #include "lounge/lounge_test_support.h"
+#include "platform/ega.h"
 
 namespace lounge {
 namespace {
@@ -349,6 +352,93 @@ TEST_F(LoungeScenesTest, CrowsAfterABreakOfMoreThan128Seconds) {
     AnimateCrows();
     EXPECT_EQ(lounge.crow_step, c.moves ? 1 : 0) << "after " << c.gap << " ticks";
   }
+}
+
+// The pictures the display shows, each with the tick it first showed at.
+struct ShownPicture {
+  uint16_t tick;
+  uint8_t pixels[200][320];
+};
+ShownPicture shown_pictures[8];
+int shown_count;
+
+void RecordShownPicture() {
+  static uint8_t now[200][320];
+  pc::ScanOut(now);
+  if (shown_count > 0 && std::memcmp(now, shown_pictures[shown_count - 1].pixels, sizeof now) == 0)
+    return;
+  if (shown_count == 8) return;
+  shown_pictures[shown_count].tick = tick_count;
+  std::memcpy(shown_pictures[shown_count].pixels, now, sizeof now);
+  shown_count++;
+}
+
+// The time-up ending, read from the display on every tick: the white page
+// with fridge frames 0, 2, 3 and 4 for 2 s, then fridge frame 1 over frame
+// 0, the balloon over it (its mask keeps its top 10 rows and its 4 left
+// columns) and the figure XORed into the balloon, for 4 s.
+TEST_F(LoungeScenesTest, TheTimeUpEndingShowsTheFridgeThenTheBalloon) {
+  struct Part {
+    int w, h, colour;  // bytes, rows
+  };
+  const Part parts[5] = {{18, 134, 1}, {18, 149, 2}, {22, 4, 3}, {2, 8, 4}, {40, 66, 5}};
+  for (int k = 0; k < 5; k++) {
+    std::memset(buffers.fridge_pictures[k], 0xFF, FRIDGE_PICTURE_BYTES);
+    SolidPicture(buffers.fridge_pictures[k], parts[k].w, parts[k].h,
+                 static_cast<uint8_t>(parts[k].colour), false);
+  }
+  uint8_t* balloon = buffers.balloon_picture;
+  std::memset(balloon, 0xFF, BALLOON_BYTES);
+  SolidPicture(balloon, 24, 132, 6);
+  for (int row = 0; row < 132; row++) {
+    uint8_t* mask = balloon + 0x3180 + row * 24;
+    std::memset(mask, row < 10 ? 0xFF : 0x00, 24);
+    mask[0] |= 0xF0;
+    for (int plane = 0; plane < 4; plane++) {  // no colour where the mask keeps
+      for (int b = 0; b < 24; b++)
+        balloon[plane * 24 * 132 + row * 24 + b] &= static_cast<uint8_t>(~mask[b]);
+    }
+  }
+  std::memset(buffers.figure_picture, 0xFF, FIGURE_BYTES);
+  for (int row = 0; row < 88; row++) buffers.figure_picture[row * 20] = 0x0F;
+
+  Canvas fridge(15);
+  fridge.Rect(0, 0, 144, 134, 1);
+  fridge.Rect(144, 109, 176, 4, 3);
+  fridge.Rect(144, 101, 16, 8, 4);
+  fridge.Rect(0, 134, 320, 66, 5);
+  Canvas balloon_shown = fridge;
+  balloon_shown.Rect(0, 0, 144, 149, 2);
+  balloon_shown.Rect(120, 20, 188, 122, 6);
+  balloon_shown.Invert(136, 32, 156, 88);
+
+  pc::BiosSetMode(0x0D);
+  back_page = PAGE1;
+  lounge.song_playing = 0;  // the song has ended
+  test::InstallAndSettle();
+  shown_count = 0;
+  LookOnEveryTick(RecordShownPicture);
+  FillBackWhite();
+  RunTimeUpEnding();
+  const uint16_t end = tick_count;
+  RemoveHandlers();
+  look = nullptr;
+
+  ASSERT_GE(shown_count, 2);
+  const ShownPicture& first = shown_pictures[shown_count - 2];
+  const ShownPicture& second = shown_pictures[shown_count - 1];
+  auto first_at = [&](int x, int y) { return int{first.pixels[y][x]}; };
+  auto second_at = [&](int x, int y) { return int{second.pixels[y][x]}; };
+  EXPECT_EQ(Differences(fridge, first_at), "");
+  EXPECT_EQ(Differences(balloon_shown, second_at), "");
+  EXPECT_EQ(Differences(balloon_shown, ShownColourAt), "");  // still, as the caller goes on
+  const int fridge_ticks = static_cast<uint16_t>(second.tick - first.tick);
+  const int balloon_ticks = static_cast<uint16_t>(end - second.tick);
+  EXPECT_GE(fridge_ticks, 505);
+  EXPECT_LE(fridge_ticks, 520);
+  EXPECT_GE(balloon_ticks, 1020);
+  EXPECT_LE(balloon_ticks, 1028);
+  EXPECT_EQ(lounge.song_silenced, 1);
 }
 
 }  // namespace
