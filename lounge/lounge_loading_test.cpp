@@ -6,7 +6,9 @@
 
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
+#include "common/cmp_picture.h"
 #include "common/packed_file.h"
 #include "common/song.h"
 #include "lounge/lounge_scenes.h"
@@ -94,6 +96,15 @@ TEST_F(SampleDataTest, EverySheetSplitsWhole) {
   }
   EXPECT_TRUE(ends);
   EXPECT_GT(song_buffer_bytes, 100u);
+}
+
+// The sheets are split through the club picture's buffer, so the club is
+// loaded after the last of them: after all the files it is the club.
+TEST_F(SampleDataTest, TheClubIsLoadedAfterTheSheets) {
+  LoadLoungeFiles();
+  std::vector<uint8_t> club(BACKGROUND_BYTES);
+  LoadCmpPicture(club.data(), BACKGROUND_BYTES, "inkbig.cmp");
+  EXPECT_EQ(std::memcmp(buffers.background_picture, club.data(), 4 + 4 * 8000), 0);
 }
 
 // Crow 2 stands past the right edge: its last columns are clear, so the
@@ -188,6 +199,140 @@ TEST_F(LoadingTest, AnOversizedSongIsRefused) {
 // A song that does not open ends the program with exit code 0.
 TEST_F(LoadingTest, AMissingSongEndsTheProgram) {
   EXPECT_EXIT(LoadLoungeSong(), ::testing::ExitedWithCode(0), "");
+}
+
+// Each sheet split at the sizes its pictures are drawn at: a file made of
+// pictures of exactly those sizes lands whole, picture k in frame k.
+TEST_F(LoadingTest, EverySheetSplitsAtTheSizesItsPicturesAreDrawnAt) {
+  struct Size {
+    uint16_t w, h;
+  };
+  struct Case {
+    const char* file;
+    void (*load)();
+    std::vector<Size> sizes;
+    int planes;
+    const uint8_t* frames;
+    uint32_t frame_bytes;
+  };
+  const Case cases[] = {
+      {"drunk.cmp",
+       LoadDrunkFrames,
+       {{6, 40},
+        {6, 48},
+        {8, 88},
+        {8, 48},
+        {8, 48},
+        {8, 48},
+        {4, 32},
+        {4, 32},
+        {4, 32},
+        {4, 32},
+        {4, 48},
+        {6, 32},
+        {6, 32},
+        {4, 32},
+        {4, 32}},
+       5,
+       buffers.drunk_frames[0],
+       DRUNK_FRAME_BYTES},
+      {"crows.cmp",
+       LoadCrowFrames,  // 0-4 crow 1, 5-8 crow 2, 9-15 crow 3
+       {{6, 24},
+        {6, 24},
+        {6, 24},
+        {6, 24},
+        {6, 24},
+        {6, 19},
+        {6, 19},
+        {6, 19},
+        {6, 19},
+        {4, 21},
+        {4, 21},
+        {4, 21},
+        {4, 21},
+        {4, 21},
+        {4, 21},
+        {4, 21}},
+       5,
+       buffers.crow_frames[0],
+       CROW_FRAME_BYTES},
+      {"throw.cmp",
+       LoadThrowFrames,
+       {{6, 40}, {6, 40}, {6, 40}, {6, 40}, {6, 40}, {6, 40}, {6, 40}, {4, 24}},
+       5,
+       buffers.throw_frames[0],
+       THROW_FRAME_BYTES},
+      {"vera.cmp",
+       LoadWinPictures,
+       {{40, 116}, {24, 84}},
+       4,
+       buffers.win_pictures[0],
+       WIN_PICTURE_BYTES},
+      {"fridge.cmp",
+       LoadFridgePictures,
+       {{18, 134}, {18, 149}, {22, 4}, {2, 8}, {40, 66}},
+       4,
+       buffers.fridge_pictures[0],
+       FRIDGE_PICTURE_BYTES},
+  };
+  for (const Case& c : cases) {
+    Bytes pack;
+    std::vector<Bytes> planes;
+    for (size_t k = 0; k < c.sizes.size(); k++) {
+      planes.push_back(test::Pattern(size_t{c.sizes[k].w} * c.sizes[k].h * c.planes,
+                                     static_cast<uint32_t>(k + 1)));
+      const Bytes picture = test::PictureFileBytes(c.sizes[k].w, c.sizes[k].h, planes.back());
+      pack.insert(pack.end(), picture.begin(), picture.end());
+    }
+    dir_.Write(c.file, test::CmpFileBytes(pack, 40, 0xE7));
+    c.load();
+    for (size_t k = 0; k < c.sizes.size(); k++) {
+      EXPECT_EQ(std::memcmp(c.frames + k * c.frame_bytes, planes[k].data(), planes[k].size()), 0)
+          << c.file << " picture " << k;
+    }
+    std::filesystem::remove(dir_.path() + "/" + c.file);
+  }
+}
+
+// The pictures read straight from their files, at their sizes: the eight
+// items, the trash picture and the balloon's figure.
+TEST_F(LoadingTest, DirectPicturesAreReadAtTheirSizes) {
+  struct Case {
+    const char* file;
+    void (*load)();
+    int count;
+    uint16_t w, h;
+    int planes;
+    const uint8_t* dest;
+    uint32_t dest_bytes;
+  };
+  const Case cases[] = {
+      {"cupnap.ibm", LoadItemPictures, 8, 2, 8, 5, buffers.item_pictures[0], ITEM_PICTURE_BYTES},
+      {"trash.ibm", LoadTrashPicture, 1, 26, 112, 1, buffers.trash_picture, TRASH_BYTES},
+      {"ew5.ibm", LoadBalloonFigure, 1, 20, 88, 1, buffers.figure_picture, FIGURE_BYTES},
+  };
+  for (const Case& c : cases) {
+    Bytes file;
+    std::vector<Bytes> planes;
+    for (int k = 0; k < c.count; k++) {
+      planes.push_back(test::Pattern(size_t{c.w} * c.h * c.planes, static_cast<uint32_t>(k + 7)));
+      const Bytes picture = test::PictureFileBytes(c.w, c.h, planes.back());
+      file.insert(file.end(), picture.begin(), picture.end());
+    }
+    file.insert(file.end(), 64, 0xEE);  // more than the pictures: never read
+    dir_.Write(c.file, file);
+    uint8_t* after =
+        const_cast<uint8_t*>(c.dest) + (c.count - 1) * c.dest_bytes + planes.back().size();
+    *after = 0x11;
+    c.load();
+    for (int k = 0; k < c.count; k++) {
+      EXPECT_EQ(std::memcmp(c.dest + k * c.dest_bytes, planes[k].data(), planes[k].size()), 0)
+          << c.file << " picture " << k;
+    }
+    EXPECT_EQ(*after, 0x11) << c.file;
+    std::filesystem::remove(dir_.path() + "/" + c.file);
+  }
 }
 
 }  // namespace
