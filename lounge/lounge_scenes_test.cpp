@@ -357,6 +357,7 @@ TEST_F(LoungeScenesTest, CrowsAfterABreakOfMoreThan128Seconds) {
 // The pictures the display shows, each with the tick it first showed at.
 struct ShownPicture {
   uint16_t tick;
+  uint64_t frame;
   uint8_t pixels[200][320];
 };
 ShownPicture shown_pictures[8];
@@ -369,14 +370,15 @@ void RecordShownPicture() {
     return;
   if (shown_count == 8) return;
   shown_pictures[shown_count].tick = tick_count;
+  shown_pictures[shown_count].frame = pc::TheMachine().clock.frame;
   std::memcpy(shown_pictures[shown_count].pixels, now, sizeof now);
   shown_count++;
 }
 
 // The time-up ending, read from the display on every tick: the white page
-// with fridge frames 0, 2, 3 and 4 for 2 s, then fridge frame 1 over frame
-// 0, the balloon over it (its mask keeps its top 10 rows and its 4 left
-// columns) and the figure XORed into the balloon, for 4 s.
+// with fridge frames 0, 2, 3 and 4 slides in and stays 2 s, then fridge
+// frame 1 over frame 0, the balloon over it (its mask keeps its top 10
+// rows and its 4 left columns) and the figure XORed into the balloon, 4 s.
 TEST_F(LoungeScenesTest, TheTimeUpEndingShowsTheFridgeThenTheBalloon) {
   struct Part {
     int w, h, colour;  // bytes, rows
@@ -419,6 +421,7 @@ TEST_F(LoungeScenesTest, TheTimeUpEndingShowsTheFridgeThenTheBalloon) {
   shown_count = 0;
   LookOnEveryTick(RecordShownPicture);
   FillBackWhite();
+  const uint64_t start_frame = pc::TheMachine().clock.frame;
   RunTimeUpEnding();
   const uint16_t end = tick_count;
   RemoveHandlers();
@@ -438,6 +441,9 @@ TEST_F(LoungeScenesTest, TheTimeUpEndingShowsTheFridgeThenTheBalloon) {
   EXPECT_LE(fridge_ticks, 520);
   EXPECT_GE(balloon_ticks, 1020);
   EXPECT_LE(balloon_ticks, 1028);
+  // The fridge slides in, a row of 2 a frame; the balloon is flipped in.
+  EXPECT_GE(first.frame - start_frame, 100u);
+  EXPECT_LE(first.frame - start_frame, 102u);
   EXPECT_EQ(lounge.song_silenced, 1);
 }
 
