@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/pages.h"
+#include "lounge/lounge_canvas_test_support.h"
 #include "lounge/lounge_test_support.h"
 
 namespace lounge {
@@ -95,6 +96,84 @@ TEST_F(LoungeBlitTest, StampIsCutAtTheRightEdge) {
   EXPECT_EQ(ColumnsWritten(background, 19), std::vector<int>{});  // row 19: no wrapped bytes
   for (int row = 0; row < 19; row++) EXPECT_EQ(background[row * ROW_BYTES], 0) << row;
   EXPECT_TRUE(std::all_of(WorkBuffer, WorkBuffer + sizeof WorkBuffer, [](uint8_t b) { return b == 0; }));
+}
+
+// Each blitter pixel by pixel: every colour plane lands in its own plane,
+// the mask keeps the background where its bits are 1, at a shifted and a
+// byte-aligned x. The sprite is 16 x 8 pixels of mixed colours.
+TEST_F(LoungeBlitTest, EachBlitterPutsEveryPlaneAndMaskBitInPlace) {
+  constexpr int W = 2, H = 8;
+  uint8_t picture[5 * W * H];
+  const uint8_t patterns[4] = {0x5A, 0x3C, 0xF0, 0x0F};
+  uint8_t* mask = picture + 4 * W * H;
+  for (int row = 0; row < H; row++) {
+    mask[row * W] = static_cast<uint8_t>(0x81 >> (row % 2));
+    mask[row * W + 1] = row < 4 ? 0x0F : 0x00;
+    for (int plane = 0; plane < 4; plane++) {
+      for (int b = 0; b < W; b++) {
+        const uint8_t bits = patterns[(plane + b + row) % 4];
+        picture[plane * W * H + row * W + b] = static_cast<uint8_t>(bits & ~mask[row * W + b]);
+      }
+    }
+  }
+  auto bit = [&](const uint8_t* bytes, int px, int row) {
+    return bytes[row * W + px / 8] >> (7 - px % 8) & 1;
+  };
+  struct Case {
+    const char* name;
+    void (*blit)(const SpriteRecord&);
+    int (*read)(int x, int y);   // the destination
+    int (*other)(int x, int y);  // left alone
+    SpriteRecord record;         // y and x as drawn
+  };
+  const Case cases[] = {
+      {"unclipped, shifted",
+       BlitMaskedUnclipped,
+       WorkColourAt,
+       BackgroundColourAt,
+       {50, 83, W, H, picture, 0x40}},
+      {"unclipped, aligned",
+       BlitMaskedUnclipped,
+       WorkColourAt,
+       BackgroundColourAt,
+       {50, 88, W, H, picture, 0x40}},
+      {"stamp, shifted",
+       StampMaskedIntoBackground,
+       BackgroundColourAt,
+       WorkColourAt,
+       {50, 83, W, H, picture, 0x40}},
+      {"stamp, aligned",
+       StampMaskedIntoBackground,
+       BackgroundColourAt,
+       WorkColourAt,
+       {7, 0, W, H, picture, 0x40}},
+      {"item, shifted", BlitItem, WorkColourAt, BackgroundColourAt, {50, 83, 9, 3, picture, 0x10}},
+      {"item, aligned",
+       BlitItem,
+       WorkColourAt,
+       BackgroundColourAt,
+       {190, 304, 9, 3, picture, 0x10}},
+  };
+  for (const Case& c : cases) {
+    for (int plane = 0; plane < 4; plane++) {
+      const uint8_t fill = 10 >> plane & 1 ? 0xFF : 0x00;  // colour 10
+      std::memset(WorkBuffer + plane * PLANE_BYTES, fill, PLANE_BYTES);
+      std::memset(buffers.background_picture + 4 + plane * PLANE_BYTES, fill, PLANE_BYTES);
+    }
+    c.blit(c.record);
+    Canvas want(10);
+    for (int row = 0; row < H; row++) {
+      for (int px = 0; px < 8 * W; px++) {
+        if (bit(mask, px, row)) continue;
+        int colour = 0;
+        for (int plane = 0; plane < 4; plane++)
+          colour |= bit(picture + plane * W * H, px, row) << plane;
+        want.colour[c.record.y + row][c.record.x + px] = static_cast<uint8_t>(colour);
+      }
+    }
+    EXPECT_EQ(Differences(want, c.read), "") << c.name;
+    EXPECT_EQ(Differences(Canvas(10), c.other), "") << c.name;
+  }
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
+#include "common/cmp_picture.h"
 #include "common/packed_file.h"
 #include "common/song.h"
 #include "lounge/lounge_scenes.h"
@@ -94,6 +96,15 @@ TEST_F(SampleDataTest, EverySheetSplitsWhole) {
   }
   EXPECT_TRUE(ends);
   EXPECT_GT(song_buffer_bytes, 100u);
+}
+
+// The sheets are split through the club picture's buffer, so the club is
+// loaded after the last of them: after all the files it is the club.
+TEST_F(SampleDataTest, TheClubIsLoadedAfterTheSheets) {
+  LoadLoungeFiles();
+  std::vector<uint8_t> club(BACKGROUND_BYTES);
+  LoadCmpPicture(club.data(), BACKGROUND_BYTES, "inkbig.cmp");
+  EXPECT_EQ(std::memcmp(buffers.background_picture, club.data(), 4 + 4 * 8000), 0);
 }
 
 // Crow 2 stands past the right edge: its last columns are clear, so the
@@ -188,6 +199,115 @@ TEST_F(LoadingTest, AnOversizedSongIsRefused) {
 // A song that does not open ends the program with exit code 0.
 TEST_F(LoadingTest, AMissingSongEndsTheProgram) {
   EXPECT_EXIT(LoadLoungeSong(), ::testing::ExitedWithCode(0), "");
+}
+
+// Each sheet split at the sizes its pictures are drawn at: a file made of
+// pictures of exactly those sizes lands whole, picture k in frame k.
+TEST_F(LoadingTest, EverySheetSplitsAtTheSizesItsPicturesAreDrawnAt) {
+  struct Size {
+    uint16_t w, h;
+  };
+  struct Case {
+    const char* file;
+    void (*load)();
+    std::vector<Size> sizes;
+    int planes;
+    const uint8_t* frames;
+    uint32_t frame_bytes;
+  };
+  // clang-format off
+  // The hero's frames 0-15 are his pictures at steps 0-15 of a circuit
+  // walked left, 16 and 17 those at steps 2 and 3, 18 that at step 13.
+  const std::vector<Size> hero = {
+      {10, 56}, {8, 56}, {6, 56}, {6, 48}, {4, 40}, {6, 48}, {6, 48}, {8, 32}, {6, 32}, {8, 32},
+      {6, 64}, {8, 64}, {6, 64}, {4, 72}, {8, 72}, {6, 56}, {6, 56}, {6, 48}, {4, 72}};
+  const std::vector<Size> waiter_a(16, Size{6, 48});
+  const std::vector<Size> waiter_bc(15, Size{6, 48});
+  const std::vector<Size> bouncer = {
+      {10, 32}, {10, 32}, {10, 32}, {10, 32}, {10, 32}, {10, 32}, {10, 32}, {10, 32}, {10, 32},
+      {10, 32}, {8, 48}, {8, 48}};
+  const std::vector<Size> drunk = {
+      {6, 40}, {6, 48}, {8, 88}, {8, 48}, {8, 48}, {8, 48}, {4, 32}, {4, 32},
+      {4, 32}, {4, 32}, {4, 48}, {6, 32}, {6, 32}, {4, 32}, {4, 32}};
+  const std::vector<Size> crows = {  // 0-4 crow 1, 5-8 crow 2, 9-15 crow 3
+      {6, 24}, {6, 24}, {6, 24}, {6, 24}, {6, 24}, {6, 19}, {6, 19}, {6, 19},
+      {6, 19}, {4, 21}, {4, 21}, {4, 21}, {4, 21}, {4, 21}, {4, 21}, {4, 21}};
+  const std::vector<Size> thrown = {{6, 40}, {6, 40}, {6, 40}, {6, 40}, {6, 40}, {6, 40}, {6, 40}, {4, 24}};
+  const Case cases[] = {
+      {"toblft.cmp", LoadWalkerFrames, hero, 5, buffers.hero_frames[0], HERO_FRAME_BYTES},
+      {"tobrgt.cmp", LoadWalkerFrames, hero, 5, buffers.hero_frames[19], HERO_FRAME_BYTES},
+      {"pena16.cmp", LoadWalkerFrames, waiter_a, 5, buffers.waiter_frames[0], WAITER_FRAME_BYTES},
+      {"penb15.cmp", LoadWalkerFrames, waiter_bc, 5, buffers.waiter_frames[16], WAITER_FRAME_BYTES},
+      {"penc15.cmp", LoadWalkerFrames, waiter_bc, 5, buffers.waiter_frames[31], WAITER_FRAME_BYTES},
+      {"gorall.cmp", LoadBouncerFrames, bouncer, 5, buffers.bouncer_frames[0], BOUNCER_FRAME_BYTES},
+      {"drunk.cmp", LoadDrunkFrames, drunk, 5, buffers.drunk_frames[0], DRUNK_FRAME_BYTES},
+      {"crows.cmp", LoadCrowFrames, crows, 5, buffers.crow_frames[0], CROW_FRAME_BYTES},
+      {"throw.cmp", LoadThrowFrames, thrown, 5, buffers.throw_frames[0], THROW_FRAME_BYTES},
+      {"vera.cmp", LoadWinPictures, {{40, 116}, {24, 84}}, 4, buffers.win_pictures[0], WIN_PICTURE_BYTES},
+      {"fridge.cmp", LoadFridgePictures, {{18, 134}, {18, 149}, {22, 4}, {2, 8}, {40, 66}}, 4,
+       buffers.fridge_pictures[0], FRIDGE_PICTURE_BYTES},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    Bytes pack;
+    std::vector<Bytes> planes;
+    for (size_t k = 0; k < c.sizes.size(); k++) {
+      // Runs of 16 bytes: distinct along the picture, and packed small
+      // enough for the largest sheet.
+      Bytes bytes(size_t{c.sizes[k].w} * c.sizes[k].h * c.planes);
+      for (size_t i = 0; i < bytes.size(); i++) bytes[i] = static_cast<uint8_t>(37 * k + i / 16);
+      planes.push_back(bytes);
+      const Bytes picture = test::PictureFileBytes(c.sizes[k].w, c.sizes[k].h, planes.back());
+      pack.insert(pack.end(), picture.begin(), picture.end());
+    }
+    dir_.Write(c.file, test::CmpFileBytes(pack, 1, 0xE7));  // stride 1: the runs stay runs
+    c.load();
+    for (size_t k = 0; k < c.sizes.size(); k++) {
+      EXPECT_EQ(std::memcmp(c.frames + k * c.frame_bytes, planes[k].data(), planes[k].size()), 0)
+          << c.file << " picture " << k;
+    }
+    std::filesystem::remove(dir_.path() + "/" + c.file);
+  }
+}
+
+// The pictures read straight from their files, at their sizes: the eight
+// items, the trash picture and the balloon's figure.
+TEST_F(LoadingTest, DirectPicturesAreReadAtTheirSizes) {
+  struct Case {
+    const char* file;
+    void (*load)();
+    int count;
+    uint16_t w, h;
+    int planes;
+    const uint8_t* dest;
+    uint32_t dest_bytes;
+  };
+  const Case cases[] = {
+      {"cupnap.ibm", LoadItemPictures, 8, 2, 8, 5, buffers.item_pictures[0], ITEM_PICTURE_BYTES},
+      {"trash.ibm", LoadTrashPicture, 1, 26, 112, 1, buffers.trash_picture, TRASH_BYTES},
+      {"ew5.ibm", LoadBalloonFigure, 1, 20, 88, 1, buffers.figure_picture, FIGURE_BYTES},
+  };
+  for (const Case& c : cases) {
+    Bytes file;
+    std::vector<Bytes> planes;
+    for (int k = 0; k < c.count; k++) {
+      planes.push_back(test::Pattern(size_t{c.w} * c.h * c.planes, static_cast<uint32_t>(k + 7)));
+      const Bytes picture = test::PictureFileBytes(c.w, c.h, planes.back());
+      file.insert(file.end(), picture.begin(), picture.end());
+    }
+    file.insert(file.end(), 64, 0xEE);  // more than the pictures: never read
+    dir_.Write(c.file, file);
+    uint8_t* after =
+        const_cast<uint8_t*>(c.dest) + (c.count - 1) * c.dest_bytes + planes.back().size();
+    *after = 0x11;
+    c.load();
+    for (int k = 0; k < c.count; k++) {
+      EXPECT_EQ(std::memcmp(c.dest + k * c.dest_bytes, planes[k].data(), planes[k].size()), 0)
+          << c.file << " picture " << k;
+    }
+    EXPECT_EQ(*after, 0x11) << c.file;
+    std::filesystem::remove(dir_.path() + "/" + c.file);
+  }
 }
 
 }  // namespace

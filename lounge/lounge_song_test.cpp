@@ -94,8 +94,9 @@ TEST_F(LoungeSongTest, TheSongRestartsUntilTheFrameLimitThenEnds) {
     uint16_t playing_after;
     uint16_t ended_after;
   };
-  for (const Case c : {Case{0, 1, 0}, Case{LEVEL_FRAME_LIMIT, 1, 0}, Case{LEVEL_FRAME_LIMIT + 1, 0, 1},
-                       Case{ENDING_FRAME_COUNT, 0, 1}}) {
+  for (const Case c : {Case{0, 1, 0}, Case{LEVEL_FRAME_LIMIT, 1, 0},
+                       Case{LEVEL_FRAME_LIMIT + 1, 0, 1}, Case{ENDING_FRAME_COUNT, 0, 1},
+                       Case{400, 1, 0}, Case{401, 0, 1}, Case{-32768, 1, 0}}) {  // read signed
     lounge.song_playing = 1;
     lounge.song_ended = 0;
     lounge.song_ptr = 4;  // at the end note
@@ -139,6 +140,29 @@ TEST_F(LoungeSongTest, TheLoseTuneReplacesTheFirstThirtyBytes) {
   EXPECT_EQ(buffers.song_buffer[29], 30);
   EXPECT_EQ(buffers.song_buffer[30], 0xAB);
   EXPECT_GE(song_buffer_bytes, 30u);  // all of it is read
+}
+
+// A note's time is a signed difference: a note held over a break of more
+// than 128 s (a long pause keeps and restores note_start) reads as just
+// begun and goes on until the difference wraps round.
+TEST_F(LoungeSongTest, ANoteHeldOverMoreThan128SecondsGoesOn) {
+  LoadNotes({3000, 5, 2000, 5, SONG_END, 0});
+  struct Case {
+    uint32_t gap;
+    bool ends;
+  };
+  const Case cases[] = {{5, false},     {6, true},      {32767, true},
+                        {32768, false}, {65535, false}, {65536 + 6, true}};
+  for (const Case& c : cases) {
+    lounge.song_playing = 1;
+    lounge.song_ptr = 0;
+    lounge.note_on = 1;
+    lounge.note_start = 1000;
+    tick_count = static_cast<uint16_t>(1000 + c.gap);
+    LoungeSongTick();
+    EXPECT_EQ(lounge.note_on, c.ends ? 0 : 1) << "after " << c.gap << " ticks";
+    EXPECT_EQ(lounge.song_ptr, c.ends ? 4 : 0) << "after " << c.gap << " ticks";
+  }
 }
 
 }  // namespace
