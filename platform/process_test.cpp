@@ -21,6 +21,7 @@
 #include "platform/machine.h"
 #include "platform/platform.h"
 #include "platform/process.h"
+#include "testaids/testkit/testkit.h"
 #include "testaids/testprogs/testprogs.h"
 
 namespace pc {
@@ -38,12 +39,7 @@ std::set<std::string> ShmEntries() {
   return names;
 }
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testkit::ReadText;
 
 // Drives A and B in a temporary directory, with the test programs copied
 // onto them under their DOS names, on a machine this test process makes
@@ -51,8 +47,6 @@ std::string ReadText(const fs::path& path) {
 class ProcessTest : public ::testing::Test {
  protected:
   ProcessTest() {
-    char pattern[] = "/tmp/process_test.XXXXXX";
-    root_ = mkdtemp(pattern);
     fs::create_directory(root_ / "a");
     fs::create_directory(root_ / "b");
     fs::copy_file(TESTPROG_PARENT, root_ / "a" / "parent.exe");
@@ -69,7 +63,6 @@ class ProcessTest : public ::testing::Test {
   ~ProcessTest() override {
     close(TheMachine().frontend.trace_fd);
     scope_.reset();
-    fs::remove_all(root_);
   }
 
   uint8_t Result(Result what) const { return TheMachine().ega.plane[0][RESULTS + what]; }
@@ -77,7 +70,8 @@ class ProcessTest : public ::testing::Test {
     for (auto& plane : TheMachine().ega.plane) plane[SCENARIO] = s;
   }
 
-  fs::path root_;
+  testkit::TempDir dir_;
+  fs::path root_ = dir_.path();
   std::unique_ptr<MachineScope> scope_;
 };
 
