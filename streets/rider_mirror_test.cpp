@@ -346,6 +346,36 @@ TEST_F(MirrorTest, ACarEitherSideOfTheRider) {
   }
 }
 
+// A jumping rider bounces off the roof of a car in his lane, far (top at
+// 127) or near (top at 144), once his bottom - 8 reaches the top; never
+// off a car in the other lane.
+TEST_F(MirrorTest, OffTheRoofOfACarInEitherLane) {
+  struct Case {
+    uint8_t rider_lane, car_lane;
+    int16_t y;  // the bottom is y + 32
+    bool bounces;
+  };
+  const Case cases[] = {
+      {0, 0, 103, true},  {0, 0, 102, false}, {1, 1, 120, true},
+      {1, 1, 119, false}, {0, 1, 130, false}, {1, 0, 130, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "rider lane " << int{c.rider_lane} << " car lane "
+                                    << int{c.car_lane} << " y " << c.y);
+    SetUp();
+    street.rider_lane = c.rider_lane;
+    street.rider_sprite.y = c.y;
+    street.jump_state = street.jump_request = JUMP_UP;
+    street.jump_frame = 17;
+    Car(c.car_lane, 150, -1);
+    CollideTrafficCar();
+    EXPECT_EQ(street.jump_frame, c.bounces ? 4 : 17);
+    EXPECT_EQ(street.jump_state, c.bounces ? JUMP_PLAIN : JUMP_UP);
+    EXPECT_EQ(street.car_sprite.x, 150);
+    EXPECT_EQ(street.bump_timer, 0);
+  }
+}
+
 // A far-lane car halts at a wall under its own x when oncoming (and is put
 // 16 to the right), under x + 32 + 2w when from behind (16 to the left).
 TEST_F(MirrorTest, AFarLaneCarHaltsAtAWallFromEitherSide) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -153,6 +152,10 @@ TEST(MirrorRide, SteeringEitherWayByKeyOrStickFrameByFrame) {
 // One action a frame, the first held of Right, Down, Up, Left, even when
 // it does nothing: Down in the near lane keeps Up and Left from acting.
 // Upper case letters are arrow keys, lower case the stick.
+constexpr const char* HELD_LETTERS = "RLUDrlud";
+constexpr uint8_t HELD_KEYS[] = {SCAN_RIGHT, SCAN_LEFT, SCAN_UP, SCAN_DOWN};
+constexpr int HELD_FLAGS[] = {JOY_RIGHT, JOY_LEFT, JOY_UP, JOY_DOWN};
+
 TEST(MirrorRide, TheFirstHeldOfRightDownUpLeftActs) {
   struct Case {
     const char* held;
@@ -175,36 +178,83 @@ TEST(MirrorRide, TheFirstHeldOfRightDownUpLeftActs) {
     street.wheel_sprite.y = c.lane ? NEAR_LANE_Y : FAR_LANE_Y;
     street.rider_speed = 5;
     for (const char* h = c.held; *h; h++) {
-      switch (*h) {
-        case 'R':
-          ride.Hold(SCAN_RIGHT);
-          break;
-        case 'L':
-          ride.Hold(SCAN_LEFT);
-          break;
-        case 'U':
-          ride.Hold(SCAN_UP);
-          break;
-        case 'D':
-          ride.Hold(SCAN_DOWN);
-          break;
-        case 'r':
-          joy_flags[JOY_RIGHT] = 1;
-          break;
-        case 'l':
-          joy_flags[JOY_LEFT] = 1;
-          break;
-        case 'u':
-          joy_flags[JOY_UP] = 1;
-          break;
-        case 'd':
-          joy_flags[JOY_DOWN] = 1;
-          break;
+      const int i = static_cast<int>(std::strchr(HELD_LETTERS, *h) - HELD_LETTERS);
+      if (i < 4) {
+        ride.Hold(HELD_KEYS[i]);
+      } else {
+        joy_flags[HELD_FLAGS[i - 4]] = 1;
       }
     }
     ride.Frame();
     EXPECT_EQ(street.rider_speed, c.speed);
     EXPECT_EQ(street.lane_change_dir, c.lane_change);
+    std::memset(joy_flags, 0, sizeof joy_flags);
+  }
+}
+
+// With the jump button held the hold pose stands at x 128, 16 above the
+// wheel, leaning right (picture 2) with Right, left (1) with Left, else
+// upright (0); the rider stands 32 above the wheel, at x 120 with Left,
+// else 136 with Right, else 128. With both held they lean apart. The
+// rider's pictures show only their upper half here, so that the hold pose
+// under them shows too.
+TEST(MirrorRide, TheHoldPoseAndTheRiderLeanEitherWay) {
+  struct Case {
+    const char* held;  // as above
+    uint8_t lane;
+    uint16_t hold_picture;
+    int rider_x;
+  };
+  const Case cases[] = {
+      {"", 1, 0, 128},   {"L", 1, 1, 120},  {"R", 1, 2, 136}, {"l", 1, 1, 120}, {"r", 1, 2, 136},
+      {"RL", 1, 2, 120}, {"rl", 1, 2, 120}, {"", 0, 0, 128},  {"L", 0, 1, 120}, {"R", 0, 2, 136},
+  };
+  const uint8_t hold_colours[3] = {4, 6, 13};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "'" << c.held << "' in lane " << int{c.lane});
+    Ride ride;
+    QuietRide(ride);
+    for (int p = 0; p < RIDER_PICTURES; p++) {
+      const PictureEntry& e = street.rider_pictures[p];
+      const int half = e.w * (e.h / 2);
+      for (int k = 0; k < 4; k++) std::memset(e.buffer + k * e.w * e.h + half, 0, e.w * e.h - half);
+      std::memset(e.buffer + e.mask_off + half, 0xFF, e.w * e.h - half);
+    }
+    for (int p = 0; p < 3; p++) {
+      const PictureEntry& e = street.hold_pictures[p];
+      SolidPicture(e.buffer, e.w, e.h, hold_colours[p]);
+    }
+    if (c.lane == 0) {
+      ride.Hold(SCAN_UP);
+      ride.Frames(12);
+      ride.Release(SCAN_UP);
+      ASSERT_EQ(street.lane_change_dir, 0);
+    }
+    ride.Hold(SCAN_SPACE);  // held: no press timed, so no jump
+    for (const char* h = c.held; *h; h++) {
+      const int i = static_cast<int>(std::strchr(HELD_LETTERS, *h) - HELD_LETTERS);
+      if (i < 4) {
+        ride.Hold(HELD_KEYS[i]);
+      } else {
+        joy_flags[HELD_FLAGS[i - 4]] = 1;
+      }
+    }
+    ride.Frames(2);
+    ASSERT_EQ(street.jump_state, JUMP_NONE);
+    ride.Show();
+    const Screen screen;
+    const int wheel_y = c.lane ? 156 : 139;
+    const uint8_t hold = hold_colours[c.hold_picture];
+    EXPECT_EQ(TopRow(screen, 122, WHEEL_COLOUR), wheel_y);
+    EXPECT_EQ(screen.pixels[wheel_y - 16][128], hold);
+    EXPECT_EQ(screen.pixels[wheel_y - 1][143], hold);
+    EXPECT_NE(screen.pixels[wheel_y - 16][127], hold);
+    EXPECT_NE(screen.pixels[wheel_y - 16][144], hold);
+    EXPECT_NE(screen.pixels[wheel_y - 17][128], hold);
+    const int rider_row = wheel_y - 30;
+    EXPECT_NE(screen.pixels[rider_row][c.rider_x - 1], RIDER_COLOUR);
+    EXPECT_EQ(screen.pixels[rider_row][c.rider_x], RIDER_COLOUR);
+    EXPECT_EQ(TopRow(screen, c.rider_x + 4, RIDER_COLOUR), wheel_y - 32);
     std::memset(joy_flags, 0, sizeof joy_flags);
   }
 }
