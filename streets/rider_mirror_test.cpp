@@ -1,12 +1,13 @@
-// What the rider, the traffic car and the rival do comes in pairs: up and
-// down, near and far lane, from behind and oncoming, left and right of the
-// rider. Each pair is held here step by step in both directions.
+// What the rider, the traffic car, the rival and the goodies do comes in
+// pairs: up and down, near and far lane, from behind and oncoming, left and
+// right of the rider or the screen. Each pair is held here step by step in both directions.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "streets/rider.h"
 #include "streets/rider_street.h"
+#include "streets/street_map.h"
 #include "streets/street_test_support.h"
 #include "streets/traffic.h"
 
@@ -452,6 +453,61 @@ TEST_F(MirrorTest, TheRivalEitherSideOfTheRider) {
     const bool pushed_past = c.x_after == c.x - 16;
     EXPECT_EQ(street.rival_position, pushed_past ? 1484 : 1500);
     EXPECT_EQ(street.rival_progress, pushed_past ? 184 : 200);
+  }
+}
+
+// ---- A goody, at either edge and either side of the rider ----
+
+// A shown goody moves against the street's advance (a push back moves it
+// right) and is gone at x 320 or more, or at -16 or less.
+TEST_F(MirrorTest, AGoodyLeavesAtEitherEdge) {
+  struct Case {
+    int16_t x, advance;
+    bool stays;
+    int16_t x_after;
+  };
+  const Case cases[] = {
+      {-3, 12, true, -15},  {-4, 12, false, -16},  {319, 0, true, 319},
+      {320, 0, false, 320}, {309, -10, true, 319}, {310, -10, false, 320},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "x " << c.x << " advance " << c.advance);
+    SetUp();
+    street.rider_lane = 1;  // never caught
+    street.goody_active = 1;
+    street.goody_kind = GOODY_SHIELD;
+    street.goody_sprite.x = c.x;
+    street.scroll_delta = c.advance;
+    UpdateGoody();
+    EXPECT_EQ(street.goody_active, c.stays ? 1 : 0);
+    EXPECT_EQ(street.goody_sprite.x, c.x_after);
+  }
+}
+
+// The far-lane rider catches a goody at x 150 from rider x 102 to 154 and
+// rider y 56 to 112.
+TEST_F(MirrorTest, AGoodyIsCaughtFromEitherSideAndFromAboveOrBelow) {
+  struct Case {
+    int16_t rider_x, rider_y;
+    bool caught;
+  };
+  const Case cases[] = {
+      {101, 100, false}, {102, 100, true}, {154, 100, true}, {155, 100, false},
+      {128, 55, false},  {128, 56, true},  {128, 112, true}, {128, 113, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "rider at " << c.rider_x << "," << c.rider_y);
+    SetUp();
+    street.rider_lane = 0;
+    street.rider_sprite.x = c.rider_x;
+    street.rider_sprite.y = c.rider_y;
+    street.goody_active = 1;
+    street.goody_kind = GOODY_SHIELD;
+    street.goody_sprite.x = 150;
+    street.scroll_delta = 0;
+    UpdateGoody();
+    EXPECT_EQ(street.shield_state, c.caught ? 1 : 0);
+    EXPECT_EQ(street.goody_active, c.caught ? 0 : 1);
   }
 }
 
