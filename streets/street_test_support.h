@@ -136,3 +136,24 @@ struct Screen {
 };
 
 }  // namespace streets::test
+
+namespace streets::test {
+
+// Every tile of the street one colour, so that only the sprites stand out.
+inline void OneColourStreet(uint8_t colour) {
+  for (int t = 0; t < TILE_COUNT; t++) {
+    for (int k = 0; k < 4; k++)
+      std::memset(tile_data + TILE_BYTES * t + 16 * k, colour >> k & 1 ? 0xFF : 0, 16);
+  }
+}
+
+// How many pixels of the shown picture have the colour.
+inline int CountColour(const Screen& screen, uint8_t colour) {
+  int n = 0;
+  for (const auto& row : screen.pixels) {
+    for (uint8_t pixel : row) n += pixel == colour;
+  }
+  return n;
+}
+
+}  // namespace streets::test
