@@ -176,9 +176,12 @@ static void StepSlide(int* b, int* pan, int step) {
   }
 }
 
+// From the position last posted, which is what the display shows: a
+// slide may begin in a frame that has scrolled the street on but is not
+// shown.
 void SlideToBackPage() {
-  int pan = (street.pel_pan + 1) & ~1;
-  int b = street.scroll_byte;
+  int pan = (street.display_pan + 1) & ~1;
+  int b = street.display_start;
   if (pan == 8) {
     pan = 0;
     b++;
@@ -189,7 +192,6 @@ void SlideToBackPage() {
     step = SLIDE_STEP;
     dest = PAGE_OFFSET;
   } else {
-    b += PAGE_OFFSET;
     step = -SLIDE_STEP;
     dest = 2;
   }
