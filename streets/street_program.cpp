@@ -156,7 +156,7 @@ void PlayIntro() {
   DrawProgressMarkers();
   FillSkyBackPage();
   street.back_page = PAGE_OFFSET;
-  SlideBetweenPages();
+  SlideBetweenPages(street.scroll_byte, street.pel_pan);
   street.song_disabled = 0;
   street.song_playing = 1;
   FillSkyBothPages();
