@@ -234,6 +234,9 @@ void RunStreetFrame() {
     DrawTrafficCar();
   }
   DrawRival();
+  // The markers go straight onto the back page, which stays on view until
+  // the last frame posted is shown.
+  WaitForHandOver();
   EraseProgressMarkers();
   DrawProgressMarkers();
   PresentStreet();

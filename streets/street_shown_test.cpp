@@ -328,4 +328,36 @@ TEST(StreetShown, BackOnTheStreetTheRiderHasOneWheel) {
   }
 }
 
+// The leftmost pixel of the status strip's rows `first` to `first + 7`
+// that is not the strip's colour: the left edge of a progress marker.
+int MarkerEdge(const Picture& p, int first) {
+  constexpr uint32_t STRIP = 0x00AAAA;
+  for (int x = 0; x < 320; x++) {
+    for (int y = first; y < first + 8; y++) {
+      if (p.At(x, y) != STRIP) return x;
+    }
+  }
+  return -1;
+}
+
+// The markers of the rider (rows 178-185) and the rival (rows 190-197)
+// move only on along the strip, frame by frame, as the ride goes on.
+TEST(StreetShown, TheProgressMarkersOnlyMoveOn) {
+  constexpr int LAST = 760;
+  const ShotRun run(60, "f600 down right\nf604 up right\n", LAST);
+  int rider = -1;
+  int rival = -1;
+  for (int f = 600; f <= LAST; f++) {
+    Picture p;
+    ASSERT_TRUE(run.Shot(f, &p));
+    const int rider_now = MarkerEdge(p, 178);
+    const int rival_now = MarkerEdge(p, 190);
+    ASSERT_GE(rider_now, rider) << "frame " << f << ": the rider's marker moved back";
+    ASSERT_GE(rival_now, rival) << "frame " << f << ": the rival's marker moved back";
+    rider = rider_now;
+    rival = rival_now;
+  }
+  EXPECT_GT(rival, 0);
+}
+
 }  // namespace
