@@ -57,10 +57,10 @@ TEST(Slides, TheFinishSlidesFromTheStreetOnView) {
   EXPECT_EXIT(RideUntilTheLevelEnds(ride, 200), ::testing::ExitedWithCode(0), "");
 }
 
-// A fall at the fourth strike: the map screen slides in from the street
-// on view, then the lose picture from the map and the black page from the
-// lose picture, each from where the display stands.
-TEST(Slides, TheLoseEndingSlidesFromEachPictureOnView) {
+// A fall at the fourth strike, ridden to the lose ending: the map screen
+// slides in from the street on view, though the frame the fall ended in
+// had scrolled it on.
+TEST(Slides, AFallAtTheFourthStrikeSlidesFromTheStreetOnView) {
   Ride ride;
   ride.traffic = false;
   // In the far lane, just before the first far-lane hazard (columns 30-31).
