@@ -41,12 +41,15 @@ void EndFall() {
   // The frame just posted may not be on screen yet: until it is, the back
   // page is still the shown one.
   WaitForHandOver();
+  // The street as shown now: the slide back ends where it left it.
+  const uint16_t street_start = street.display_start;
+  const uint16_t street_pan = street.display_pan;
   CopyMapScreenToPage();
   DrawDamageMeter();
   SlideToBackPage();
   street.strike_total++;
   AddDamageIcon();  // at the fifth strike the level ends here
-  SlideBetweenPages();
+  SlideBetweenPages(street_start, street_pan);
   FillSkyBothPages();
   FillStatusStrip();
   if (street.mute_toggle <= 0) street.song_silenced = 0;
@@ -103,7 +106,9 @@ void DrawRider() {
   SpriteRecord& wheel = street.wheel_sprite;
   if (!street.on_ledge) {
     if (street.lane_change_dir == 0) wheel.y = street.rider_lane == 0 ? FAR_LANE_Y : NEAR_LANE_Y;
-    if (!Crashing() && !street.landed_flag) {
+    // The frame that ends a fall still shows the fall picture, which has
+    // a wheel of its own.
+    if (!Crashing() && !street.landed_flag && street.restart_frame == 0) {
       BlitRiderPicture(wheel, street.wheel_pictures[street.wheel_picture % WHEEL_PICTURES]);
     }
   }

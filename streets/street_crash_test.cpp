@@ -82,6 +82,8 @@ TEST_F(CrashRide, AFallShowsTheMapCostsAStrikeAndRestartsWithAGrace) {
     EXPECT_EQ(street.rider_picture, 12);
     EXPECT_EQ(street.falling, 1);
   }
+  ride_.Show();
+  const Shown left = shown_.back();
   const size_t before = shown_.size();
   ride_.Frame();  // the fall's end
   EXPECT_EQ(street.strike_total, 2);
@@ -99,6 +101,14 @@ TEST_F(CrashRide, AFallShowsTheMapCostsAStrikeAndRestartsWithAGrace) {
   EXPECT_GT(icon_pixels, 0);
   EXPECT_EQ(street.restart_frame, 1);
   ride_.Show();
+  // The slide back ended on the street where the fall left it (the last
+  // position shown on its page); the frame the fall ended in followed on
+  // the other page.
+  const auto page_of = [](const Shown& s) { return s.start >= PAGE_OFFSET; };
+  size_t slid = shown_.size() - 1;
+  while (slid > before && page_of(shown_[slid]) != page_of(left)) slid--;
+  EXPECT_EQ(shown_[slid].start, left.start);
+  EXPECT_EQ(shown_[slid].pan, left.pan) << "left at " << left.start << "," << int{left.pan};
   ride_.Frame();  // stops at the restart test: nothing drawn or shown
   EXPECT_EQ(street.restart_frame, 0);
   EXPECT_EQ(street.display_state, 0);

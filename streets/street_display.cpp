@@ -176,9 +176,12 @@ static void StepSlide(int* b, int* pan, int step) {
   }
 }
 
+// From the position last posted, which is what the display shows: a
+// slide may begin in a frame that has scrolled the street on but is not
+// shown.
 void SlideToBackPage() {
-  int pan = (street.pel_pan + 1) & ~1;
-  int b = street.scroll_byte;
+  int pan = (street.display_pan + 1) & ~1;
+  int b = street.display_start;
   if (pan == 8) {
     pan = 0;
     b++;
@@ -189,7 +192,6 @@ void SlideToBackPage() {
     step = SLIDE_STEP;
     dest = PAGE_OFFSET;
   } else {
-    b += PAGE_OFFSET;
     step = -SLIDE_STEP;
     dest = 2;
   }
@@ -205,15 +207,15 @@ void SlideToBackPage() {
   }
 }
 
-void SlideBetweenPages() {
-  int b = street.back_page == 0 ? 2 : PAGE_OFFSET;
-  const int dest = street.back_page == 0 ? PAGE_OFFSET : 0;
-  const int step = street.back_page == 0 ? SLIDE_STEP : -SLIDE_STEP;
-  int pan = 0;
+void SlideBetweenPages(uint16_t street_start, uint16_t street_pan) {
+  const bool rightwards = street.back_page == 0;
+  int at = 8 * (rightwards ? 2 : PAGE_OFFSET);
+  const int dest = 8 * street_start + street_pan;
   for (;;) {
-    PostDisplay(static_cast<uint16_t>(b), static_cast<uint16_t>(pan));
-    if (b == dest && pan == 0) return;
-    StepSlide(&b, &pan, step);
+    PostDisplay(static_cast<uint16_t>(at >> 3), static_cast<uint16_t>(at & 7));
+    if (at == dest) return;
+    at += rightwards ? SLIDE_STEP : -SLIDE_STEP;
+    if (rightwards ? at > dest : at < dest) at = dest;
   }
 }
 

@@ -24,7 +24,9 @@ void PresentStreet();
 void CopyStreetToPage();
 void FlipPageNow();
 void SlideToBackPage();
-void SlideBetweenPages();
+// From the picture on the back page to the other page's street, ending
+// where that street is shown at `street_start` and `street_pan`.
+void SlideBetweenPages(uint16_t street_start, uint16_t street_pan);
 
 void ClearVideoMemory();
 void FillSkyBothPages();

@@ -174,24 +174,31 @@ class SlideTest : public ::testing::Test {
   std::vector<std::pair<uint16_t, uint16_t>> posts_;
 };
 
-TEST_F(SlideTest, ToTheBackPageFromTheStreetsFineScroll) {
+// The slide starts where the display stands (the start and pan last
+// posted), whatever fine scroll the street has moved on to since.
+TEST_F(SlideTest, ToTheBackPageFromTheShownPosition) {
   struct Case {
-    uint16_t back_page, scroll_byte, pel_pan;
+    uint16_t back_page, shown_start, shown_pan;
     std::pair<uint16_t, uint16_t> first, last;
     size_t positions;
   };
   const Case cases[] = {
       {42, 1, 7, {2, 0}, {42, 0}, 161},  // pan 7 rounds up to 8: the next byte
-      {42, 1, 3, {1, 4}, {42, 0}, 163},
-      {42, 0, 0, {0, 0}, {42, 0}, 169},
-      {0, 0, 0, {42, 0}, {2, 0}, 161},
-      {0, 1, 5, {43, 6}, {2, 0}, 168},
+      {42, 1, 3, {1, 4}, {42, 0}, 163},  // pan 3 rounds up to 4
+      {42, 0, 0, {0, 0}, {42, 0}, 169},  // rightwards, from page 0's start
+      {0, 42, 0, {42, 0}, {2, 0}, 161},  // leftwards, from page 1's start
+      {0, 43, 5, {43, 6}, {2, 0}, 168},
+      {42, 2, 0, {2, 0}, {42, 0}, 161},  // from a picture: the lose picture after a map screen
   };
   for (const Case& c : cases) {
     posts_.clear();
     street.back_page = c.back_page;
-    street.scroll_byte = c.scroll_byte;
-    street.pel_pan = c.pel_pan;
+    street.display_start = c.shown_start;
+    street.display_pan = c.shown_pan;
+    // The street scrolled on in a frame not shown: its fine scroll is not
+    // where the slide starts.
+    street.scroll_byte = 0;
+    street.pel_pan = 6;
     SlideToBackPage();
     Finish();
     ASSERT_FALSE(posts_.empty());
@@ -203,20 +210,31 @@ TEST_F(SlideTest, ToTheBackPageFromTheStreetsFineScroll) {
 }
 
 TEST_F(SlideTest, BetweenPagesFromThePictureToTheOtherStreet) {
-  street.back_page = 42;
-  SlideBetweenPages();
-  Finish();
-  EXPECT_EQ(posts_.front(), std::make_pair(uint16_t{42}, uint16_t{0}));
-  EXPECT_EQ(posts_.back(), std::make_pair(uint16_t{0}, uint16_t{0}));
-  EXPECT_EQ(posts_.size(), 169u);
-  EXPECT_EQ(posts_[1], std::make_pair(uint16_t{41}, uint16_t{6}));
-  posts_.clear();
-  street.back_page = 0;
-  SlideBetweenPages();
-  Finish();
-  EXPECT_EQ(posts_.front(), std::make_pair(uint16_t{2}, uint16_t{0}));
-  EXPECT_EQ(posts_.back(), std::make_pair(uint16_t{42}, uint16_t{0}));
-  EXPECT_EQ(posts_.size(), 161u);
+  struct Case {
+    uint16_t back_page, street_start, street_pan;
+    std::pair<uint16_t, uint16_t> second, last;
+    size_t positions;
+  };
+  const Case cases[] = {
+      {42, 0, 0, {41, 6}, {0, 0}, 169},
+      {0, 42, 0, {2, 2}, {42, 0}, 161},
+      // Back to a street shown at a fine scroll: the last step may be short.
+      {42, 1, 3, {41, 6}, {1, 3}, 164},
+      {0, 43, 7, {2, 2}, {43, 7}, 169},
+  };
+  for (const Case& c : cases) {
+    posts_.clear();
+    street.back_page = c.back_page;
+    SlideBetweenPages(c.street_start, c.street_pan);
+    Finish();
+    ASSERT_GE(posts_.size(), 2u);
+    const uint16_t picture = c.back_page == 0 ? 2 : 42;
+    EXPECT_EQ(posts_.front(), std::make_pair(picture, uint16_t{0}));
+    EXPECT_EQ(posts_[1], c.second);
+    EXPECT_EQ(posts_.back(), c.last);
+    EXPECT_EQ(posts_.size(), c.positions);
+    EXPECT_EQ(street.back_page, c.back_page);
+  }
 }
 
 // ---- Fills and copies on the display ----

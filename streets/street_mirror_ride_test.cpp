@@ -357,9 +357,11 @@ TEST(MirrorSlide, EverySlideMovesTwoPixelsAPositionEitherWay) {
     g_posts = &posts;
     pc::SetVector(0x1C, TakePost);
     street.back_page = c.back_page;
-    street.scroll_byte = c.scroll_byte;
-    street.pel_pan = c.pel_pan;
-    c.between ? SlideBetweenPages() : SlideToBackPage();
+    // A slide to the back page starts from the position on view; one
+    // between pages here ends at the other page's street with no fine scroll.
+    street.display_start = static_cast<uint16_t>((c.back_page == 0 ? 42 : 0) + c.scroll_byte);
+    street.display_pan = c.pel_pan;
+    c.between ? SlideBetweenPages(c.back_page == 0 ? 42 : 0, 0) : SlideToBackPage();
     ASSERT_TRUE(test::RunUntil([] { return street.display_state == 0; }, 30));
     g_posts = nullptr;
     ASSERT_EQ(posts.size(), c.positions);

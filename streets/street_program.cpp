@@ -156,7 +156,7 @@ void PlayIntro() {
   DrawProgressMarkers();
   FillSkyBackPage();
   street.back_page = PAGE_OFFSET;
-  SlideBetweenPages();
+  SlideBetweenPages(street.scroll_byte, street.pel_pan);
   street.song_disabled = 0;
   street.song_playing = 1;
   FillSkyBothPages();
@@ -234,6 +234,9 @@ void RunStreetFrame() {
     DrawTrafficCar();
   }
   DrawRival();
+  // The markers go straight onto the back page, which stays on view until
+  // the last frame posted is shown.
+  WaitForHandOver();
   EraseProgressMarkers();
   DrawProgressMarkers();
   PresentStreet();

@@ -214,4 +214,151 @@ TEST(StreetShown, EscSlidesFromTheStreetToBlack) {
   ExpectStreetThenSlide(run, 600, 1100, true);
 }
 
+// The whole picture's move from `a` to `b` in pixels, -24 to 24 (positive
+// as the street moves on a ride): the one that matches most of the rows
+// above the riders, the map screen's included.
+int MoveBetween(const Picture& a, const Picture& b) {
+  int best = 0;
+  int best_match = -1;
+  for (int dx = -24; dx <= 24; dx++) {
+    int match = 0;
+    for (int y = 40; y < 120; y += 2) {
+      for (int x = 24; x < 296; x += 2) match += b.At(x, y) == a.At(x + dx, y);
+    }
+    if (match > best_match) {
+      best_match = match;
+      best = dx;
+    }
+  }
+  return best;
+}
+
+// The sky and the street of two pictures, rows 0-175, are the same.
+bool SameStreet(const Picture& a, const Picture& b) {
+  return std::equal(a.rgb.begin(), a.rgb.begin() + 3 * 320 * 176, b.rgb.begin());
+}
+
+// What a fall shows, frame by frame: the street frozen under the fallen
+// rider, the slide to the map screen and the slide back.
+struct FallFrames {
+  int frozen = -1;    // the first frame of the street left on view
+  int map = -1;       // the first frame all map screen
+  int returned = -1;  // the first frame after `map` with the street as it was left
+};
+
+FallFrames FindFall(const ShotRun& run, int from, int until) {
+  FallFrames fall;
+  Picture a;
+  Picture b;
+  int same = 0;
+  for (int f = from; f <= until && fall.frozen < 0; f++) {
+    if (!run.Shot(f, &b)) break;
+    same = f > from && b.rgb == a.rgb ? same + 1 : 0;
+    // The damage meter's wait holds the street for 64 frames.
+    if (same == 30) fall.frozen = f - 30;
+    a = b;
+  }
+  if (fall.frozen < 0) return fall;
+  Picture frozen;
+  run.Shot(fall.frozen, &frozen);
+  for (int f = fall.frozen; f <= until; f++) {
+    if (!run.Shot(f, &b)) break;
+    if (fall.map < 0 && b.StreetColumns() == 0 && b.BlackColumns() < 320) fall.map = f;
+    if (fall.map >= 0 && SameStreet(b, frozen)) {
+      fall.returned = f;
+      break;
+    }
+  }
+  return fall;
+}
+
+// The ride: Right held to 6 pixels a frame, into the first hole.
+// The slide to the map starts from the street on view, and the slide back
+// ends on it; the next frame moves the street on by the fall's pace.
+TEST(StreetShown, AFallSlidesFromTheStreetOnViewAndBackToIt) {
+  constexpr int LAST = 1300;
+  const ShotRun run(60, "f600 down right\nf604 up right\n", LAST);
+  const FallFrames fall = FindFall(run, 620, LAST);
+  ASSERT_GT(fall.frozen, 0) << "no fall";
+  ASSERT_GT(fall.map, fall.frozen) << "no map screen";
+  ASSERT_GT(fall.returned, fall.map) << "the slide back did not end on the street as it was left";
+  Picture a;
+  Picture b;
+  ASSERT_TRUE(run.Shot(fall.frozen - 1, &a));
+  ASSERT_TRUE(run.Shot(fall.frozen, &b));
+  const int pace = MoveBetween(a, b);
+  EXPECT_EQ(pace, 6);
+  a = b;
+  for (int f = fall.frozen + 1; f <= fall.returned; f++) {
+    ASSERT_TRUE(run.Shot(f, &b));
+    const int move = MoveBetween(a, b);
+    ASSERT_LE(std::abs(move), 2) << "frame " << f << ": the picture jumped";
+    a = b;
+  }
+  ASSERT_TRUE(run.Shot(fall.returned + 1, &b));
+  EXPECT_EQ(MoveBetween(a, b), pace) << "frame " << fall.returned + 1;
+}
+
+// Columns of the wheel's box (near lane, left of the rider's x + 26) that
+// hold black: the tyre's width, or more with a second wheel.
+int WheelColumns(const Picture& p) {
+  int n = 0;
+  for (int x = 104; x < 146; x++) {
+    bool black = false;
+    for (int y = 150; y < 176 && !black; y++) black = p.At(x, y) == BLACK;
+    n += black;
+  }
+  return n;
+}
+
+// No input: the rider falls into the first hole at speed 2. Back on the
+// street he shows one wheel, as he rode before the fall.
+TEST(StreetShown, BackOnTheStreetTheRiderHasOneWheel) {
+  constexpr int LAST = 1480;
+  const ShotRun run(60, "", LAST);
+  const FallFrames fall = FindFall(run, 620, LAST);
+  ASSERT_GT(fall.returned, 0) << "no fall, or the street did not come back";
+  Picture riding;
+  ASSERT_TRUE(run.Shot(fall.frozen - 20, &riding));
+  const int wheel = WheelColumns(riding);
+  ASSERT_GE(wheel, 12);
+  for (int f = fall.returned; f < fall.returned + 10; f++) {
+    Picture p;
+    ASSERT_TRUE(run.Shot(f, &p));
+    EXPECT_LE(WheelColumns(p), wheel + 2) << "frame " << f;
+  }
+}
+
+// The leftmost pixel of the status strip's rows `first` to `first + 7`
+// that is not the strip's colour: the left edge of a progress marker.
+int MarkerEdge(const Picture& p, int first) {
+  constexpr uint32_t STRIP = 0x00AAAA;
+  for (int x = 0; x < 320; x++) {
+    for (int y = first; y < first + 8; y++) {
+      if (p.At(x, y) != STRIP) return x;
+    }
+  }
+  return -1;
+}
+
+// The markers of the rider (rows 178-185) and the rival (rows 190-197)
+// move only on along the strip, frame by frame, as the ride goes on.
+TEST(StreetShown, TheProgressMarkersOnlyMoveOn) {
+  constexpr int LAST = 760;
+  const ShotRun run(60, "f600 down right\nf604 up right\n", LAST);
+  int rider = -1;
+  int rival = -1;
+  for (int f = 600; f <= LAST; f++) {
+    Picture p;
+    ASSERT_TRUE(run.Shot(f, &p));
+    const int rider_now = MarkerEdge(p, 178);
+    const int rival_now = MarkerEdge(p, 190);
+    ASSERT_GE(rider_now, rider) << "frame " << f << ": the rider's marker moved back";
+    ASSERT_GE(rival_now, rival) << "frame " << f << ": the rival's marker moved back";
+    rider = rider_now;
+    rival = rival_now;
+  }
+  EXPECT_GT(rival, 0);
+}
+
 }  // namespace
