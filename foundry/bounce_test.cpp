@@ -129,4 +129,25 @@ TEST_F(BounceTest, WallsAndRoomEndsTurnTheBounceEitherWay) {
   }
 }
 
+// Each landing moves the drift one step toward the steering, to 3 at most
+// either way.
+TEST_F(BounceTest, TheDriftGrowsToThreeEitherWay) {
+  for (auto [key, sign] : {std::pair<uint8_t, int>{SCAN_RIGHT, 1}, {SCAN_LEFT, -1}}) {
+    SCOPED_TRACE(sign);
+    ResetLevelState();
+    BuildWalkRowTable();
+    for (int col = 0; col < ROOM_COLUMNS; col++) Cell(6, LOWER_ROW, col) = 0;
+    PutHero(6, 150);
+    foundry.bounce_step = 0;
+    StartBounce();
+    Frame(key);
+    std::vector<int> steps;
+    for (int f = 0; f < 200 && steps.size() < 5; f++) {
+      Frame();
+      if (hero.seg == hero_pictures[23]) steps.push_back(foundry.bounce_step);
+    }
+    EXPECT_EQ(steps, (std::vector<int>{sign, 2 * sign, 3 * sign, 3 * sign, 3 * sign}));
+  }
+}
+
 }  // namespace

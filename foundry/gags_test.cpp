@@ -285,6 +285,28 @@ TEST_F(ThrowTest, AnItemOverTheNextRoomIsNotDrawn) {
   }
 }
 
+// In flight the wall test reads the lower row only while the hero is at
+// y 110 or more; the landing takes the lower row from y 55 on.
+TEST_F(ThrowTest, TheHerosHeightChoosesTheRowsOfTheWallTestAndTheLanding) {
+  struct Case {
+    int16_t hero_y;
+    bool stopped;  // by a wall on the lower row
+    int landing_row;
+  };
+  for (const Case& c : {Case{110, true, LOWER_ROW}, Case{109, false, LOWER_ROW},
+                        Case{55, false, LOWER_ROW}, Case{54, false, UPPER_ROW}}) {
+    SCOPED_TRACE(c.hero_y);
+    ResetLevelState();
+    BuildWalkRowTable();
+    for (int col = 0; col < ROOM_COLUMNS; col++) Cell(UPPER_ROW, col) = Cell(LOWER_ROW, col) = 0;
+    Cell(LOWER_ROW, 16) = CELL_WALL_F;
+    PutHero(6, 100, c.hero_y);
+    Throw(GAG_SLIDE_ITEM, 2);
+    const int column = c.stopped ? 15 : (100 + 88) >> 3;
+    EXPECT_EQ(foundry.WalkMap[CellIndex(6, c.landing_row, column)], 0x4030);
+  }
+}
+
 TEST_F(ThrowTest, AnItemLandsOverASlowItemButIsLostOnASlideOrDipItem) {
   PutHero(6, 100, LOWER_FLOOR_Y);
   for (auto [there, after] :

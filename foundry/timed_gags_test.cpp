@@ -436,4 +436,23 @@ TEST_F(TimedGagTest, TheSlowWalksSpeedsEitherWay) {
   }
 }
 
+// The move ends 8 back where it began in x and on the floor it is over:
+// the lower from y 100 on.
+TEST_F(TimedGagTest, TheScriptedMoveEndsOnItsOwnFloor) {
+  struct Case {
+    int16_t y, y_after;
+  };
+  for (const Case& c : {Case{UPPER_FLOOR_Y, UPPER_FLOOR_Y}, Case{LOWER_FLOOR_Y, LOWER_FLOOR_Y},
+                        Case{81, 136}, Case{80, 50}}) {
+    SCOPED_TRACE(c.y);
+    ResetLevelState();
+    BuildWalkRowTable();
+    PutHero(6, 100, c.y);  // the move ends 19 lower
+    Use(GAG_SCRIPTED_MOVE);
+    EXPECT_EQ(FramesOfAction(), 113);
+    EXPECT_EQ(hero.x, 100);
+    EXPECT_EQ(hero.y, c.y_after);
+  }
+}
+
 }  // namespace

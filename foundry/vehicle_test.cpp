@@ -202,4 +202,32 @@ TEST_F(VehicleTest, WithBothHeldTheVehicleTurnsLeft) {
   EXPECT_EQ(vehicle.seg, hero_pictures[44]);
 }
 
+// A pillar stops the vehicle only beyond speed 16, either way.
+TEST_F(VehicleTest, OnlyBeyondSixteenDoesAPillarStopTheVehicleEitherWay) {
+  struct Case {
+    int16_t speed_before;  // the frame adds 2 the way it goes
+    bool crash;
+  };
+  for (const Case& c : {Case{14, false}, Case{16, true}, Case{-14, false}, Case{-16, true}}) {
+    SCOPED_TRACE(c.speed_before);
+    for (int col = 0; col < ROOM_COLUMNS; col++) Cell(5, LOWER_ROW, col) = 0;
+    Cell(5, LOWER_ROW, 20) = CELL_PILLAR;  // x 160 to 167
+    const bool right = c.speed_before > 0;
+    // the front (x + 16 right, x left) lands in column 20
+    const int16_t x_after = right ? 144 : 160;
+    PutHero(5, static_cast<int16_t>(x_after - c.speed_before - (right ? 2 : -2)));
+    foundry.vehicle_dir = right ? 1 : -1;
+    StartVehicle();
+    foundry.vehicle_speed = c.speed_before;
+    Frame();
+    EXPECT_EQ(foundry.vehicle_crash, c.crash ? 2 : 0);
+    if (!c.crash) {
+      EXPECT_EQ(vehicle.x, x_after);
+      EXPECT_EQ(vehicle.y, LOWER_FLOOR_Y);
+    }
+    foundry.current_action = 0;
+    foundry.vehicle_crash = 0;
+  }
+}
+
 }  // namespace
