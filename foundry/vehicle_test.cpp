@@ -2,6 +2,7 @@
 // sticks in a pillar and after the ride, frame by frame and both ways.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "common/handlers.h"
@@ -43,6 +44,15 @@ class VehicleTest : public ::testing::Test {
     for (uint8_t k : keys) KeyTable[k] = 0xFF;
     UpdateGagInProgress();
     for (uint8_t k : keys) KeyTable[k] = 0;
+  }
+  // Every pixel of the box in that colour.
+  static bool Covers(const Box& box, int colour) {
+    for (int y = box.y0; y <= box.y1; y++) {
+      for (int x = box.x0; x <= box.x1; x++) {
+        if (foundry_test::PixelColour(x, y) != colour) return false;
+      }
+    }
+    return true;
   }
   foundry_test::KeepSheets sheets_;
   SpriteRecord& hero = foundry.hero_sprite;
@@ -147,7 +157,11 @@ TEST_F(VehicleTest, APillarCrashThrowsTheVehicleUpBackFromThePillarEitherWay) {
     EXPECT_EQ(vehicle.seg, hero_pictures[c.picture]);
     EXPECT_EQ(ColourBox(c.picture - 42), At(c.x_after, LOWER_FLOOR_Y - 28, 32, 24));
     Frame();  // stuck: still there, still that picture
-    EXPECT_EQ(ColourBox(c.picture - 42), At(c.x_after, LOWER_FLOOR_Y - 28, 32, 24));
+    EXPECT_EQ(vehicle.seg, hero_pictures[c.picture]);
+    // The new room's picture is under it: the vehicle's own pixels, up to the screen's edge.
+    EXPECT_TRUE(
+        Covers({c.x_after, LOWER_FLOOR_Y - 28, std::min(c.x_after + 31, 319), LOWER_FLOOR_Y - 5},
+               c.picture - 42));
     foundry.current_action = 0;
     foundry.vehicle_crash = 0;
   }
@@ -166,8 +180,8 @@ TEST_F(VehicleTest, TheVehicleCrossesIntoTheRoomOnTheLeft) {
   EXPECT_EQ(vehicle.x, 312);
   EXPECT_EQ(foundry.RoomCreature[7].state, 0);
   EXPECT_EQ(foundry.current_action, GAG_VEHICLE);
-  EXPECT_EQ(ColourBox(2),
-            (Box{312, LOWER_FLOOR_Y, 319, LOWER_FLOOR_Y + 23}));  // clipped at the edge
+  EXPECT_EQ(vehicle.seg, hero_pictures[44]);
+  EXPECT_TRUE(Covers({312, LOWER_FLOOR_Y, 319, LOWER_FLOOR_Y + 23}, 2));  // clipped at the edge
 }
 
 // X: the vehicle is drawn in that frame and the hero is set down stunned
@@ -225,6 +239,51 @@ TEST_F(VehicleTest, OnlyBeyondSixteenDoesAPillarStopTheVehicleEitherWay) {
       EXPECT_EQ(vehicle.x, x_after);
       EXPECT_EQ(vehicle.y, LOWER_FLOOR_Y);
     }
+    foundry.current_action = 0;
+    foundry.vehicle_crash = 0;
+  }
+}
+
+// A crash whose front cell lies in the next room puts the stuck vehicle
+// over the edge: it goes on in that room, against that room's pillar
+// (room 7's at 88 and 216, room 6's at 16, 144 and 280).
+TEST_F(VehicleTest, AVehicleStuckOverTheRoomsEdgeGoesOnInTheNextRoom) {
+  struct Case {
+    const char* what;
+    uint16_t room;
+    int16_t x, speed_before;
+    int pillar_room, pillar_column;
+    uint16_t room_after;
+    int16_t x_after;
+    int picture;
+  };
+  const Case cases[] = {
+      // 318, front 334: room 7's column 1, n 1: 326, that is 6 in room 7, set to 88 - 4
+      {"right", 6, 300, 16, 7, 1, 7, 84, 45},
+      // -16, front there: room 6's column 38, n 1: -24, that is 296 in room 6, set to 280 + 12
+      {"left", 7, 2, -16, 6, 38, 6, 292, 46},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int room : {6, 7}) {
+      for (int col = 0; col < ROOM_COLUMNS; col++) Cell(room, LOWER_ROW, col) = 0;
+    }
+    Cell(c.pillar_room, LOWER_ROW, c.pillar_column) = CELL_PILLAR;
+    PutHero(c.room, c.x);
+    foundry.RoomCreature[c.room].state = 10;
+    foundry.vehicle_dir = c.speed_before > 0 ? 1 : -1;
+    StartVehicle();
+    foundry.vehicle_speed = c.speed_before;
+    Frame();
+    ASSERT_EQ(foundry.vehicle_crash, 2);
+    EXPECT_EQ(foundry.current_room, c.room_after);
+    EXPECT_EQ(foundry.RoomCreature[c.room].state, 0);
+    EXPECT_EQ(vehicle.x, c.x_after);
+    EXPECT_EQ(vehicle.seg, hero_pictures[c.picture]);
+    // The new room's picture is under it: the vehicle's own pixels, up to the screen's edge.
+    EXPECT_TRUE(
+        Covers({c.x_after, LOWER_FLOOR_Y - 28, std::min(c.x_after + 31, 319), LOWER_FLOOR_Y - 5},
+               c.picture - 42));
     foundry.current_action = 0;
     foundry.vehicle_crash = 0;
   }
