@@ -289,4 +289,38 @@ TEST_F(VehicleTest, AVehicleStuckOverTheRoomsEdgeGoesOnInTheNextRoom) {
   }
 }
 
+// A wall for the vehicle is a floor-item cell whose low byte is EEh or
+// FFh, a wall under a pillar among them; its front on one undoes the step
+// and the hero is set down where the vehicle was, either way.
+TEST_F(VehicleTest, AWallUndoesTheStepAndEndsTheRideEitherWay) {
+  struct Case {
+    uint16_t cell;
+    bool wall;
+  };
+  const Case cells[] = {{0x40EE, true},  {0x40FF, true},  {0x60FF, true}, {0x41FF, true},
+                        {0x00FF, false}, {0x40FE, false}, {0x00EE, false}};
+  for (int sign : {1, -1}) {
+    for (const Case& c : cells) {
+      SCOPED_TRACE(testing::Message() << sign << " " << std::hex << c.cell);
+      ResetLevelState();
+      BuildWalkRowTable();
+      for (int col = 0; col < ROOM_COLUMNS; col++) Cell(6, LOWER_ROW, col) = 0;
+      // From 100 at speed 6 the front reaches x 122 (column 15) right, 94 (column 11) left.
+      Cell(6, LOWER_ROW, sign > 0 ? 15 : 11) = c.cell;
+      PutHero(6, 100);
+      foundry.vehicle_dir = static_cast<int16_t>(sign);
+      StartVehicle();
+      foundry.vehicle_speed = static_cast<int16_t>(4 * sign);
+      Frame();
+      EXPECT_EQ(foundry.current_action == 0, c.wall);
+      EXPECT_EQ(vehicle.x, c.wall ? 100 : 100 + 6 * sign);
+      if (c.wall) {
+        EXPECT_EQ(hero.x, 100);
+        EXPECT_EQ(hero.seg, hero_pictures[20]);
+        EXPECT_EQ(ColourBox(sign > 0 ? 1 : 2), foundry_test::NOWHERE);  // a crash draws nothing
+      }
+    }
+  }
+}
+
 }  // namespace
