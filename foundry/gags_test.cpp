@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "common/handlers.h"
 #include "common/pages.h"
 #include "foundry/foundry_state.h"
+#include "foundry/frame_test_support.h"
+#include "foundry/moving_gags.h"
 #include "foundry/timed_gags.h"
 
 namespace foundry {
@@ -186,6 +190,125 @@ TEST_F(ThrowTest, AThrownItemLandsEightyEightPixelsAwayAsItsGagsItem) {
   EXPECT_EQ(Cell(LOWER_ROW, (100 - 88) >> 3), 0x4040);
 }
 
+// Frame by frame, thrown either way: the hero winds up (33 right, 35 left)
+// and lets go (34, 36); the item leaves 8 ahead of him and 4 up, rises and
+// falls on speeds -6 to 10, and spins through 6, 7, 6, 7 (slide item) or
+// 0, 1, 0, 1 (slow item) from the second entry on; none is drawn at the
+// landing. The release of the next throw shows the last spin picture.
+TEST_F(ThrowTest, TheItemsFlightAndSpinFrameByFrameEitherWay) {
+  const int rise[] = {-6, -10, -12, -12, -10, -6, 0, 8, 18};
+  struct Case {
+    uint16_t gag;
+    int8_t walk_state;
+    int wind_up, release;
+    int spin[4];
+  };
+  const Case cases[] = {
+      {GAG_SLIDE_ITEM, 2, 33, 34, {6, 7, 6, 7}},
+      {GAG_SLIDE_ITEM, -1, 35, 36, {6, 7, 6, 7}},
+      {GAG_SLOW_ITEM, 1, 33, 34, {0, 1, 0, 1}},
+      {GAG_SLOW_ITEM, -2, 35, 36, {0, 1, 0, 1}},
+  };
+  test::KeepSheets sheets;
+  for (int k : {0, 1, 6, 7}) test::PaintGag(k, 2, 8, 64, 8 + k);  // colour 8 + picture
+  // The landed item is drawn with the room's items: keep those blank here.
+  std::vector<uint8_t> floor_items(&floor_item_pictures[0][0],
+                                   &floor_item_pictures[0][0] + sizeof floor_item_pictures);
+  const PictureShape shapes[] = {{4, 8}, {2, 8}, {2, 16}};
+  for (int k = 0; k < 3; k++) {
+    test::Paint(floor_item_pictures[k], shapes[k].w, shapes[k].h,
+                        4 * shapes[k].w * shapes[k].h, 0, 0);
+  }
+  auto NoSpinPictureShows = [] {
+    for (int k : {0, 1, 6, 7}) EXPECT_EQ(test::ColourBox(8 + k), test::NOWHERE);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.gag << " " << int(c.walk_state));
+    ResetFoundryState();
+    BuildWalkRowTable();
+    for (int col = 0; col < ROOM_COLUMNS; col++) Cell(LOWER_ROW, col) = 0;
+    PutHero(6, 100, LOWER_FLOOR_Y);
+    const int dir = c.walk_state >= 0 ? 1 : -1;
+    for (int pass = 0; pass < 2; pass++) {
+      foundry.selected_gag = c.gag;
+      foundry.walk_state = c.walk_state;
+      HandleUseKey();
+      test::ClearWorkBuffer();
+      UpdateThrownItem();
+      EXPECT_EQ(hero.seg, hero_pictures[c.wind_up]);
+      NoSpinPictureShows();
+      test::ClearWorkBuffer();
+      UpdateThrownItem();
+      EXPECT_EQ(hero.seg, hero_pictures[c.release]);
+      const int x0 = 100 + 8 * dir;
+      if (pass == 0) {  // the blank picture: nothing shows
+        NoSpinPictureShows();
+      } else {  // the first throw's last: spin step 1
+        EXPECT_EQ(test::ColourBox(8 + c.spin[1]),
+                  test::At(x0, LOWER_FLOOR_Y - 4, 16, 8));
+      }
+      if (pass == 1) break;
+      for (int f = 1; f <= 9; f++) {
+        SCOPED_TRACE(f);
+        test::ClearWorkBuffer();
+        UpdateThrownItem();
+        const int picture = c.spin[f % 4];
+        EXPECT_EQ(foundry.thrown_sprite.seg, gag_pictures[picture]);
+        EXPECT_EQ(test::ColourBox(8 + picture),
+                  test::At(x0 + 8 * f * dir, LOWER_FLOOR_Y - 4 + rise[f - 1], 16, 8));
+      }
+      test::ClearWorkBuffer();
+      UpdateThrownItem();
+      EXPECT_EQ(foundry.throw_phase, 0);
+      NoSpinPictureShows();
+      EXPECT_EQ(Cell(LOWER_ROW, (100 + 88 * dir) >> 3), 0x4000 | (c.gag << 4));
+    }
+  }
+  std::copy(floor_items.begin(), floor_items.end(), &floor_item_pictures[0][0]);
+}
+
+// Past the room's edge the item flies on unseen while the hero stays.
+TEST_F(ThrowTest, AnItemOverTheNextRoomIsNotDrawn) {
+  test::KeepSheets sheets;
+  for (int k : {6, 7}) test::PaintGag(k, 2, 8, 64, 8 + k);
+  PutHero(6, 280, LOWER_FLOOR_Y);  // released at 288: over room 7 from the fourth step
+  foundry.selected_gag = GAG_SLIDE_ITEM;
+  foundry.walk_state = 1;
+  HandleUseKey();
+  UpdateThrownItem();
+  UpdateThrownItem();
+  for (int f = 1; f <= 9; f++) {
+    test::ClearWorkBuffer();
+    UpdateThrownItem();
+    const bool seen = f < 4;
+    const int colour = 8 + (f % 2 == 1 ? 7 : 6);
+    EXPECT_EQ(test::ColourBox(colour) == test::NOWHERE, !seen) << f;
+    EXPECT_EQ(foundry.throw_room, seen ? 6 : 7) << f;
+  }
+}
+
+// In flight the wall test reads the lower row only while the hero is at
+// y 110 or more; the landing takes the lower row from y 55 on.
+TEST_F(ThrowTest, TheHerosHeightChoosesTheRowsOfTheWallTestAndTheLanding) {
+  struct Case {
+    int16_t hero_y;
+    bool stopped;  // by a wall on the lower row
+    int landing_row;
+  };
+  for (const Case& c : {Case{110, true, LOWER_ROW}, Case{109, false, LOWER_ROW},
+                        Case{55, false, LOWER_ROW}, Case{54, false, UPPER_ROW}}) {
+    SCOPED_TRACE(c.hero_y);
+    ResetFoundryState();
+    BuildWalkRowTable();
+    for (int col = 0; col < ROOM_COLUMNS; col++) Cell(UPPER_ROW, col) = Cell(LOWER_ROW, col) = 0;
+    Cell(LOWER_ROW, 16) = CELL_WALL_F;
+    PutHero(6, 100, c.hero_y);
+    Throw(GAG_SLIDE_ITEM, 2);
+    const int column = c.stopped ? 15 : (100 + 88) >> 3;
+    EXPECT_EQ(foundry.WalkMap[CellIndex(6, c.landing_row, column)], 0x4030);
+  }
+}
+
 TEST_F(ThrowTest, AnItemLandsOverASlowItemButIsLostOnASlideOrDipItem) {
   PutHero(6, 100, LOWER_FLOOR_Y);
   for (auto [there, after] :
@@ -272,6 +395,98 @@ TEST_F(GagTest, EachGagAmusesTheCreatureOnTheHerosFloorUnderItsId) {
       EXPECT_EQ(foundry.RoomCreature[2].state, amused ? 5 : 0);
       EXPECT_EQ(foundry.LastGagByRoom[2], amused ? c.id : 0);
       EXPECT_EQ(foundry.RoomCreature[3].state, 0);  // only the hero's room
+    }
+  }
+}
+
+// The amusement rule held against each source: a creature on the other
+// floor, a stunned one, or one last amused by the same source is left
+// alone. The floor is the hero's (lower from y 100), except for the bounce,
+// which amuses only a creature on the lower floor, wherever the hero is in
+// the air. The boomerang amuses one frame later, through delayed_amusement.
+TEST_F(GagTest, EachSourceAmusesByItsOwnRule) {
+  enum Source { BLAST, REVERSAL, EXTRA_POSE, SCRIPTED_MOVE, BOUNCE, BOOMERANG };
+  struct Situation {
+    const char* what;
+    int16_t hero_y, creature_y, state;
+    uint16_t last;  // LastGagByRoom before; 0xFFFF: the source's own id
+    bool amused, amused_by_bounce;
+  };
+  const int16_t L = LOWER_FLOOR_Y, U = UPPER_FLOOR_Y;
+  const Situation situations[] = {
+      {"both below", L, L, 0, 0, true, true},
+      {"hero below, creature above", L, U, 0, 0, false, false},
+      {"both above", U, U, 0, 0, true, false},
+      {"hero above, creature below", U, L, 0, 0, false, true},
+      {"hero at 100 counts as below", 100, U, 0, 0, false, false},
+      {"hero at 99 counts as above", 99, L, 0, 0, false, true},
+      {"hero at 99, creature above", 99, U, 0, 0, true, false},
+      {"a stunned creature", L, L, -1, 0, false, false},
+      {"the same source last", L, L, 0, 0xFFFF, false, false},
+      {"another source last", L, L, 10, 2000, true, true},
+  };
+  struct SourceCase {
+    Source source;
+    uint16_t id;
+  };
+  const SourceCase sources[] = {{BLAST, 6},          {REVERSAL, 5000}, {EXTRA_POSE, 12},
+                                {SCRIPTED_MOVE, 13}, {BOUNCE, 5},      {BOOMERANG, 10}};
+  for (const SourceCase& src : sources) {
+    for (const Situation& sit : situations) {
+      SCOPED_TRACE(testing::Message() << "source " << src.id << ": " << sit.what);
+      ResetFoundryState();
+      BuildWalkRowTable();
+      PutHero(2, 20, sit.hero_y);
+      RoomCreatureRecord& creature = foundry.RoomCreature[2];
+      creature.y = sit.creature_y;
+      creature.x = 250;  // out of the boomerang's way
+      creature.state = sit.state;
+      foundry.LastGagByRoom[2] = sit.last == 0xFFFF ? src.id : sit.last;
+      switch (src.source) {
+        case BLAST:
+          foundry.selected_gag = GAG_BLAST;
+          HandleUseKey();
+          break;
+        case REVERSAL:
+          foundry.selected_gag = GAG_REVERSAL;
+          HandleUseKey();
+          break;
+        case EXTRA_POSE:
+          foundry.selected_gag = GAG_EXTRA_POSE;
+          HandleUseKey();
+          break;
+        case SCRIPTED_MOVE:
+          foundry.selected_gag = GAG_SCRIPTED_MOVE;
+          HandleUseKey();
+          break;
+        case BOUNCE:
+          foundry.selected_gag = GAG_BOUNCE;
+          StartBounce();
+          KeyTable[SCAN_DOWN] = 0xFF;
+          UpdateGagInProgress();
+          KeyTable[SCAN_DOWN] = 0;
+          break;
+        case BOOMERANG:  // coming back onto the hero
+          foundry.current_action = GAG_BOOMERANG;
+          foundry.boomerang_dir = 1;
+          foundry.boomerang_room = 2;
+          foundry.boomerang_speed = -2;
+          foundry.extra_sprite.x = 32;
+          foundry.extra_sprite.y = static_cast<int16_t>(sit.hero_y + 8);
+          UpdateGagInProgress();
+          ASSERT_EQ(foundry.hero_stunned, 1);
+          break;
+      }
+      const bool amused = src.source == BOUNCE ? sit.amused_by_bounce : sit.amused;
+      const int16_t state_after = static_cast<int16_t>(sit.state + (amused ? 5 : 0));
+      if (src.source == BOOMERANG) {
+        EXPECT_EQ(creature.state, sit.state);  // not yet
+        EXPECT_EQ(foundry.delayed_amusement != 0, amused);
+      } else {
+        EXPECT_EQ(creature.state, state_after);
+      }
+      EXPECT_EQ(foundry.LastGagByRoom[2],
+                amused ? src.id : (sit.last == 0xFFFF ? src.id : sit.last));
     }
   }
 }

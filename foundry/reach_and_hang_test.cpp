@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "common/handlers.h"
+#include "foundry/frame_test_support.h"
 #include "foundry/gags.h"
 #include "foundry/foundry_state.h"
 
@@ -115,6 +116,94 @@ TEST_F(ReachTest, TheFistStunsACreatureOnTheHerosFloorOnly) {
     Reach();
     EXPECT_EQ(creature.state, stunned ? -1 : 10);
     EXPECT_EQ(foundry.creature_stun_time, stunned ? 3000 : 0);
+  }
+}
+
+// The reach and the hang as drawn, each picture in a colour of its own.
+class ReachFrameTest : public ReachTest {
+ protected:
+  ReachFrameTest() {
+    test::PaintHero(49, POSE_RIGHT);
+    test::PaintHero(50, POSE_LEFT);
+    test::PaintGag(3, 2, 8, 64, ARM);
+    test::PaintGag(8, 2, 16, 128, FIST_RIGHT);
+    test::PaintGag(10, 2, 16, 128, FIST_LEFT);
+    test::PaintHero(37, HANGING);
+    test::PaintGag(9, 2, 8, 64, GRIP);
+  }
+  enum Colour { POSE_RIGHT = 1, POSE_LEFT, ARM, FIST_RIGHT, FIST_LEFT, HANGING, GRIP };
+  test::KeepSheets sheets_;
+};
+
+// Frame by frame from x 100 on the lower floor: the pose, the arm of n
+// segments from x + 24 (right) or up to x + 7 (left), the fist over the
+// last one's outer half. A wall in either of the two columns beside the
+// hero shows the pose alone; one further on shortens the arm.
+TEST_F(ReachFrameTest, ThePoseTheArmAndTheFistAsDrawnEitherWay) {
+  struct Case {
+    int8_t facing;
+    int wall_column;  // -1 none
+    int n[6];         // 0: no arm, no fist
+  };
+  const Case cases[] = {
+      {1, -1, {4, 6, 7, 7, 6, 4}},  {1, 16, {0, 0, 0, 0, 0, 0}},  {1, 17, {0, 0, 0, 0, 0, 0}},
+      {1, 18, {1, 1, 1, 1, 1, 1}},  {1, 20, {3, 3, 3, 3, 3, 3}},  {1, 22, {4, 5, 5, 5, 5, 4}},
+      {-1, -1, {4, 6, 7, 7, 6, 4}}, {-1, 10, {0, 0, 0, 0, 0, 0}}, {-1, 9, {0, 0, 0, 0, 0, 0}},
+      {-1, 8, {1, 1, 1, 1, 1, 1}},  {-1, 6, {3, 3, 3, 3, 3, 3}},  {-1, 4, {4, 5, 5, 5, 5, 4}},
+  };
+  const int16_t x = 100, y = LOWER_FLOOR_Y;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.facing) << " wall " << c.wall_column);
+    for (int col = 0; col < ROOM_COLUMNS; col++) Cell(LOWER_ROW, col) = 0;
+    if (c.wall_column >= 0)
+      Cell(LOWER_ROW, c.wall_column) = c.wall_column % 2 ? CELL_WALL_E : CELL_WALL_F;
+    hero.x = x;
+    hero.y = y;
+    foundry.walk_state = c.facing;
+    foundry.selected_gag = GAG_REACH;
+    HandleUseKey();
+    const bool right = c.facing > 0;
+    for (int f = 0; f < 6; f++) {
+      SCOPED_TRACE(f);
+      test::ClearWorkBuffer();
+      UpdateGagInProgress();
+      const int n = c.n[f];
+      EXPECT_EQ(test::ColourBox(right ? POSE_RIGHT : POSE_LEFT),
+                test::At(x, y, 32, 24));
+      EXPECT_EQ(test::ColourBox(right ? POSE_LEFT : POSE_RIGHT), test::NOWHERE);
+      EXPECT_EQ(test::ColourBox(right ? FIST_LEFT : FIST_RIGHT), test::NOWHERE);
+      if (n == 0) {
+        EXPECT_EQ(test::ColourBox(ARM), test::NOWHERE);
+        EXPECT_EQ(test::ColourBox(right ? FIST_RIGHT : FIST_LEFT), test::NOWHERE);
+      } else if (right) {
+        EXPECT_EQ(test::ColourBox(ARM),
+                  (test::Box{x + 24, y, x + 23 + 8 * n, y + 7}));
+        EXPECT_EQ(test::ColourBox(FIST_RIGHT),
+                  test::At(x + 16 + 8 * (n + 1), y, 16, 16));
+      } else {
+        EXPECT_EQ(test::ColourBox(ARM),
+                  (test::Box{x - 8 * n + 8, y, x + 7, y + 7}));
+        EXPECT_EQ(test::ColourBox(FIST_LEFT), test::At(x - 8 * (n + 1), y, 16, 16));
+      }
+    }
+    UpdateGagInProgress();
+    EXPECT_EQ(foundry.current_action, 0);
+  }
+}
+
+// Hanging: the grip on the ceiling at y 32, one column right of the
+// hero's aligned x, and the hero (picture 37) at y 39 drawn over it.
+TEST_F(ReachFrameTest, TheHangingHeroIsDrawnUnderTheGrip) {
+  hero.x = 101;
+  hero.y = UPPER_FLOOR_Y;
+  foundry.selected_gag = GAG_HANG;
+  HandleUseKey();
+  for (int f = 0; f < 2; f++) {
+    test::ClearWorkBuffer();
+    UpdateGagInProgress();
+    EXPECT_EQ(hero.seg, hero_pictures[37]);
+    EXPECT_EQ(test::ColourBox(GRIP), (test::Box{104, 32, 119, 38}));
+    EXPECT_EQ(test::ColourBox(HANGING), test::At(96, 39, 32, 24));
   }
 }
 
