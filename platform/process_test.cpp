@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -180,6 +181,47 @@ TEST_F(ProcessTest, AKilledParentLeavesNoChild) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   EXPECT_TRUE(ProcessGone(child));
+}
+
+// A file-size limit put on the running child kills it (SIGXFSZ) in the
+// middle of writing its next shot.
+TEST_F(ProcessTest, AChildKilledWhileItTakesAShotLeavesEveryShotWhole) {
+  SetScenario(EXEC_HANG);
+  const fs::path shots = root_ / "shots";
+  fs::create_directory(shots);
+  FrontendState& f = TheMachine().frontend;
+  std::snprintf(f.shots_dir, sizeof f.shots_dir, "%s", shots.c_str());
+  f.shot_every_frame = true;
+  int code = -1;
+  std::thread parent([&] { code = LaunchProgram("parent"); });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (TheMachine().ega.plane[0][HANG_PID + 4] != 1 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  pid_t child = 0;
+  for (int i = 0; i < 4; ++i) child |= static_cast<pid_t>(TheMachine().ega.plane[0][HANG_PID + i]) << (8 * i);
+  const rlimit tiny{64, 64};
+  const bool limited = child > 0 && prlimit(child, RLIMIT_FSIZE, &tiny, nullptr) == 0;
+  if (!limited) kill(child, SIGKILL);
+  parent.join();
+  ASSERT_TRUE(limited) << "the child did not start";
+  EXPECT_EQ(code, PARENT_EXIT_CODE);
+  EXPECT_EQ(Result(CHILD_CODE_HIGH), 1);
+  EXPECT_EQ(Result(CHILD_CODE_LOW), SIGXFSZ);
+  EXPECT_EQ(f.shots_error, 0);
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(shots)) names.insert(entry.path().filename());
+  ASSERT_FALSE(names.empty());
+  // One shot a frame, from the first: none missing, none cut, nothing else.
+  size_t frame = 0;
+  for (const std::string& name : names) {
+    char want[32];
+    std::snprintf(want, sizeof want, "frame-%06zu.png", frame++);
+    EXPECT_EQ(name, want);
+    const std::string png = ReadText(shots / name);
+    EXPECT_GT(png.size(), 64u) << name << " is cut short";
+    EXPECT_EQ(png.substr(png.size() < 8 ? 0 : png.size() - 8, 4), "IEND") << name << " is cut short";
+  }
 }
 
 TEST_F(ProcessTest, AStoppedMachineEndsTheParentWithItsChild) {
