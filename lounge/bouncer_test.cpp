@@ -599,5 +599,43 @@ TEST_F(BouncerTest, BouncerTimesPastOneHundredTwentyEightSecondsReadAsNotYet) {
   EXPECT_EQ(lounge.throw_anim_sprites[0].seg, buffers.bouncer_frames[6]);
 }
 
+// The time-up ending holds its last picture 4 s and then waits 8 s more
+// before the exit's black page slides in: 3072 ticks between the flip to
+// that picture and the exit, as the shown page's changes give them (the
+// exit's mode set may add one more).
+TEST_F(BouncerTest, TheTimeUpEndsTwelveSecondsAfterItsLastPicture) {
+  pc::BiosSetMode(0x0D);
+  song_buffer_bytes = CopyUnpackedToDataWithEnd(buffers.song_buffer, SONG_BUFFER_BYTES);
+  static uint16_t last_start, changes[64];
+  static int count;
+  count = 0;
+  last_start = 0xFFFF;
+  EXPECT_EXIT(
+      {
+        test::InstallAndSettle();
+        StartPlay();
+        lounge.strike_total = 1;
+        lounge.time_up = 1;
+        lounge.mute_choice = 1;
+        LookOnEveryTick(
+            [] {
+              const uint16_t start = pc::TheMachine().ega.shown_start;
+              if (start != last_start && count < 64) changes[count++] = tick_count;
+              last_start = start;
+            },
+            [](int) {
+              std::fprintf(stderr, "gaps:");
+              for (int i = 1; i < count; i++) {
+                std::fprintf(
+                    stderr, " %u",
+                    static_cast<unsigned>(static_cast<uint16_t>(changes[i] - changes[i - 1])));
+              }
+              std::fprintf(stderr, " end\n");
+            });
+        RunThrowOutScene();
+      },
+      ::testing::ExitedWithCode(0), " 307[2-6]( 1)? end");
+}
+
 }  // namespace
 }  // namespace lounge
