@@ -461,5 +461,94 @@ TEST_F(LoungeProgramTest, TheStartUpFlipsToPageZeroAtARetrace) {
   }
 }
 
+// Until his entrance the hero is not drawn, nor is the pick-up control
+// read, though he walks.
+TEST_F(LoungeProgramTest, TheHeroIsNotDrawnBeforeHisEntrance) {
+  StartLoungeLevel();
+  for (auto& frame : buffers.hero_frames) SolidPicture(frame, 4, 40, 10);
+  for (auto& frame : buffers.waiter_frames) SolidPicture(frame, 6, 48, 3);
+  for (auto& picture : buffers.item_pictures) SolidPicture(picture, 2, 8, 5);
+  for (auto& frame : buffers.bouncer_frames) SolidPicture(frame, 10, 32, 6);
+  std::memset(buffers.background_picture + 4, 0, 4 * 8000);
+  lounge.item_slots[1 * 4 + 0] = SLOT_ITEM;
+  lounge.items_on_tables = 1;
+  KeyTable[SCAN_SPACE] = 0xFF;
+  for (int f = 0; f < 4; f++) {
+    RunLoungeFrame();
+    for (int y = 0; y < 200; y++)
+      for (int x = 0; x < 320; x++)
+        ASSERT_NE(WorkColourAt(x, y), 10) << "frame " << f << " at " << x << ", " << y;
+  }
+  EXPECT_EQ(lounge.item_slots[4], SLOT_ITEM);
+  KeyTable[SCAN_SPACE] = 0;
+  RemoveHandlers();
+}
+
+// No table is chosen while the hero is drunk or before play begins.
+TEST_F(LoungeProgramTest, NoTableIsChosenWhileDrunkOrInTheIntro) {
+  StartLoungeLevel();
+  StartPlay();
+  lounge.bouncer_away = 1;
+  KeyTable[SCAN_UP] = 0xFF;
+  for (int c = 0; c < 3; c++) {
+    lounge.hero_walker = WalkerRecord{3, 4, 3, 0};
+    lounge.drunk_state = c == 0 ? 1 : 0;
+    lounge.intro_state = c == 1 ? 2 : 0;
+    lounge.choice_delay = 0;
+    RunLoungeFrame();
+    EXPECT_EQ(lounge.hero_walker.target_table, c == 2 ? 2 : 3) << (c == 0   ? "drunk"
+                                                                   : c == 1 ? "intro"
+                                                                            : "play");
+  }
+  KeyTable[SCAN_UP] = 0;
+  RemoveHandlers();
+}
+
+// A pause with the sound muted leaves it muted.
+TEST_F(LoungeProgramTest, APauseKeepsTheSoundMuted) {
+  StartLoungeLevel();
+  RunLoungeFrame();
+  lounge.mute_choice = 1;
+  lounge.song_silenced = 1;
+  KeyTable[SCAN_P] = 0xFF;
+  RunLoungeFrame();  // held on: a pause of one second
+  KeyTable[SCAN_P] = 0;
+  EXPECT_EQ(lounge.song_playing, 1);
+  EXPECT_EQ(lounge.song_silenced, 1);
+  RemoveHandlers();
+}
+
+// The win's page: black where its pictures do not cover it (x 0 to 127,
+// y 116 to 199), and the sound off while it shows.
+TEST_F(LoungeProgramTest, TheWinPageIsBlackBesideItsPicturesAndSilent) {
+  static bool seen, black, silent;
+  seen = false;
+  black = silent = true;
+  EXPECT_EXIT(
+      {
+        StartLoungeLevel();
+        SolidPicture(buffers.win_pictures[0], 40, 116, 11, false);
+        SolidPicture(buffers.win_pictures[1], 24, 84, 10, false);
+        StartPlay();
+        for (int f = 0; f < 3; f++) RunLoungeFrame();  // both pages hold club frames
+        LookOnEveryTick(
+            [] {
+              if (!(ShownColourAt(0, 0) == 11 && ShownColourAt(319, 199) == 10)) return;
+              seen = true;
+              for (int y = 116; y < 200; y++)
+                for (int x = 0; x < 128; x++) black &= ShownColourAt(x, y) == 0;
+              silent &= (pc::In8(0x61) & 3) != 3;
+            },
+            [](int) {
+              std::fprintf(stderr, "%s, %s, %s\n", seen ? "seen" : "not seen",
+                           black ? "black" : "not black", silent ? "silent" : "not silent");
+            });
+        lounge.all_cleared = 1;
+        lounge.level_over = 1;
+        RunLoungeFrame();
+      },
+      ::testing::ExitedWithCode(0), "seen, black, silent");
+}
+
 }  // namespace
 }  // namespace lounge
