@@ -502,7 +502,9 @@ TEST_F(BouncerTest, TheGameOverEndsOnItsTwoSecondWaits) {
       tune[2 * i + 1] = static_cast<uint8_t>(words[i] >> 8);
     }
     static uint16_t lose_shown, tune_ended;
+    static bool sounded;
     lose_shown = tune_ended = 0;
+    sounded = false;
     EXPECT_EXIT(
         {
           song_step = LoungeSongTick;
@@ -512,25 +514,32 @@ TEST_F(BouncerTest, TheGameOverEndsOnItsTwoSecondWaits) {
           lounge.mute_choice = muted;
           LookOnEveryTick(
               [] {
+                static int ticks;
+                if (++ticks > 60 * 256) {  // the ending should be long over
+                  std::fprintf(stderr, "still running after 60 s\n");
+                  std::_Exit(3);
+                }
                 if (lose_shown == 0 && (ShownColourAt(280, 166) & 8) &&
                     (ShownColourAt(311, 199) & 8)) {
                   lose_shown = tick_count;
                 }
                 if (lose_shown != 0 && tune_ended == 0 && lounge.song_ended != 0)
                   tune_ended = tick_count;
+                if (lose_shown != 0 && (pc::In8(0x61) & 3) == 3) sounded = true;
               },
               [](int) {
-                std::fprintf(stderr, "after the lose picture %u, after the tune %u\n",
+                std::fprintf(stderr, "after the lose picture %u, after the tune %u, %s\n",
                              static_cast<unsigned>(static_cast<uint16_t>(tick_count - lose_shown)),
-                             static_cast<unsigned>(static_cast<uint16_t>(tick_count - tune_ended)));
+                             static_cast<unsigned>(static_cast<uint16_t>(tick_count - tune_ended)),
+                             sounded ? "sounded" : "silent");
               });
           RunThrowOutScene();
         },
         ::testing::ExitedWithCode(0),
         // Muted: 512 ticks, less the frame in which the slide's last step
         // is latched; with sound: 2 s, the tune's 200 ticks, 2 s.
-        muted ? "after the lose picture (50[5-9]|51[0-4]),"
-              : "after the lose picture 12[12][0-9], after the tune 51[2-4]\n");
+        muted ? "after the lose picture (50[5-9]|51[0-4]), .*, silent"
+              : "after the lose picture 12[12][0-9], after the tune 51[2-4], sounded\n");
   }
 }
 
@@ -635,6 +644,61 @@ TEST_F(BouncerTest, TheTimeUpEndsTwelveSecondsAfterItsLastPicture) {
         RunThrowOutScene();
       },
       ::testing::ExitedWithCode(0), " 307[2-6]( 1)? end");
+}
+
+// A throw test that passes its draw shows the crows in their watching
+// pose (crow 1 frame 4 at (246, 20), crow 2 frame 5 at (276, 0), crow 3
+// frame 15 at (192, 0)) in that frame, also when the bouncer stands too
+// far for a throw; a draw of 6 or 7 shows nothing.
+TEST_F(BouncerTest, APassedDrawShowsTheCrowsWatching) {
+  SolidPicture(buffers.crow_frames[4], 6, 24, 7);
+  SolidPicture(buffers.crow_frames[5], 6, 19, 8);
+  SolidPicture(buffers.crow_frames[15], 4, 21, 9);
+  for (uint16_t draw : {0, 5, 6, 7}) {
+    SCOPED_TRACE("draw " + std::to_string(draw));
+    lounge = LoungeState{};
+    StartPlay();
+    std::memset(WorkBuffer, 0, sizeof WorkBuffer);
+    lounge.hero_walker = WalkerRecord{6, 0, 6, 0};
+    lounge.bouncer_point = 48;  // x 360: no throw
+    lounge.bouncer_sprite.x = 360;
+    random_state = StateGiving(draw);
+    UpdateBouncer();
+    EXPECT_EQ(lounge.throw_kind, 0);
+    const bool watching = draw <= 5;
+    EXPECT_EQ(WorkColourAt(246, 20), watching ? 7 : 0);
+    EXPECT_EQ(WorkColourAt(246 + 47, 20 + 23), watching ? 7 : 0);
+    EXPECT_EQ(WorkColourAt(276, 0), watching ? 8 : 0);
+    EXPECT_EQ(WorkColourAt(276 + 43, 18), watching ? 8 : 0);
+    EXPECT_EQ(WorkColourAt(192, 0), watching ? 9 : 0);
+    EXPECT_EQ(WorkColourAt(192 + 31, 20), watching ? 9 : 0);
+  }
+}
+
+// Icons stop at five: a throw-out that brings the strikes to six shows
+// icons 1 to 5 and none at x 288.
+TEST_F(BouncerTest, NoMoreThanFiveStrikeIconsShow) {
+  pc::BiosSetMode(0x0D);
+  SolidPicture(buffers.throw_frames[7], 4, 24, 12);
+  song_buffer_bytes = CopyUnpackedToDataWithEnd(buffers.song_buffer, SONG_BUFFER_BYTES);
+  static int icons;
+  icons = 0;
+  EXPECT_EXIT(
+      {
+        test::InstallAndSettle();
+        StartPlay();
+        lounge.strike_total = 5;
+        lounge.mute_choice = 1;
+        LookOnEveryTick(
+            [] {
+              for (int k = 1; k <= 6; k++) {
+                if (ShownColourAt(48 * k, 20) == 12) icons |= 1 << k;
+              }
+            },
+            [](int) { std::fprintf(stderr, "icons %x\n", static_cast<unsigned>(icons)); });
+        RunThrowOutScene();
+      },
+      ::testing::ExitedWithCode(0), "icons 3e\n");
 }
 
 }  // namespace
