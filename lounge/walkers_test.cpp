@@ -489,11 +489,13 @@ TEST_F(WalkersTest, EnterAndLeavePicturesStandBesideTableOne) {
     EXPECT_EQ(WorkColourAt(step.x + 47, step.y + 48), 0) << step.picture;
   };
   lounge.waiter_entering[DRINK_WAITER] = 1;
+  tick_count = 4321;
   for (const Step& step : enter) {
     std::memset(WorkBuffer, 0, sizeof WorkBuffer);
     DrawDrinkWaiter();
     check(step);
   }
+  EXPECT_EQ(lounge.drink_work_start, 4321);  // its work time runs from the entrance
   lounge.drink_waiter = WalkerRecord{1, 10, 1, 10};
   lounge.waiter_leaving[DRINK_WAITER] = 2;
   lounge.waiter_away[DRINK_WAITER] = 1;
@@ -670,6 +672,26 @@ TEST_F(WalkersTest, DutyTimesPastOneHundredTwentyEightSecondsReadAsNotYet) {
     EXPECT_EQ(lounge.waiter_entering[c.waiter], c.away && c.acts ? 1 : 0) << c.name;
     EXPECT_EQ(lounge.waiter_leaving[c.waiter], !c.away && c.acts ? 1 : 0) << c.name;
   }
+}
+
+// Past the first tour an arrival draws the target table from one random
+// number (AND 7) and its step from the next (AND 15): steps 8 to 15 come too.
+TEST_F(WalkersTest, AnArrivalDrawsAnyOfTheSixteenSteps) {
+  int high_steps = 0;
+  for (uint16_t state = 1; state < 400; state++) {
+    random_state = state;
+    const uint16_t first = NextRandom() & 7, second = NextRandom() & 15;
+    if (first == 7) continue;
+    ResetLoungeState();
+    StartPlay();
+    lounge.item_waiter = WalkerRecord{2, 6, 2, 6};
+    random_state = state;
+    MoveItemWaiter();
+    ASSERT_EQ(lounge.item_waiter.target_table, first) << state;
+    ASSERT_EQ(lounge.item_waiter.target_step, second) << state;
+    high_steps += second >= 8;
+  }
+  EXPECT_GT(high_steps, 0);
 }
 
 }  // namespace
