@@ -550,5 +550,36 @@ TEST_F(LoungeProgramTest, TheWinPageIsBlackBesideItsPicturesAndSilent) {
       ::testing::ExitedWithCode(0), "seen, black, silent");
 }
 
+// The exit slides in a black page: the back page is cleared before the
+// slide, whatever the last frames left there.
+TEST_F(LoungeProgramTest, TheExitSlidesInABlackPage) {
+  static bool checked, black;
+  checked = false;
+  black = true;
+  EXPECT_EXIT(
+      {
+        StartLoungeLevel();
+        StartPlay();
+        for (int f = 0; f < 3; f++) RunLoungeFrame();  // both pages hold club frames
+        // The slide's song step comes after the song is stopped.
+        LookOnEveryTick(
+            [] {
+              if (lounge.song_playing != 0 || checked) return;  // the first look after the stop
+              checked = true;
+              const pc::EgaState& ega = pc::TheMachine().ega;
+              for (int k = 0; k < 4; k++)
+                for (int i = 0; i < 8000; i++)
+                  black &= ega.plane[k][static_cast<uint16_t>(back_page + i)] == 0;
+            },
+            [](int) {
+              std::fprintf(stderr, "%s, %s\n", checked ? "checked" : "not checked",
+                           black ? "black" : "not black");
+            });
+        KeyTable[SCAN_ESC] = 0xFF;
+        RunLoungeFrame();
+      },
+      ::testing::ExitedWithCode(1), "checked, black");
+}
+
 }  // namespace
 }  // namespace lounge
