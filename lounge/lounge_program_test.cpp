@@ -15,6 +15,7 @@
 #include "lounge/lounge_display.h"
 #include "lounge/lounge_test_support.h"
 #include "platform/ega.h"
+#include "platform/gameport.h"
 
 namespace lounge {
 namespace {
@@ -579,6 +580,62 @@ TEST_F(LoungeProgramTest, TheExitSlidesInABlackPage) {
         RunLoungeFrame();
       },
       ::testing::ExitedWithCode(1), "checked, black");
+}
+
+// With the joystick chosen the stick picks the table as the arrows do;
+// with the keyboard chosen it is never read.
+TEST_F(LoungeProgramTest, TheStickChoosesTablesLikeTheArrows) {
+  struct Case {
+    uint16_t centre_x;
+    double x, y;
+    int16_t target;
+  };
+  // Both centres at the count of an axis at rest (y's, read while x is pushed).
+  pc::SetStick(true, -1, 0);
+  joy_centre_x = 1;
+  ReadJoystick();
+  const uint16_t rest = joy_y;
+  // From table 3: down 5, up 2, left 1, right 6.
+  const Case cases[] = {
+      {rest, 0, 0.9, 5}, {rest, 0, -0.9, 2}, {rest, -0.9, 0, 1}, {rest, 0.9, 0, 6}, {0, -0.9, 0, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("stick at " + std::to_string(c.x) + ", " + std::to_string(c.y) +
+                 (c.centre_x ? "" : " with the keyboard chosen"));
+    ResetLoungeState();
+    std::memset(joy_flags, 0, sizeof joy_flags);
+    PresetBlock(0, c.centre_x, c.centre_x);
+    pc::SetStick(true, 0, 0);
+    StartLoungeLevel();
+    StartPlay();
+    lounge.bouncer_away = 1;
+    lounge.hero_walker = WalkerRecord{3, 4, 3, 0};
+    pc::SetStick(true, c.x, c.y);
+    RunLoungeFrame();
+    EXPECT_EQ(lounge.hero_walker.target_table, c.target);
+    RemoveHandlers();
+  }
+}
+
+// Where nothing is drawn the frame shows the club picture as it is, byte
+// for byte in every plane.
+TEST_F(LoungeProgramTest, AFrameStartsFromTheClubPicture) {
+  StartLoungeLevel();
+  StartPlay();
+  for (int i = 0; i < 4 * 8000; i++)
+    buffers.background_picture[4 + i] = static_cast<uint8_t>(i * 7 + i / 8000 * 13);
+  lounge.waiter_away[DRINK_WAITER] = lounge.waiter_away[ITEM_WAITER] = 1;
+  lounge.hero_hidden = 1;
+  lounge.bouncer_away = 1;
+  RunLoungeFrame();
+  for (int k = 0; k < 4; k++)
+    for (int row = 60; row < 160; row++)
+      for (int b = 0; b < 40; b++) {
+        const int at = k * 8000 + row * 40 + b;
+        ASSERT_EQ(WorkBuffer[at], buffers.background_picture[4 + at])
+            << "plane " << k << " row " << row << " byte " << b;
+      }
+  RemoveHandlers();
 }
 
 }  // namespace
