@@ -95,10 +95,33 @@ struct GrabCase {
 
 TEST_F(BouncerTest, GrabsAtTheFirstStepOfTablesFiveAndSix) {
   const GrabCase cases[] = {
-      {6, 0, 100, 0, -1, 120}, {6, 0, 150, 5, 1, 192}, {6, 0, 230, 3, 1, 230}, {6, 0, 87, 0, 0, 87},
-      {6, 0, 241, 0, 0, 241},  {6, 0, 88, 0, -1, 120}, {5, 0, 40, 2, -1, 16},  {5, 0, 80, 1, 1, 80},
-      {5, 0, 0, 0, -1, 0},     {5, 0, -33, 0, 0, -33}, {5, 0, 97, 0, 0, 97},   {5, 0, 64, 0, -1, 16},
-      {6, 1, 150, 0, 0, 150},  {6, 0, 150, 6, 0, 150}, {5, 0, 80, 7, 0, 80},   {3, 0, 40, 0, 0, 40},
+      {6, 0, 100, 0, -1, 120},
+      {6, 0, 150, 5, 1, 192},
+      {6, 0, 230, 3, 1, 230},
+      {6, 0, 87, 0, 0, 87},
+      {6, 0, 241, 0, 0, 241},
+      {6, 0, 88, 0, -1, 120},
+      {5, 0, 40, 2, -1, 16},
+      {5, 0, 80, 1, 1, 80},
+      {5, 0, 0, 0, -1, 0},
+      {5, 0, -33, 0, 0, -33},
+      {5, 0, 97, 0, 0, 97},
+      {5, 0, 64, 0, -1, 16},
+      {6, 1, 150, 0, 0, 150},
+      {6, 0, 150, 6, 0, 150},
+      {5, 0, 80, 7, 0, 80},
+      {3, 0, 40, 0, 0, 40},
+      // The edges of the ranges.
+      {6, 0, 120, 0, -1, 120},
+      {6, 0, 121, 0, 1, 192},
+      {6, 0, 192, 0, 1, 192},
+      {6, 0, 193, 0, 1, 193},
+      {6, 0, 240, 0, 1, 240},
+      {5, 0, -32, 0, -1, -32},
+      {5, 0, 15, 0, -1, 15},
+      {5, 0, 16, 0, -1, 16},
+      {5, 0, 65, 0, 1, 65},
+      {5, 0, 96, 0, 1, 96},
   };
   for (const GrabCase& c : cases) {
     ResetLoungeState();
@@ -591,21 +614,28 @@ TEST_F(BouncerTest, BouncerTimesPastOneHundredTwentyEightSecondsReadAsNotYet) {
     ScheduleBouncer();
     EXPECT_EQ(lounge.bouncer_leave, c.acts ? !c.leave : c.leave) << c.name;
   }
-  // A throw begun 130 s ago is still a throw: its pictures are drawn and
-  // the scene does not start (were it to, it runs to its end).
-  ResetLoungeState();
-  pc::BiosSetMode(0x0D);
-  song_buffer_bytes = CopyUnpackedToDataWithEnd(buffers.song_buffer, SONG_BUFFER_BYTES);
-  test::InstallAndSettle();
-  StartPlay();
-  lounge.throw_kind = 1;
-  lounge.throw_start = static_cast<uint16_t>(tick_count - 130 * 256);
-  const uint8_t strikes = lounge.strike_total;
-  UpdateBouncer();
-  RemoveHandlers();
-  EXPECT_EQ(lounge.throw_kind, 1);
-  EXPECT_EQ(lounge.strike_total, strikes);
-  EXPECT_EQ(lounge.throw_anim_sprites[0].seg, buffers.bouncer_frames[6]);
+  // The throw animation runs 4 s, and a throw begun 130 s ago is still a
+  // throw: its pictures are drawn and the scene does not start.
+  struct Throw {
+    uint16_t since;
+    bool scene;
+  };
+  for (const Throw& t :
+       {Throw{4 * 256 - 1, false}, Throw{4 * 256, true}, Throw{130 * 256, false}}) {
+    SCOPED_TRACE("throw begun " + std::to_string(t.since) + " ticks ago");
+    ResetLoungeState();
+    pc::BiosSetMode(0x0D);
+    song_buffer_bytes = CopyUnpackedToDataWithEnd(buffers.song_buffer, SONG_BUFFER_BYTES);
+    test::InstallAndSettle();
+    StartPlay();
+    lounge.throw_kind = 1;
+    lounge.throw_start = static_cast<uint16_t>(tick_count - t.since);
+    UpdateBouncer();
+    RemoveHandlers();
+    EXPECT_EQ(lounge.throw_kind, t.scene ? 0 : 1);
+    EXPECT_EQ(lounge.strike_total, t.scene ? 1 : 0);
+    EXPECT_EQ(lounge.throw_anim_sprites[0].seg, t.scene ? nullptr : buffers.bouncer_frames[6]);
+  }
 }
 
 // The time-up ending holds its last picture 4 s and then waits 8 s more
