@@ -638,5 +638,25 @@ TEST_F(LoungeProgramTest, AFrameStartsFromTheClubPicture) {
   RemoveHandlers();
 }
 
+// A frame ends by showing what it composed: the page it flips to holds
+// the WorkBuffer, plane by plane, and is shown from the next retrace.
+TEST_F(LoungeProgramTest, EachFrameShowsWhatItComposed) {
+  StartLoungeLevel();
+  StartPlay();
+  for (int f = 0; f < 3; f++) {
+    RunLoungeFrame();
+    const uint16_t shown = back_page == PAGE0 ? PAGE1 : PAGE0;
+    ASSERT_TRUE(test::RunUntil([&] { return machine_.machine().ega.shown_start == shown; }))
+        << "frame " << f;
+    for (int k = 0; k < 4; k++)
+      for (int i = 0; i < 8000; i++) {
+        ASSERT_EQ(machine_.machine().ega.plane[k][static_cast<uint16_t>(shown + i)],
+                  WorkBuffer[k * 8000 + i])
+            << "frame " << f << " plane " << k << " byte " << i;
+      }
+  }
+  RemoveHandlers();
+}
+
 }  // namespace
 }  // namespace lounge
