@@ -337,7 +337,6 @@ TEST_F(WalkersTest, FireButtonPicksUpWithTheJoystick) {
   EXPECT_EQ(lounge.all_cleared, 1);
 }
 
-
 // Frame numbers of the sheets as the buffers hold them: pena16 (A, 16
 // frames), penb15 (B), penc15 (C) in a row; toblft (L, 19), tobrgt (R).
 int WaiterFrame(const char* name) {
@@ -353,7 +352,8 @@ std::vector<std::string> Words(const char* text) {
   return words;
 }
 
-const int TABLE_BASE[7][2] = {{49, 16}, {-15, 48}, {113, 48}, {49, 80}, {177, 80}, {-15, 112}, {113, 112}};
+const int TABLE_BASE[7][2] = {{49, 16},  {-15, 48},  {113, 48}, {49, 80},
+                              {177, 80}, {-15, 112}, {113, 112}};
 const bool MIRRORED[7] = {true, false, false, true, true, false, false};
 
 // Every table and step: the waiter's picture by identity, where its
@@ -370,10 +370,38 @@ TEST_F(WalkersTest, EveryTableAndStepGivesTheWaiterItsPictureAndPlace) {
       "B7 B8 B9 B10 B11 B12 B13 B14 C0 C1 C2 C3 C4 C5 C6 C7",
   };
   const int circuits[2][16][2] = {
-      {{49, 30}, {74, 31}, {93, 25}, {103, 19}, {102, 11}, {104, 5}, {96, 1}, {80, -3},
-       {58, -3}, {37, -3}, {21, 0}, {7, 7}, {0, 10}, {0, 17}, {12, 26}, {26, 32}},
-      {{51, 30}, {26, 31}, {7, 25}, {-3, 19}, {-2, 11}, {-4, 5}, {4, 1}, {20, -3},
-       {42, -3}, {65, -3}, {79, 0}, {93, 7}, {100, 10}, {100, 17}, {88, 26}, {74, 32}},
+      {{49, 30},
+       {74, 31},
+       {93, 25},
+       {103, 19},
+       {102, 11},
+       {104, 5},
+       {96, 1},
+       {80, -3},
+       {58, -3},
+       {37, -3},
+       {21, 0},
+       {7, 7},
+       {0, 10},
+       {0, 17},
+       {12, 26},
+       {26, 32}},
+      {{51, 30},
+       {26, 31},
+       {7, 25},
+       {-3, 19},
+       {-2, 11},
+       {-4, 5},
+       {4, 1},
+       {20, -3},
+       {42, -3},
+       {65, -3},
+       {79, 0},
+       {93, 7},
+       {100, 10},
+       {100, 17},
+       {88, 26},
+       {74, 32}},
   };
   SolidWaiters();
   StartPlay();
@@ -383,7 +411,8 @@ TEST_F(WalkersTest, EveryTableAndStepGivesTheWaiterItsPictureAndPlace) {
     for (int step = 0; step < 16; step++) {
       SCOPED_TRACE("table " + std::to_string(table) + " step " + std::to_string(step));
       std::memset(WorkBuffer, 0, sizeof WorkBuffer);
-      lounge.drink_waiter = WalkerRecord{static_cast<int16_t>(table), static_cast<int16_t>(step), 0, 0};
+      lounge.drink_waiter =
+          WalkerRecord{static_cast<int16_t>(table), static_cast<int16_t>(step), 0, 0};
       DrawDrinkWaiter();
       const int x = TABLE_BASE[table][0] + circuits[MIRRORED[table]][step][0];
       const int y = TABLE_BASE[table][1] + circuits[MIRRORED[table]][step][1];
@@ -422,13 +451,42 @@ TEST_F(WalkersTest, EveryTableAndStepGivesTheHeroItsPictureSizeAndPlace) {
       "L0 L1 L2 L3 L4 L5 L6 L7 L8 L9 L10 L11 L12 L13 L14 L15",
   };
   const int circuits[2][16][2] = {
-      {{39, 13}, {55, 13}, {71, 13}, {87, 13}, {95, 13}, {87, 5}, {87, -4}, {71, -4},
-       {63, -12}, {47, -12}, {39, -12}, {23, -12}, {15, -4}, {23, -4}, {15, -4}, {23, 13}},
-      {{31, 13}, {31, 13}, {31, 13}, {15, 13}, {23, 13}, {15, 5}, {15, -4}, {15, -4},
-       {39, -12}, {39, -12}, {63, -12}, {63, -12}, {87, -3}, {95, -3}, {71, -3}, {79, 13}},
+      {{39, 13},
+       {55, 13},
+       {71, 13},
+       {87, 13},
+       {95, 13},
+       {87, 5},
+       {87, -4},
+       {71, -4},
+       {63, -12},
+       {47, -12},
+       {39, -12},
+       {23, -12},
+       {15, -4},
+       {23, -4},
+       {15, -4},
+       {23, 13}},
+      {{31, 13},
+       {31, 13},
+       {31, 13},
+       {15, 13},
+       {23, 13},
+       {15, 5},
+       {15, -4},
+       {15, -4},
+       {39, -12},
+       {39, -12},
+       {63, -12},
+       {63, -12},
+       {87, -3},
+       {95, -3},
+       {71, -3},
+       {79, 13}},
   };
-  const int sizes[16][2] = {{10, 56}, {8, 56}, {6, 56}, {6, 48}, {4, 40}, {6, 48}, {6, 48}, {8, 32},
-                            {6, 32},  {8, 32}, {6, 64}, {8, 64}, {6, 64}, {4, 72}, {8, 72}, {6, 56}};
+  const int sizes[16][2] = {{10, 56}, {8, 56}, {6, 56}, {6, 48}, {4, 40}, {6, 48},
+                            {6, 48},  {8, 32}, {6, 32}, {8, 32}, {6, 64}, {8, 64},
+                            {6, 64},  {4, 72}, {8, 72}, {6, 56}};
   StartPlay();
   for (int table = 0; table < 7; table++) {
     const std::vector<std::string> names = Words(frames[table]);
@@ -439,7 +497,8 @@ TEST_F(WalkersTest, EveryTableAndStepGivesTheHeroItsPictureSizeAndPlace) {
       uint8_t* picture = buffers.hero_frames[HeroFrame(names[step].c_str())];
       SolidPicture(picture, w, h, 10);
       std::memset(WorkBuffer, 0, sizeof WorkBuffer);
-      lounge.hero_walker = WalkerRecord{static_cast<int16_t>(table), static_cast<int16_t>(step), 0, 0};
+      lounge.hero_walker =
+          WalkerRecord{static_cast<int16_t>(table), static_cast<int16_t>(step), 0, 0};
       DrawHeroWalker();
       const int x = TABLE_BASE[table][0] + circuits[MIRRORED[table]][step][0];
       const int y = TABLE_BASE[table][1] + circuits[MIRRORED[table]][step][1];
@@ -536,7 +595,8 @@ TEST_F(WalkersTest, EveryRouteChangesTableAtItsSwitchStep) {
         EXPECT_EQ(hero.step, 0);
         continue;
       }
-      hero = WalkerRecord{static_cast<int16_t>(from), static_cast<int16_t>((at + 15) % 16), static_cast<int16_t>(to), 0};
+      hero = WalkerRecord{static_cast<int16_t>(from), static_cast<int16_t>((at + 15) % 16),
+                          static_cast<int16_t>(to), 0};
       MoveHero();
       EXPECT_EQ(hero.table, from);
       EXPECT_EQ(hero.step, at);
@@ -544,7 +604,8 @@ TEST_F(WalkersTest, EveryRouteChangesTableAtItsSwitchStep) {
       EXPECT_EQ(hero.table, next);
       EXPECT_EQ(hero.step, (arrive + 1) % 16);
       // A waiter follows the same table.
-      lounge.item_waiter = WalkerRecord{static_cast<int16_t>(from), static_cast<int16_t>(at), static_cast<int16_t>(to), 99};
+      lounge.item_waiter = WalkerRecord{static_cast<int16_t>(from), static_cast<int16_t>(at),
+                                        static_cast<int16_t>(to), 99};
       MoveItemWaiter();
       EXPECT_EQ(lounge.item_waiter.table, next);
       EXPECT_EQ(lounge.item_waiter.step, (arrive + 1) % 16);
@@ -564,7 +625,8 @@ TEST_F(WalkersTest, EveryDirectionChoosesTheTableOfTheGraph) {
       lounge.choice_delay = 0;
       ChooseTargetTable(d);
       const int want = neighbour[table][d];
-      EXPECT_EQ(lounge.hero_walker.target_table, want == X ? 9 : want) << "table " << table << " direction " << d;
+      EXPECT_EQ(lounge.hero_walker.target_table, want == X ? 9 : want)
+          << "table " << table << " direction " << d;
       EXPECT_EQ(lounge.choice_delay, want == X ? 0 : 6) << "table " << table << " direction " << d;
       EXPECT_EQ(lounge.hero_walker.target_step, 11);
       EXPECT_EQ(lounge.hero_walker.table, table);
@@ -592,21 +654,34 @@ TEST_F(WalkersTest, WalkersChangeTablesEitherWayStepByStep) {
       {"hero from table 1 to 3",
        true,
        {1, 14, 3, 0},
-       {{1, 14, "L14", 0, 44}, {1, 15, "L15", 8, 61}, {1, 0, "L0", 24, 61}, {3, 7, "R7", 64, 76},
-        {3, 8, "R8", 88, 68}, {3, 9, "R9", 88, 68}}},
+       {{1, 14, "L14", 0, 44},
+        {1, 15, "L15", 8, 61},
+        {1, 0, "L0", 24, 61},
+        {3, 7, "R7", 64, 76},
+        {3, 8, "R8", 88, 68},
+        {3, 9, "R9", 88, 68}}},
       {"hero from table 3 to 1",
        true,
        {3, 3, 1, 0},
-       {{3, 3, "R17", 64, 93}, {3, 4, "R4", 72, 93}, {3, 5, "R5", 64, 85}, {1, 2, "L16", 56, 61},
+       {{3, 3, "R17", 64, 93},
+        {3, 4, "R4", 72, 93},
+        {3, 5, "R5", 64, 85},
+        {1, 2, "L16", 56, 61},
         {1, 3, "L17", 72, 61}}},
       {"waiter from table 0 to 2",
        false,
        {0, 13, 2, 99},
-       {{0, 13, "B4", 149, 33}, {0, 14, "B5", 137, 42}, {2, 12, "C4", 113, 58}, {2, 13, "C12", 113, 65}}},
+       {{0, 13, "B4", 149, 33},
+        {0, 14, "B5", 137, 42},
+        {2, 12, "C4", 113, 58},
+        {2, 13, "C12", 113, 65}}},
       {"waiter from table 2 to 0",
        false,
        {2, 7, 0, 99},
-       {{2, 7, "B14", 193, 45}, {2, 8, "C0", 171, 45}, {2, 9, "C1", 150, 45}, {0, 0, "A0", 100, 46},
+       {{2, 7, "B14", 193, 45},
+        {2, 8, "C0", 171, 45},
+        {2, 9, "C1", 150, 45},
+        {0, 0, "A0", 100, 46},
         {0, 1, "A1", 75, 47}}},
   };
   StartPlay();
