@@ -1,6 +1,7 @@
 #include "lounge/lounge_display.h"
 
 #include "common/ega_registers.h"
+#include "common/page_variants.h"
 #include "common/pages.h"
 #include "platform/platform.h"
 
@@ -20,6 +21,17 @@ void ClearVideoMemory() {
   SetGraphics(GC_SET_RESET, 0);
   pc::VideoFillBlock(0, 0, 2 * VIDEO_CLEAR_WORDS);
   SetGraphics(GC_ENABLE_SET_RESET, 0x00);
+}
+
+void SetUpLoungeDisplay() {
+  pc::BiosSetMode(MODE_0D);
+  pc::DisableInterrupts();
+  PollUntilRetrace(true);
+  ClearVideoMemory();
+  pc::EnableInterrupts();
+  pc::Out16(CRTC_PORT, static_cast<uint16_t>(CRTC_OFFSET | LINE_WORDS << 8));
+  back_page = PAGE0;
+  FlipPageAtRetrace();
 }
 
 void ShowWorkBuffer() {

@@ -121,14 +121,7 @@ void StartLoungeLevel() {
     joy_threshold_x = static_cast<int16_t>((joy_centre_x >> 1) + (joy_centre_x >> 3));
     joy_threshold_y = static_cast<int16_t>((joy_centre_y >> 1) + (joy_centre_y >> 3));
   }
-  pc::BiosSetMode(MODE_0D);
-  pc::DisableInterrupts();
-  WaitRetraceStart();
-  ClearVideoMemory();
-  pc::EnableInterrupts();
-  pc::Out16(CRTC_PORT, static_cast<uint16_t>(CRTC_OFFSET | LINE_WORDS << 8));
-  back_page = PAGE0;
-  FlipPageAtRetrace();
+  SetUpLoungeDisplay();
 
   SetUpLoungeBuffers();
   song_step = LoungeSongTick;

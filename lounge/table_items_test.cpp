@@ -2,6 +2,7 @@
 #include "lounge/table_items.h"
 
 #include <cstring>
+#include <string>
 
 #include "common/handlers.h"
 #include "common/pages.h"
@@ -40,6 +41,7 @@ TEST_F(TableItemsTest, ItemWaiterPlacesWithinTheLimits) {
       {"while away", 2, 6, 1, 0, 0, SLOT_EMPTY, false},
       {"the 24th item", 5, 14, 0, 23, 0, SLOT_EMPTY, true},
       {"no 25th item", 5, 14, 0, 24, 0, SLOT_EMPTY, false},
+      {"the fourth item on one table", 3, 14, 0, 3, 3, SLOT_EMPTY, true},
   };
   for (const PlaceCase& c : cases) {
     ResetLoungeState();
@@ -176,6 +178,46 @@ TEST_F(TableItemsTest, ADrinkMakesTheHeroDrunkAndEmptiesTheClub) {
   EXPECT_EQ(lounge.drink_leave_time, 4321);
   EXPECT_EQ(lounge.item_leave_time, 4321);
   EXPECT_EQ(lounge.all_cleared, 0);
+}
+
+// Every place of every table: the item picture and the drink picture by
+// identity, and where each lands in the composed frame (16 x 8 pixels).
+TEST_F(TableItemsTest, EveryPlaceOfEveryTableShowsItsPictures) {
+  const int base[7][2] = {{49, 16},  {-15, 48},  {113, 48}, {49, 80},
+                          {177, 80}, {-15, 112}, {113, 112}};
+  const bool mirrored[7] = {true, false, false, true, true, false, false};
+  // By mirrored, then place: the item offset; the drink offset (places 0 and 3).
+  const int item_offset[2][4][2] = {{{81, 27}, {84, 19}, {58, 19}, {57, 27}},
+                                    {{57, 27}, {58, 19}, {84, 19}, {81, 27}}};
+  const int item_picture[2][4] = {{7, 6, 5, 4}, {4, 5, 6, 7}};
+  const int drink_picture[2][4] = {{3, -1, -1, 0}, {0, -1, -1, 3}};
+  for (int k = 0; k < ITEM_PICTURES; k++)
+    SolidPicture(buffers.item_pictures[k], 2, 8, static_cast<uint8_t>(k + 1));
+  for (int t = 0; t < 7; t++) {
+    for (int k = 0; k < 4; k++) {
+      for (uint8_t slot : {SLOT_ITEM, SLOT_DRINK}) {
+        const bool drink = slot == SLOT_DRINK;
+        const int m = mirrored[t] ? 1 : 0;
+        if (drink && drink_picture[m][k] < 0) continue;
+        SCOPED_TRACE(std::string(drink ? "drink" : "item") + " on table " + std::to_string(t) +
+                     " place " + std::to_string(k));
+        lounge = LoungeState{};
+        std::memset(WorkBuffer, 0, sizeof WorkBuffer);
+        lounge.item_slots[t * 4 + k] = slot;
+        DrawTableItems();
+        const int picture = drink ? drink_picture[m][k] : item_picture[m][k];
+        const int x = base[t][0] + item_offset[m][k][0], y = base[t][1] + item_offset[m][k][1];
+        EXPECT_EQ(lounge.item_sprite.seg, buffers.item_pictures[picture]);
+        EXPECT_EQ(ColourAt(x, y), picture + 1);
+        EXPECT_EQ(ColourAt(x + 15, y + 7), picture + 1);
+        EXPECT_EQ(ColourAt(x - 1, y), 0);
+        EXPECT_EQ(ColourAt(x + 16, y + 7), 0);
+        EXPECT_EQ(ColourAt(x, y - 1), 0);
+        EXPECT_EQ(ColourAt(x, y + 8), 0);
+        EXPECT_EQ(lounge.item_slots[t * 4 + k], slot);
+      }
+    }
+  }
 }
 
 }  // namespace
