@@ -11,6 +11,8 @@
 #include "lounge/lounge_test_support.h"
 
 namespace lounge {
+
+using namespace test;
 namespace {
 
 using LoungeBlitTest = LoungeTest;

@@ -9,7 +9,10 @@
 
 #include "lounge/lounge_test_support.h"
 
-namespace lounge {
+namespace lounge::test {
+
+// The library's test support comes along.
+using namespace ::test;
 
 // The screen as colour numbers; rectangles in pixels, cut at the edges.
 struct Canvas {
@@ -56,4 +59,4 @@ std::string Differences(const Canvas& want, Read read) {
   return count == 0 ? std::string() : std::to_string(count) + " pixels differ, " + first;
 }
 
-}  // namespace lounge
+}  // namespace lounge::test

@@ -16,6 +16,8 @@
 #include "lounge/lounge_test_support.h"
 
 namespace lounge {
+
+using namespace test;
 namespace {
 
 using test::Bytes;

@@ -18,6 +18,8 @@
 #include "platform/gameport.h"
 
 namespace lounge {
+
+using namespace test;
 namespace {
 
 class LoungeProgramTest : public LoungeTest {

@@ -13,6 +13,8 @@
 #include "platform/ega.h"
 
 namespace lounge {
+
+using namespace test;
 namespace {
 
 using LoungeScenesTest = LoungeTest;

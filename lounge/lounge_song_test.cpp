@@ -10,6 +10,8 @@
 #include "lounge/lounge_test_support.h"
 
 namespace lounge {
+
+using namespace test;
 namespace {
 
 class LoungeSongTest : public LoungeTest {

@@ -16,7 +16,10 @@
 #include "platform/machine.h"
 #include "platform/process.h"
 
-namespace lounge {
+namespace lounge::test {
+
+// The library's test support comes along.
+using namespace ::test;
 
 class LoungeTest : public ::testing::Test {
  protected:
@@ -88,4 +91,4 @@ inline void LookOnEveryTick(void (*looker)(), void (*end_report)(int code) = nul
   if (end_report) pc::SetEndCheck(end_report);
 }
 
-}  // namespace lounge
+}  // namespace lounge::test

@@ -5,6 +5,8 @@
 #include "lounge/lounge_test_support.h"
 
 namespace lounge {
+
+using namespace test;
 namespace {
 
 using LoungeWaitsTest = LoungeTest;

@@ -10,6 +10,8 @@
 #include "lounge/table_graph.h"
 
 namespace lounge {
+
+using namespace test;
 namespace {
 
 using TableItemsTest = LoungeTest;

@@ -16,6 +16,8 @@
 #include "lounge/table_graph.h"
 
 namespace lounge {
+
+using namespace test;
 namespace {
 
 using WalkersTest = LoungeTest;
