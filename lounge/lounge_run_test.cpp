@@ -9,7 +9,9 @@
 #include <sstream>
 #include <string>
 
+#include "common/handoff.h"
 #include "common/test_support.h"
+#include "testaids/testkit/testkit.h"
 
 namespace {
 
@@ -44,33 +46,33 @@ std::string Hex(uint8_t strikes) {
   return text;
 }
 
-uint8_t StrikesIn(const Outcome& o) {
-  return static_cast<uint8_t>(std::stoi(o.handoff.substr(0, 2), nullptr, 16));
+uint8_t HandOffByte(const Outcome& o, uint16_t offset) {
+  return static_cast<uint8_t>(std::stoi(o.handoff.substr(2 * offset, 2), nullptr, 16));
 }
-uint8_t ResultIn(const Outcome& o) {
-  return static_cast<uint8_t>(std::stoi(o.handoff.substr(20, 2), nullptr, 16));
-}
+uint8_t StrikesIn(const Outcome& o) { return HandOffByte(o, STRIKE_COUNT_AT); }
+uint8_t ResultIn(const Outcome& o) { return HandOffByte(o, LOUNGE_RESULT_AT); }
+
+// The runs show 60 frames a second, said on the command line.
+constexpr int REFRESH_HZ = 60;
 
 // Runs the lounge with the block preset to `strikes` and the script, and
 // reads the program's end from the trace.
 Outcome RunLounge(const Drive& drive, uint8_t strikes, const std::string& script_file = "",
                   double until = 400) {
   const std::string trace = drive.path() + "/trace.txt";
-  std::string command = std::string(PLAY_EXE) + " --headless --program lounge --drive A=" + drive.path() +
-                        " --trace " + trace + " --handoff " + Hex(strikes) + " --until " +
-                        std::to_string(until);
-  if (!script_file.empty()) command += " --script " + script_file;
-  EXPECT_EQ(std::system((command + " > /dev/null 2>&1").c_str()) == -1, false);
-  std::ifstream in(trace);
+  std::vector<std::string> args = {"--headless", "--program", "lounge", "--drive", "A=" + drive.path(),
+                                   "--refresh", std::to_string(REFRESH_HZ), "--trace", trace,
+                                   "--handoff", Hex(strikes), "--until", std::to_string(until)};
+  if (!script_file.empty()) args.insert(args.end(), {"--script", script_file});
+  const testkit::Outcome run = testkit::Play(args);
+  EXPECT_TRUE(run.code == 0 || run.code == 1 || run.code == 124) << "play ended with " << run.code << ": "
+                                                                << run.output;
   Outcome o;
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream words(line);
-    std::string frame, what, name, code, handoff;
-    words >> frame >> what >> name >> code >> handoff;
-    if (what != "end") continue;
-    o.code = std::stoi(code.substr(code.find('=') + 1));
-    o.handoff = handoff.substr(handoff.find('=') + 1);
-    o.seconds = std::stod(frame) / 60.0;
+  for (const testkit::TraceRecord& r : testkit::ReadTrace(trace)) {
+    if (r.start) continue;
+    o.code = r.code;
+    o.handoff = r.handoff;
+    o.seconds = static_cast<double>(r.frame) / REFRESH_HZ;
   }
   return o;
 }
@@ -159,9 +161,8 @@ TEST(LoungeRunTest, BeingThrownOutCostsAStrike) {
 TEST(LoungeRunTest, ClearingTheTablesWins) {
   Drive drive;
   const std::string script = drive.path() + "/bot.txt";
-  const std::string command =
-      std::string(LOUNGE_BOT_EXE) + " " + drive.path() + " 0 " + script + " > /dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  const testkit::Outcome bot = testkit::RunCommand({LOUNGE_BOT_EXE, drive.path(), "0", script});
+  ASSERT_EQ(bot.code, 0) << bot.output;
   const Outcome o = RunLounge(drive, 0, script);
   EXPECT_EQ(o.code, 0);
   EXPECT_EQ(ResultIn(o), 1);

@@ -8,28 +8,22 @@
 #include <string>
 
 #include "common/test_support.h"
+#include "testaids/testkit/testkit.h"
 
 namespace {
 
 // The frame at which the lounge ended, from the launcher's trace.
 int EndFrame(const std::string& script) {
   test::TempDir dir;
-  const std::string script_path = dir.path() + "/keys.txt";
-  const std::string trace_path = dir.path() + "/trace.txt";
-  std::ofstream(script_path) << script;
+  dir.Write("keys.txt", script);
   // The joystick chosen: centres 1154 and 577, a centred stick's counts.
-  const std::string command = std::string(PLAY_EXE) +
-                              " --headless --program lounge --drive A=" + DISK2_DIR +
-                              " --handoff 000082044102000000000000000000000000 --script " +
-                              script_path + " --trace " + trace_path + " --until 400 > /dev/null 2>&1";
-  if (std::system(command.c_str()) == -1) return -1;
-  std::ifstream trace(trace_path);
-  for (std::string line; std::getline(trace, line);) {
-    std::istringstream words(line);
-    int frame = -1;
-    std::string what;
-    words >> frame >> what;
-    if (what == "end") return frame;
+  const testkit::Outcome run =
+      testkit::Play({"--headless", "--program", "lounge", "--drive", std::string("A=") + DISK2_DIR, "--handoff",
+                     "000082044102000000000000000000000000", "--script", dir / "keys.txt", "--trace",
+                     dir / "trace.txt", "--until", "400"});
+  EXPECT_EQ(run.code, 0) << run.output;
+  for (const testkit::TraceRecord& r : testkit::ReadTrace(dir / "trace.txt")) {
+    if (!r.start) return static_cast<int>(r.frame);
   }
   return -1;
 }

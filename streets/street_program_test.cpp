@@ -1,7 +1,6 @@
 // The street program run whole by the launcher, headless, on the
 // generated data: the exit code and the hand-off block it leaves.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,6 +12,7 @@
 
 #include "common/handoff.h"
 #include "common/test_support.h"
+#include "testaids/testkit/testkit.h"
 
 namespace {
 
@@ -47,13 +47,10 @@ struct Shot {
 };
 
 bool ReadShot(const std::string& path, Shot* shot) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  image.format = PNG_FORMAT_RGB;
-  if (image.width != 320 || image.height != 200) return false;
-  shot->rgb.resize(PNG_IMAGE_SIZE(image));
-  return png_image_finish_read(&image, nullptr, shot->rgb.data(), 0, nullptr) != 0;
+  testkit::Image image;
+  if (!testkit::ReadPng(path, &image) || image.w != 320 || image.h != 200) return false;
+  shot->rgb = image.rgb;
+  return true;
 }
 
 constexpr uint32_t RED = 0xAA0000;
@@ -68,27 +65,23 @@ bool ShotOf(const std::string& dir, int frame, Shot* shot) {
   return ReadShot(dir + name, shot);
 }
 
+// The street level alone with `block`, `script` and more options; it must
+// end by itself or by Esc before `until`.
 Outcome Play(const std::string& block, const std::string& script, const std::string& until,
-             const std::string& extra = "") {
+             const std::vector<std::string>& extra = {}) {
   ::test::TempDir dir;
-  const std::string script_path = dir.path() + "/script.txt";
-  const std::string trace_path = dir.path() + "/trace.txt";
-  std::ofstream(script_path) << script;
-  const std::string command = std::string(PLAY_EXE) + " --headless --program streets --drive A=" +
-                              DISK1_DIR + " --handoff " + block + " --script " + script_path +
-                              " --trace " + trace_path + " --until " + until + " " + extra +
-                              " > /dev/null 2>&1";
-  std::system(command.c_str());
+  dir.Write("script.txt", script);
+  std::vector<std::string> args = {"--headless", "--program", "streets", "--drive", std::string("A=") + DISK1_DIR,
+                                   "--handoff", block, "--script", dir / "script.txt", "--trace", dir / "trace.txt",
+                                   "--until", until};
+  args.insert(args.end(), extra.begin(), extra.end());
+  const testkit::Outcome run = testkit::Play(args);
+  EXPECT_TRUE(run.code == 0 || run.code == 1) << "play ended with " << run.code << ": " << run.output;
   Outcome outcome;
-  std::ifstream trace(trace_path);
-  std::string line;
-  while (std::getline(trace, line)) {
-    const size_t end = line.find(" end streets code=");
-    if (end == std::string::npos) continue;
-    std::istringstream fields(line.substr(end + 18));
-    fields >> outcome.code;
-    const size_t hex = line.find("handoff=");
-    if (hex != std::string::npos) outcome.handoff = line.substr(hex + 8, 36);
+  for (const testkit::TraceRecord& r : testkit::ReadTrace(dir / "trace.txt")) {
+    if (r.start || r.name != "streets") continue;
+    outcome.code = r.code;
+    outcome.handoff = r.handoff;
   }
   return outcome;
 }
@@ -103,7 +96,7 @@ TEST(StreetProgram, EscQuitsWithCodeOneLeavingOnlyTheStrikes) {
 
 TEST(StreetProgram, FiveStrikesAtTheStartEndWithTheLosePicture) {
   ::test::TempDir shots;
-  const Outcome o = Play(StartBlock(5, 0), "", "60", "--shots " + shots.path() + " --shot-at f900");
+  const Outcome o = Play(StartBlock(5, 0), "", "60", {"--shots", shots.path(), "--shot-at", "f900"});
   EXPECT_EQ(o.code, 0);
   EXPECT_EQ(o.Byte(STRIKE_COUNT_AT), 5);
   EXPECT_EQ(o.Byte(RACE_BONUS_AT), 0);
@@ -116,9 +109,9 @@ TEST(StreetProgram, FiveStrikesAtTheStartEndWithTheLosePicture) {
 
 TEST(StreetProgram, ALoseInTheFirstFrameSlidesFromTheStreetToTheHiddenPage) {
   ::test::TempDir shots;
-  std::string frames;
-  for (int f = 620; f <= 860; f += 20) frames += " --shot-at f" + std::to_string(f);
-  Play(StartBlock(5, 0), "", "60", "--shots " + shots.path() + frames);
+  std::vector<std::string> shots_at = {"--shots", shots.path()};
+  for (int f = 620; f <= 860; f += 20) shots_at.insert(shots_at.end(), {"--shot-at", "f" + std::to_string(f)});
+  Play(StartBlock(5, 0), "", "60", shots_at);
   int sliding = 0;
   for (int f = 620; f <= 860; f += 20) {
     Shot shot;
@@ -143,7 +136,7 @@ TEST(StreetProgram, TheSecondDriveStartsAtRoutePoint35) {
   for (const Case& c : cases) {
     ::test::TempDir shots;
     const Outcome o = Play(StartBlock(0, c.route_start), "f700 down esc\n", "60",
-                           "--shots " + shots.path() + " --shot-at f330");
+                           {"--shots", shots.path(), "--shot-at", "f330"});
     EXPECT_EQ(o.code, 1);
     Shot shot;
     ASSERT_TRUE(ShotOf(shots.path(), 330, &shot));  // the intro's map screen

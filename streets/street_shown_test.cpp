@@ -2,7 +2,6 @@
 // test, and, run whole by the launcher, the picture the display shows in
 // every frame: the street's pace, and what a fall and Esc put on screen.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +16,7 @@
 #include "platform/platform.h"
 #include "streets/street_program.h"
 #include "streets/street_state.h"
+#include "testaids/testkit/testkit.h"
 
 namespace {
 
@@ -76,26 +76,22 @@ class ShotRun {
     char block[48];
     std::snprintf(block, sizeof block, "0000%s00000000000000000000%02X%02X",
                   stick ? "82044102" : "00000000", frame_clocks & 0xFF, frame_clocks >> 8);
-    const std::string script_path = dir_.path() + "/script.txt";
-    std::ofstream(script_path) << script;
-    const std::string command = std::string(PLAY_EXE) + " --headless --program streets --drive A=" +
-                                DISK1_DIR + " --refresh " + std::to_string(refresh_hz) +
-                                " --handoff " + std::string(block) + " --script " + script_path + " --shots " +
-                                dir_.path() + " --shot-every-frame --until f" +
-                                std::to_string(until) + " > /dev/null 2>&1";
-    std::system(command.c_str());
+    dir_.Write("script.txt", script);
+    const testkit::Outcome run = testkit::Play(
+        {"--headless", "--program", "streets", "--drive", std::string("A=") + DISK1_DIR, "--refresh",
+         std::to_string(refresh_hz), "--handoff", block, "--script", dir_ / "script.txt", "--shots", dir_.path(),
+         "--shot-every-frame", "--until", "f" + std::to_string(until)});
+    EXPECT_TRUE(run.code == 124 || run.code == 0 || run.code == 1) << "play ended with " << run.code << ": "
+                                                                  << run.output;
   }
 
   bool Shot(int frame, Picture* picture) const {
     char name[64];
     std::snprintf(name, sizeof name, "/frame-%06d.png", frame);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, (dir_.path() + name).c_str())) return false;
-    image.format = PNG_FORMAT_RGB;
-    if (image.width != 320 || image.height != 200) return false;
-    picture->rgb.resize(PNG_IMAGE_SIZE(image));
-    return png_image_finish_read(&image, nullptr, picture->rgb.data(), 0, nullptr) != 0;
+    testkit::Image image;
+    if (!testkit::ReadPng(dir_.path() + name, &image) || image.w != 320 || image.h != 200) return false;
+    picture->rgb = image.rgb;
+    return true;
   }
 
  private:
