@@ -2,7 +2,6 @@
 // timing as 3DAh shows it, when start address and panning take effect,
 // the attribute flip-flop, and the scan-out's geometry and colours.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <cstring>
@@ -13,6 +12,7 @@
 #include "platform/machine.h"
 #include "platform/platform.h"
 #include "platform/png.h"
+#include "testaids/testkit/testkit.h"
 
 namespace pc {
 namespace {
@@ -459,17 +459,13 @@ TEST_F(EgaTest, ShownPictureAsPng) {
   }
   const std::string path = testing::TempDir() + "ega_shown.png";
   ASSERT_TRUE(WriteShownPng(path.c_str()));
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
-  EXPECT_EQ(image.width, 320u);
-  EXPECT_EQ(image.height, 200u);
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> read(PNG_IMAGE_SIZE(image));
-  ASSERT_TRUE(png_image_finish_read(&image, nullptr, read.data(), 0, nullptr));
+  testkit::Image image;
+  ASSERT_TRUE(testkit::ReadPng(path, &image));
+  EXPECT_EQ(image.w, 320);
+  EXPECT_EQ(image.h, 200);
   ScanOutRgb(rgb);
-  EXPECT_EQ(0, std::memcmp(read.data(), rgb, sizeof rgb));
+  ASSERT_EQ(image.rgb.size(), sizeof rgb);
+  EXPECT_EQ(0, std::memcmp(image.rgb.data(), rgb, sizeof rgb));
   std::remove(path.c_str());
 
   EXPECT_FALSE(WritePng("/no/such/directory/shot.png", &rgb[0][0][0], 320, 200));

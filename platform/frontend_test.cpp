@@ -2,7 +2,6 @@
 // the WAV capture, the until limit, the input ring, the frame digests, and
 // captures cut short by a killed program.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -21,6 +20,7 @@
 #include "platform/machine.h"
 #include "platform/square_wave.h"
 #include "platform/wav.h"
+#include "testaids/testkit/testkit.h"
 
 namespace pc {
 namespace {
@@ -398,8 +398,8 @@ TEST_F(FrontendTest, AProgramKilledWhileItWritesLeavesTheWavAndTheShotWhole) {
   EXPECT_EQ(SignChanges(v, 33075 + 441, 44100), 0);
 
   // A shot cut short is taken again by the one left, under its frame's name.
-  char dir_pattern[] = "/tmp/frontend_test_XXXXXX";
-  const std::string dir = mkdtemp(dir_pattern);
+  const testkit::TempDir shots;
+  const std::string& dir = shots.path();
   std::snprintf(f.shots_dir, sizeof f.shots_dir, "%s", dir.c_str());
   f.shot_every_frame = true;
   EgaSetMode(0x0D);
@@ -414,13 +414,9 @@ TEST_F(FrontendTest, AProgramKilledWhileItWritesLeavesTheWavAndTheShotWhole) {
   for (const auto& entry : std::filesystem::directory_iterator(dir))
     names.push_back(entry.path().filename());
   EXPECT_EQ(names, (std::vector<std::string>{"frame-000003.png"}));
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  EXPECT_TRUE(png_image_begin_read_from_file(&png, (dir + "/frame-000003.png").c_str()))
-      << "cut short";
-  png_image_free(&png);
+  testkit::Image image;
+  EXPECT_TRUE(testkit::ReadPng(dir + "/frame-000003.png", &image)) << "cut short";
   EXPECT_EQ(f.shots_error, 0);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

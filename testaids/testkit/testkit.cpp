@@ -133,11 +133,12 @@ std::vector<TraceRecord> ReadTrace(const std::string& path) {
   return records;
 }
 
-bool ReadPng(const std::string& path, Image* image) {
+bool ReadPng(const std::string& path, Image* image, bool alpha) {
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
-  png.format = PNG_FORMAT_RGB;
+  png.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+  image->channels = alpha ? 4 : 3;
   image->w = static_cast<int>(png.width);
   image->h = static_cast<int>(png.height);
   image->rgb.resize(PNG_IMAGE_SIZE(png));

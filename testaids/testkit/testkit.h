@@ -59,11 +59,13 @@ std::vector<TraceRecord> ReadTrace(const std::string& path);
 
 struct Image {
   int w = 0, h = 0;
-  std::vector<uint8_t> rgb;  // 3 bytes a pixel, row after row
-  const uint8_t* At(int x, int y) const { return &rgb[3 * (static_cast<size_t>(y) * w + x)]; }
+  int channels = 3;          // 3 (RGB) or 4 (RGBA)
+  std::vector<uint8_t> rgb;  // `channels` bytes a pixel, row after row
+  const uint8_t* At(int x, int y) const { return &rgb[channels * (static_cast<size_t>(y) * w + x)]; }
 };
-// false when the file is missing or not a PNG.
-bool ReadPng(const std::string& path, Image* image);
+// false when the file is missing or not a PNG. With `alpha` each pixel
+// has its alpha byte after its colour.
+bool ReadPng(const std::string& path, Image* image, bool alpha = false);
 
 #ifdef PLAY_EXE
 // play with `args`.

@@ -1,13 +1,13 @@
 #include "tools/mkdata/canvas.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
 
 #include "platform/bios.h"
+#include "testaids/testkit/testkit.h"
 
 namespace mkdata {
 namespace {
@@ -202,17 +202,13 @@ TEST(CanvasPngTest, WritesThePaletteAndTransparency) {
   std::string path = testing::TempDir() + "canvas_" + std::to_string(getpid()) + ".png";
   WritePng(c, path);
 
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
-  image.format = PNG_FORMAT_RGBA;
-  std::vector<uint8_t> px(PNG_IMAGE_SIZE(image));
-  ASSERT_TRUE(png_image_finish_read(&image, nullptr, px.data(), 0, nullptr));
+  testkit::Image image;
+  ASSERT_TRUE(testkit::ReadPng(path, &image, true));
   std::remove(path.c_str());
-  ASSERT_EQ(image.width, 3u);
-  ASSERT_EQ(image.height, 2u);
+  ASSERT_EQ(image.w, 3);
+  ASSERT_EQ(image.h, 2);
   auto rgba = [&](int x, int y) {
-    const uint8_t* p = &px[(y * 3 + x) * 4];
+    const uint8_t* p = image.At(x, y);
     return std::vector<int>{p[0], p[1], p[2], p[3]};
   };
   EXPECT_EQ(rgba(0, 0), (std::vector<int>{0xAA, 0x55, 0x00, 0xFF}));
