@@ -2,7 +2,7 @@
 # Installs what the build, the tests and the window need (Debian packages).
 set -euo pipefail
 packages=(cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libpng-dev libsdl2-dev libx11-dev xvfb xauth x11-apps x11-utils xdotool imagemagick sox)
+          libpng-dev libsdl2-dev clang-format libx11-dev xvfb xauth x11-apps x11-utils xdotool imagemagick sox)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
