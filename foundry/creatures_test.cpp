@@ -194,4 +194,28 @@ TEST_F(CatchTest, HidingBouncingRidingAndAFlightPreventTheCatch) {
   }
 }
 
+// Caught while hanging from the ceiling, the hero gets his floor check
+// back: the pits of the strip's first room work again.
+TEST_F(CatchTest, ACatchWhileHangingTurnsTheFloorCheckBackOn) {
+  RoomCreatureRecord& creature = foundry.RoomCreature[3];  // upper floor
+  PutHero(3, creature.x, UPPER_FLOOR_Y);
+  foundry.rendered_room = 3;
+  foundry.selected_gag = GAG_HANG;
+  creature.state = -1;  // stands still
+  foundry.creature_stun_time = tick_count;
+  foundry.hero_sprite.x = static_cast<int16_t>(creature.x + 40);  // out of reach
+  Frames(1, {SCAN_SPACE});
+  ASSERT_EQ(foundry.current_action, GAG_HANG);
+  ASSERT_EQ(foundry.floor_check_off, 1);
+  creature.x = foundry.hero_sprite.x;
+  const int8_t strikes = foundry.strike_total;
+  Frames(1);
+  ASSERT_EQ(foundry.strike_total, strikes + 1);
+  EXPECT_EQ(foundry.current_room, 0);
+  EXPECT_EQ(foundry.floor_check_off, 0);
+  PutHero(0, 272, LOWER_FLOOR_Y);
+  Frames(2, {SCAN_RIGHT});
+  EXPECT_NE(foundry.pit_timer, NO_PIT_FALL);
+}
+
 }  // namespace

@@ -210,4 +210,28 @@ TEST_F(PitFallTest, FiveStepsThenAStrikeAndARestartAtTheStartOfTheStrip) {
   }
 }
 
+// A pit that swallows a hiding hero ends the hide: afterwards he can be
+// caught again.
+TEST_F(PitFallTest, APitFallDuringAHideEndsTheHide) {
+  PutHero(0, 272, LOWER_FLOOR_Y);
+  foundry.selected_gag = GAG_HIDE;
+  Frames(1, {SCAN_SPACE});
+  ASSERT_EQ(foundry.hidden_state, 1);
+  Frames(2, {SCAN_RIGHT});
+  ASSERT_NE(foundry.pit_timer, NO_PIT_FALL);
+  int frames = 0;
+  while (foundry.pit_timer != NO_PIT_FALL && frames < 1000) {
+    Frames(1);
+    frames++;
+  }
+  EXPECT_EQ(foundry.hidden_state, 0);
+  EXPECT_EQ(foundry.hide_step, 0);
+  RoomCreatureRecord& creature = foundry.RoomCreature[2];
+  PutHero(2, creature.x, creature.y);
+  const int8_t strikes = foundry.strike_total;
+  Frames(1);
+  EXPECT_EQ(foundry.strike_total, strikes + 1);
+  EXPECT_EQ(foundry.current_room, 0);
+}
+
 }  // namespace

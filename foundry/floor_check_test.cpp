@@ -176,4 +176,22 @@ TEST(FloorCheck, ASecondSlowItemStartsTheSlowWalkOver) {
   EXPECT_EQ(foundry.current_action, ACTION_SLOW_WALK);
 }
 
+// A dip item met while hiding, on either floor, ends the hide with it.
+TEST(FloorCheck, ADipOrAFallThroughTheFloorEndsAHide) {
+  for (int16_t y : {LOWER_FLOOR_Y, UPPER_FLOOR_Y}) {
+    ResetLevelState();
+    BuildWalkRowTable();
+    foundry.current_room = 6;
+    foundry.hero_sprite.y = y;
+    foundry.current_action = GAG_HIDE;
+    foundry.hidden_state = 1;
+    foundry.hide_step = 5;
+    StartDipOrDrop();
+    EXPECT_EQ(foundry.dip_state + foundry.fall_state, 1) << y;
+    EXPECT_EQ(foundry.current_action, 0);
+    EXPECT_EQ(foundry.hidden_state, 0);
+    EXPECT_EQ(foundry.hide_step, 0);
+  }
+}
+
 }  // namespace
