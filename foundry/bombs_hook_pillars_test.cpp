@@ -267,4 +267,37 @@ TEST_F(BombTest, ACreatureInTheBlastHidesUntilTheHeroIsElsewhere) {
   EXPECT_EQ(foundry.RoomCreature[9].frames, frames);
 }
 
+// The hook's waits read the tick difference signed: the first wait as a
+// 16-bit value, the three seconds between swings by its high byte. After
+// a gap of more than 128 seconds both read as negative and go on waiting.
+TEST_F(FixtureTest, AfterAGapOfMoreThan128SecondsTheHookWaitsOn) {
+  struct Case {
+    uint16_t gap;
+    bool waiting_ends, next_swing;
+  };
+  const Case cases[] = {
+      {128, true, false},
+      {767, true, false},
+      {768, true, true},
+      {127 * 256 + 255, true, true},
+      {128 * 256, false, false},
+      {130 * 256, false, false},
+      {255 * 256 + 255, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gap);
+    foundry.hook_state = 1;
+    foundry.hook_time = static_cast<uint16_t>(tick_count - c.gap);
+    UpdateHook();
+    EXPECT_EQ(foundry.hook_state, c.waiting_ends ? 2 : 1);
+    foundry.hook_state = 2;
+    foundry.hook_step = 33;  // the path is done
+    hook.x = 315;
+    foundry.hook_time = static_cast<uint16_t>(tick_count - c.gap);
+    UpdateHook();
+    EXPECT_EQ(foundry.hook_step, c.next_swing ? 0 : 33);
+    EXPECT_EQ(hook.x, c.next_swing ? 248 : 315);
+  }
+}
+
 }  // namespace

@@ -218,4 +218,20 @@ TEST_F(CatchTest, ACatchWhileHangingTurnsTheFloorCheckBackOn) {
   EXPECT_NE(foundry.pit_timer, NO_PIT_FALL);
 }
 
+// The six seconds of a stun come from the high byte of the difference,
+// signed: 128 seconds and more after the stun read as negative.
+TEST_F(CreatureTest, AStunOlderThan128SecondsReadsAsNotYetOver) {
+  for (auto [gap, state] : {std::pair{6 * 256, 0},
+                            {127 * 256 + 255, 0},
+                            {128 * 256, -1},
+                            {130 * 256, -1},
+                            {255 * 256 + 255, -1}}) {
+    SCOPED_TRACE(gap);
+    creature.state = -1;
+    foundry.creature_stun_time = static_cast<uint16_t>(tick_count - gap);
+    UpdateRoomCreature();
+    EXPECT_EQ(creature.state, state);
+  }
+}
+
 }  // namespace

@@ -225,4 +225,27 @@ TEST_F(JoystickTest, WithTheKeyboardChosenTheStickAndButtonAreIgnored) {
   EXPECT_EQ(foundry.jump_active, 0);
 }
 
+// The 30 seconds are read from the high byte of the tick difference taken
+// as signed: after more than 128 seconds without a frame (a long pause)
+// the fading waits until the difference wraps round.
+TEST_F(FrameLoopTest, AfterAGapOfMoreThan128SecondsTheFadingWaits) {
+  struct Case {
+    uint16_t gap;  // ticks since decay_mark when the frame begins
+    int16_t after;
+  };
+  const Case cases[] = {
+      {30 * 256, 5},   {127 * 256 + 255, 5}, {128 * 256, 10},
+      {130 * 256, 10}, {200 * 256, 10},      {255 * 256 + 255, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gap);
+    foundry.RoomCreature[4].state = 10;
+    foundry.decay_mark = static_cast<uint16_t>(tick_count - c.gap);
+    const uint16_t mark = foundry.decay_mark;
+    Frames(1);
+    EXPECT_EQ(foundry.RoomCreature[4].state, c.after);
+    EXPECT_EQ(foundry.decay_mark != mark, c.after == 5);
+  }
+}
+
 }  // namespace
