@@ -234,4 +234,51 @@ TEST_F(CreatureTest, AStunOlderThan128SecondsReadsAsNotYetOver) {
   }
 }
 
+TEST(CreatureRecords, FiveRoomsHoldACreatureWithItsPatrol) {
+  ResetLevelState();
+  struct Case {
+    uint16_t room;
+    int16_t left_x, right_x, y, dx, x;
+  };
+  const Case cases[] = {
+      {2, 104, 256, 136, 4, 104}, {3, 112, 192, 50, 4, 117}, {7, 40, 168, 136, 4, 40},
+      {8, 56, 128, 50, 4, 58},    {9, 56, 304, 136, 4, 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.room);
+    const RoomCreatureRecord& r = foundry.RoomCreature[c.room];
+    EXPECT_EQ(r.left_x, c.left_x);
+    EXPECT_EQ(r.right_x, c.right_x);
+    EXPECT_EQ(r.y, c.y);
+    EXPECT_EQ(r.dx, c.dx);
+    EXPECT_EQ(r.x, c.x);
+    EXPECT_EQ(r.walk_frame, 0);
+    EXPECT_EQ(r.state, 0);
+  }
+  for (uint16_t room : {0, 1, 4, 5, 6, 10}) {
+    const RoomCreatureRecord& r = foundry.RoomCreature[room];
+    EXPECT_EQ(r.frames, 0xFFFF) << room;
+    EXPECT_EQ(r.state, -1) << room;
+  }
+}
+
+// The balloon rises 2 rows a frame from the creature's floor, swaying by
+// the wobble table; after its first pass the offsets from the tenth repeat.
+TEST_F(CreatureTest, TheBalloonSwaysByItsTableAsItRises) {
+  const int8_t wobble[35] = {0,  1,  2,  3,  4, 4, 3, 2, 1, 0, 0, -1, -2, -3, -4, -5, -6, -5,
+                             -4, -3, -2, -1, 0, 0, 1, 2, 3, 4, 5, 6,  5,  4,  3,  2,  1};
+  creature.state = 20;
+  creature.x = 150;
+  for (int frame = 0; frame < 67; frame++) {
+    SCOPED_TRACE(frame);
+    UpdateRoomCreature();
+    const int k = frame < 35 ? frame : 9 + (frame - 35) % 26;
+    EXPECT_EQ(Shown(), Picture(25));
+    EXPECT_EQ(foundry.creature_sprite.x, 150 + wobble[k]);
+    EXPECT_EQ(foundry.creature_sprite.y, 136 - 2 * (frame + 1));
+  }
+  UpdateRoomCreature();
+  EXPECT_EQ(creature.frames, NO_CREATURE);
+}
+
 }  // namespace
