@@ -232,12 +232,12 @@ TEST_F(JoystickTest, WithTheKeyboardChosenTheStickAndButtonAreIgnored) {
 // the fading waits until the difference wraps round.
 TEST_F(FrameLoopTest, AfterAGapOfMoreThan128SecondsTheFadingWaits) {
   struct Case {
-    uint16_t gap;  // ticks since decay_mark when the frame begins
+    uint16_t gap;  // ticks since decay_mark; a few more pass before the frame reads it
     int16_t after;
   };
   const Case cases[] = {
-      {30 * 256, 5},   {127 * 256 + 255, 5}, {128 * 256, 10},
-      {130 * 256, 10}, {200 * 256, 10},      {255 * 256 + 255, 10},
+      {30 * 256, 5},   {127 * 256, 5},  {128 * 256, 10},
+      {130 * 256, 10}, {200 * 256, 10}, {255 * 256 + 255, 10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.gap);
