@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "common/handlers.h"
 #include "foundry/bombs_hook_pillars.h"
 #include "foundry/level_test_support.h"
@@ -166,6 +168,61 @@ TEST_F(UpKeyTest, APitFallWaitsWhileJumpingOrBouncing) {
   EXPECT_EQ(foundry.pit_timer, NO_PIT_FALL);
 }
 
+// The fall through the floor, frame by frame: the hero's y and picture,
+// and the hole block under him at his x rounded down to 8, at y 76. From
+// higher up the later steps turn him back up before he lands.
+TEST_F(UpKeyTest, AFallThroughTheFloorTakesItsStepsFrameByFrame) {
+  struct Case {
+    int16_t start_y;
+    std::vector<int16_t> ys;  // after each frame, up to the landing
+  };
+  const Case cases[] = {
+      {50, {52, 55, 59, 66, 73, 83, 94, 106, 120, 136, 136}},
+      {20, {22, 25, 29, 36, 43, 53, 64, 76, 90, 106, 102, 99, 97, 96, 96, 97, 99, 102, 136}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start_y);
+    ResetLevelState();
+    BuildWalkRowTable();
+    PutHero(6, 101, c.start_y);
+    foundry.fall_state = 1;
+    for (size_t frame = 0; frame < c.ys.size(); frame++) {
+      SCOPED_TRACE(frame);
+      UpdateFall();
+      EXPECT_EQ(foundry.hero_sprite.y, c.ys[frame]);
+      if (frame + 1 < c.ys.size()) {
+        EXPECT_EQ(foundry.hero_sprite.seg, hero_pictures[frame <= 4 ? 51 : 17]);
+        EXPECT_EQ(foundry.holeblock_sprite.x, 96);
+        EXPECT_EQ(foundry.holeblock_sprite.y, 76);
+      }
+    }
+    EXPECT_EQ(foundry.fall_state, 0);
+    EXPECT_EQ(foundry.hero_stunned, 1);
+  }
+}
+
+// The pit swallows the hero in steps a second apart: 5 rows down each
+// time, with the pit pictures in turn.
+TEST_F(UpKeyTest, APitFallSinksFiveRowsAStepWithItsPictures) {
+  PutHero(0, 296, LOWER_FLOOR_Y);
+  tick_count = 1000;
+  FallIntoPit();  // arms the timer
+  const int16_t ys[] = {141, 146, 151, 156};
+  const int pictures[] = {17, 39, 40, 41};
+  for (int step = 0; step < 4; step++) {
+    SCOPED_TRACE(step);
+    tick_count = static_cast<uint16_t>(tick_count + 255);
+    FallIntoPit();
+    EXPECT_EQ(foundry.pit_step, step);
+    tick_count = static_cast<uint16_t>(tick_count + 1);
+    FallIntoPit();
+    EXPECT_EQ(foundry.pit_step, step + 1);
+    EXPECT_EQ(foundry.hero_sprite.y, ys[step]);
+    EXPECT_EQ(foundry.hero_sprite.x, 296);
+    EXPECT_EQ(foundry.hero_sprite.seg, hero_pictures[pictures[step]]);
+  }
+}
+
 // The pit fall in the running level: five steps a second apart, the strike
 // screens, and the restart at the start of the strip.
 class PitFallTest : public foundry_test::RunningLevelTest {};
@@ -204,6 +261,7 @@ TEST_F(PitFallTest, FiveStepsThenAStrikeAndARestartAtTheStartOfTheStrip) {
     EXPECT_EQ(foundry.selected_gag, GAG_NONE);
     EXPECT_EQ(foundry.reversed_walk, 0);
     EXPECT_EQ(foundry.input_locked, 0);
+    EXPECT_EQ(foundry.hero_sprite.seg, hero_pictures[42]);  // set by the fifth step
     EXPECT_EQ(song_silenced, 0);
     for (int i = 0; i < 17; i++)
       EXPECT_EQ(pc::TheMachine().ega.attr[i == 16 ? 0x11 : i], NormalPalette[i]) << i;
