@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "common/handlers.h"
 #include "common/pages.h"
@@ -297,6 +298,49 @@ TEST_F(FixtureTest, AfterAGapOfMoreThan128SecondsTheHookWaitsOn) {
     UpdateHook();
     EXPECT_EQ(foundry.hook_step, c.next_swing ? 0 : 33);
     EXPECT_EQ(hook.x, c.next_swing ? 248 : 315);
+  }
+}
+
+// Each room's pillars, read from the frame: where their 24 columns stand.
+TEST_F(FixtureTest, EachRoomDrawsItsPillarsAtTheirPlaces) {
+  const std::vector<int> pillars[11] = {
+      {16, 144, 280}, {88, 216}, {24, 144, 280}, {80, 208}, {24, 152, 280}, {},
+      {16, 144, 280}, {88, 216}, {24, 152, 280}, {80, 208}, {24, 152, 280},
+  };
+  std::memset(pillar_picture, 0xFF, sizeof pillar_picture);
+  for (uint16_t room = 0; room < 11; room++) {
+    SCOPED_TRACE(room);
+    foundry.current_room = room;
+    std::memset(WorkBuffer, 0, sizeof WorkBuffer);
+    DrawPillars();
+    for (int y : {31, 32, 79, 80}) {
+      std::vector<int> starts;
+      for (int x = 0; x < 320; x++) {
+        const bool lit = foundry_test::WorkPixel(x, y) != 0;
+        if (lit && (x == 0 || foundry_test::WorkPixel(x - 1, y) == 0)) starts.push_back(x);
+        if (lit && x >= 24) {
+          EXPECT_NE(foundry_test::WorkPixel(x - 24, y), 15) << "wider than 24 at " << x;
+        }
+      }
+      EXPECT_EQ(starts, (y == 31 || y == 80) ? std::vector<int>{} : pillars[room]) << y;
+    }
+  }
+}
+
+// Each room's bomb at rest and what Up on its special spots starts.
+TEST_F(BombTest, EachRoomHasItsBombAndItsUpSpecial) {
+  const int bomb_x[11] = {-1, -1, -1, 152, -1, -1, -1, 152, 88, 136, -1};
+  for (uint16_t room = 0; room < 11; room++) {
+    SCOPED_TRACE(room);
+    ResetLevelState();
+    foundry.current_room = room;
+    bomb.x = 999;
+    UpdateBomb();
+    EXPECT_EQ(bomb.x, bomb_x[room] < 0 ? 999 : bomb_x[room]);
+    EXPECT_EQ(bomb.y, 10);
+    UpSpecialTable[room]();
+    EXPECT_EQ(foundry.bomb_state, bomb_x[room] < 0 ? 0 : 1);
+    EXPECT_EQ(foundry.hook_state, room == 4 ? 1 : 0);
   }
 }
 

@@ -89,6 +89,50 @@ TEST_F(UpKeyTest, TheRideDownStartsAtFrameOneFromTheUpperFloor) {
   EXPECT_EQ(foundry.input_locked, 0);
 }
 
+// Each room's elevator: where its car stands, which way its pictures run,
+// and which floor Up at its door takes the hero from.
+TEST_F(UpKeyTest, EachRoomsElevatorStandsAtItsPlaceAndRunsItsWay) {
+  struct Case {
+    uint16_t room;
+    int16_t x;      // -1: no elevator
+    int direction;  // 1 up, -1 down
+  };
+  const Case cases[] = {{0, 240, 1}, {1, 296, -1}, {2, -1, 0},   {3, 16, 1},
+                        {4, 72, -1}, {5, -1, 0},   {6, 240, -1}, {7, 288, 1},
+                        {8, -1, 0},  {9, 16, -1},  {10, 72, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.room);
+    ResetLevelState();
+    BuildWalkRowTable();
+    PutHero(c.room, 150, LOWER_FLOOR_Y);
+    foundry.elevator_upper_sprite.x = foundry.elevator_lower_sprite.x = 999;
+    foundry.elevator_frame = 3;
+    UpdateElevator();
+    if (c.x < 0) {
+      EXPECT_EQ(foundry.elevator_frame, 3);
+      EXPECT_EQ(foundry.elevator_upper_sprite.x, 999);
+      continue;
+    }
+    EXPECT_EQ(foundry.elevator_upper_sprite.x, c.x);
+    EXPECT_EQ(foundry.elevator_lower_sprite.x, c.x);
+    const int frame = c.direction == 1 ? 2 : 4;
+    EXPECT_EQ(foundry.elevator_frame, frame);
+    EXPECT_EQ(foundry.elevator_upper_sprite.seg, elevator_pictures[frame]);
+    EXPECT_EQ(foundry.elevator_lower_sprite.seg, elevator_pictures[frame]);
+    // Up at the door: only on the floor the ride starts from.
+    for (int16_t y : {LOWER_FLOOR_Y, UPPER_FLOOR_Y}) {
+      foundry.elevator_ride = 0;
+      foundry.elevator_wait = 0;
+      PutHero(c.room, static_cast<int16_t>(c.x - 4), y);
+      foundry.elevator_frame = c.direction == 1 ? 4 : 1;
+      HandleUpKey();
+      const bool starts = (c.direction == 1) == (y == LOWER_FLOOR_Y);
+      EXPECT_EQ(foundry.elevator_ride, starts ? c.direction : 0) << y;
+      EXPECT_EQ(foundry.hero_sprite.x, c.x - 4);
+    }
+  }
+}
+
 TEST_F(UpKeyTest, ThePickUpTakesTheGagUnlessAnActionRuns) {
   PutHero(0, 72, UPPER_FLOOR_Y);  // gag 1 at columns 9-15
   foundry.current_action = 7;
