@@ -303,6 +303,47 @@ TEST_F(StrikeScreenTest, TheScreensShowTheStrikesAndLeaveTheSongSilenced) {
   EXPECT_EQ(IconsShown(), 4);
 }
 
+// Whole buckets in one colour: each stands in its own 32 x 24 box, 48
+// pixels apart from x 48 at y 20; the first screen stays two seconds after
+// its scroll, the second two seconds after its flip.
+TEST_F(StrikeScreenTest, TheBucketsStandInTheirBoxesAndEachScreenStaysTwoSeconds) {
+  uint8_t saved[sizeof bucket_picture];
+  std::memcpy(saved, bucket_picture, sizeof saved);
+  foundry_test::FillSprite(bucket_picture, 4, 24, 15);
+  const uint16_t scroll_start = tick_count;
+  ScrollToBackPage();
+  const uint16_t scroll = static_cast<uint16_t>(tick_count - scroll_start);
+  auto lit = [](int x, int y) {
+    const uint16_t shown = back_page == PAGE0 ? PAGE1 : PAGE0;
+    return (pc::TheMachine().ega.plane[0][shown + y * 40 + x / 8] >> (7 - x % 8)) & 1;
+  };
+  foundry.strike_total = 3;
+  uint16_t start = tick_count;
+  ShowStrikeScreen();
+  uint16_t took = static_cast<uint16_t>(tick_count - start);
+  EXPECT_GE(took, scroll + 512);
+  EXPECT_LT(took, scroll + 768);
+  for (int x : {48, 96, 144}) {
+    SCOPED_TRACE(x);
+    EXPECT_EQ(lit(x, 20), 1);
+    EXPECT_EQ(lit(x + 31, 43), 1);
+    EXPECT_EQ(lit(x - 1, 20), 0);
+    EXPECT_EQ(lit(x + 32, 20), 0);
+    EXPECT_EQ(lit(x, 19), 0);
+    EXPECT_EQ(lit(x, 44), 0);
+  }
+  EXPECT_EQ(lit(192, 20), 0);
+  foundry.strike_total = 4;
+  start = tick_count;
+  ShowStrikeScreenOrEnd();
+  took = static_cast<uint16_t>(tick_count - start);
+  EXPECT_GE(took, 512);
+  EXPECT_LT(took, 768);
+  EXPECT_EQ(lit(192, 20), 1);
+  EXPECT_EQ(lit(240, 20), 0);
+  std::memcpy(bucket_picture, saved, sizeof saved);
+}
+
 TEST_F(StrikeScreenTest, TheLoseTuneAlwaysEndsWithinItsSevenNotes) {
   std::memset(lose_tune, 0, sizeof lose_tune);  // as when the tune did not load
   InstallFoundryLoseSong();
