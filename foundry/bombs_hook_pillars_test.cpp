@@ -344,4 +344,27 @@ TEST_F(BombTest, EachRoomHasItsBombAndItsUpSpecial) {
   }
 }
 
+// The swing, step by step from (248, -76).
+TEST_F(FixtureTest, TheHookSwingsAlongItsPath) {
+  const int path[33][2] = {
+      {-2, 42}, {-2, 7}, {-1, -2}, {-1, -7}, {0, -3}, {0, -1}, {1, 0},  {1, 0}, {0, 1},
+      {0, 3},   {0, 2},  {-1, 1},  {1, -1},  {0, -1}, {0, -3}, {0, -2}, {1, 0}, {1, 0},
+      {1, 1},   {1, 1},  {2, 2},   {3, 2},   {4, 3},  {4, 3},  {5, 3},  {5, 3}, {5, 3},
+      {5, 3},   {6, 3},  {7, 3},   {7, 3},   {7, 3},  {7, 3},
+  };
+  StartHook();
+  tick_count = 2128;
+  UpdateHook();
+  ASSERT_EQ(foundry.hook_state, 2);
+  int x = 248, y = -76;
+  for (int step = 0; step < 33; step++) {
+    SCOPED_TRACE(step);
+    HookFrames(1);
+    x += path[step][0];
+    y += path[step][1];
+    EXPECT_EQ(hook.x, x);
+    EXPECT_EQ(hook.y, y);
+  }
+}
+
 }  // namespace

@@ -281,4 +281,31 @@ TEST_F(CreatureTest, TheBalloonSwaysByItsTableAsItRises) {
   EXPECT_EQ(creature.frames, NO_CREATURE);
 }
 
+// The mirror of the turn at the right bound: at the left bound it stands a
+// frame still facing left, then walks right.
+TEST_F(CreatureTest, ThePatrolTurnsAtItsLeftBoundTheSameWay) {
+  creature.x = 112;
+  creature.dx = -4;
+  creature.walk_frame = 3;
+  const int16_t xs[] = {108, 104, 104, 108, 112};
+  const int pictures[] = {8 + 3, 8 + 4, 8 + 5, 6, 7};
+  for (int frame = 0; frame < 5; frame++) {
+    UpdateRoomCreature();
+    EXPECT_EQ(creature.x, xs[frame]) << frame;
+    EXPECT_EQ(Shown(), Picture(pictures[frame])) << frame;
+  }
+}
+
+TEST_F(CreatureTest, GoingLeftThePatrolTurnsAtWhatLiesUnderItsX) {
+  for (uint16_t cell : {uint16_t{0x4030}, CELL_PIT, CELL_WALL_E}) {
+    creature.x = 148;
+    creature.dx = -4;
+    foundry.WalkMap[CellIndex(2, LOWER_ROW, 144 >> 3)] = cell;  // under x
+    UpdateRoomCreature();
+    EXPECT_EQ(creature.x, 144 + 8) << cell;
+    EXPECT_EQ(creature.dx, 4);
+    foundry.WalkMap[CellIndex(2, LOWER_ROW, 144 >> 3)] = 0;
+  }
+}
+
 }  // namespace
