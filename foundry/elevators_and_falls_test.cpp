@@ -8,6 +8,7 @@
 
 #include "common/handlers.h"
 #include "foundry/bombs_hook_pillars.h"
+#include "foundry/hero.h"
 #include "foundry/level_test_support.h"
 #include "platform/machine.h"
 
@@ -130,6 +131,30 @@ TEST_F(UpKeyTest, EachRoomsElevatorStandsAtItsPlaceAndRunsItsWay) {
       EXPECT_EQ(foundry.elevator_ride, starts ? c.direction : 0) << y;
       EXPECT_EQ(foundry.hero_sprite.x, c.x - 4);
     }
+  }
+}
+
+// A ride moves the hero 3 rows a frame; riding up he shows picture 51 in
+// the shaft and faces the player (17) from y 113 up, riding down 51 all the way.
+TEST_F(UpKeyTest, ARideStepsThreeRowsAFrameWithItsPictures) {
+  for (int ride : {1, -1}) {
+    SCOPED_TRACE(ride);
+    ResetLevelState();
+    BuildWalkRowTable();
+    PutHero(ride == 1 ? 0 : 1, 100, ride == 1 ? LOWER_FLOOR_Y : UPPER_FLOOR_Y);
+    foundry.elevator_ride = static_cast<int8_t>(ride);
+    int y = foundry.hero_sprite.y;
+    for (int frame = 0; frame < 28; frame++) {
+      SCOPED_TRACE(frame);
+      UpdateElevator();
+      y -= 3 * ride;
+      EXPECT_EQ(foundry.hero_sprite.y, y);
+      UpdateWalk();
+      EXPECT_EQ(foundry.hero_sprite.seg, hero_pictures[ride == 1 && y <= 113 ? 17 : 51]);
+    }
+    UpdateElevator();
+    EXPECT_EQ(foundry.elevator_ride, 0);
+    EXPECT_EQ(foundry.hero_sprite.y, ride == 1 ? UPPER_FLOOR_Y : LOWER_FLOOR_Y);
   }
 }
 
