@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "common/handlers.h"
 #include "common/pages.h"
@@ -267,6 +268,105 @@ TEST_F(BombTest, ACreatureInTheBlastHidesUntilTheHeroIsElsewhere) {
   foundry.current_room = 8;
   BombFrames(1);
   EXPECT_EQ(foundry.RoomCreature[9].frames, frames);
+}
+
+// The hook's waits read the tick difference signed: the first wait as a
+// 16-bit value, the three seconds between swings by its high byte. After
+// a gap of more than 128 seconds both read as negative and go on waiting.
+TEST_F(FixtureTest, AfterAGapOfMoreThan128SecondsTheHookWaitsOn) {
+  struct Case {
+    uint16_t gap;
+    bool waiting_ends, next_swing;
+  };
+  const Case cases[] = {
+      {128, true, false},
+      {767, true, false},
+      {768, true, true},
+      {127 * 256 + 255, true, true},
+      {128 * 256, false, false},
+      {130 * 256, false, false},
+      {255 * 256 + 255, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gap);
+    foundry.hook_state = 1;
+    foundry.hook_time = static_cast<uint16_t>(tick_count - c.gap);
+    UpdateHook();
+    EXPECT_EQ(foundry.hook_state, c.waiting_ends ? 2 : 1);
+    foundry.hook_state = 2;
+    foundry.hook_step = 33;  // the path is done
+    hook.x = 315;
+    foundry.hook_time = static_cast<uint16_t>(tick_count - c.gap);
+    UpdateHook();
+    EXPECT_EQ(foundry.hook_step, c.next_swing ? 0 : 33);
+    EXPECT_EQ(hook.x, c.next_swing ? 248 : 315);
+  }
+}
+
+// Each room's pillars, read from the frame: where their 24 columns stand.
+TEST_F(FixtureTest, EachRoomDrawsItsPillarsAtTheirPlaces) {
+  const std::vector<int> pillars[11] = {
+      {16, 144, 280}, {88, 216}, {24, 144, 280}, {80, 208}, {24, 152, 280}, {},
+      {16, 144, 280}, {88, 216}, {24, 152, 280}, {80, 208}, {24, 152, 280},
+  };
+  std::memset(pillar_picture, 0xFF, sizeof pillar_picture);
+  for (uint16_t room = 0; room < 11; room++) {
+    SCOPED_TRACE(room);
+    foundry.current_room = room;
+    std::memset(WorkBuffer, 0, sizeof WorkBuffer);
+    DrawPillars();
+    for (int y : {31, 32, 79, 80}) {
+      std::vector<int> starts;
+      for (int x = 0; x < 320; x++) {
+        const bool lit = test::WorkPixel(x, y) != 0;
+        if (lit && (x == 0 || test::WorkPixel(x - 1, y) == 0)) starts.push_back(x);
+        if (lit && x >= 24) {
+          EXPECT_NE(test::WorkPixel(x - 24, y), 15) << "wider than 24 at " << x;
+        }
+      }
+      EXPECT_EQ(starts, (y == 31 || y == 80) ? std::vector<int>{} : pillars[room]) << y;
+    }
+  }
+}
+
+// Each room's bomb at rest and what Up on its special spots starts.
+TEST_F(BombTest, EachRoomHasItsBombAndItsUpSpecial) {
+  const int bomb_x[11] = {-1, -1, -1, 152, -1, -1, -1, 152, 88, 136, -1};
+  for (uint16_t room = 0; room < 11; room++) {
+    SCOPED_TRACE(room);
+    ResetFoundryState();
+    foundry.current_room = room;
+    bomb.x = 999;
+    UpdateBomb();
+    EXPECT_EQ(bomb.x, bomb_x[room] < 0 ? 999 : bomb_x[room]);
+    EXPECT_EQ(bomb.y, 10);
+    UpSpecialTable[room]();
+    EXPECT_EQ(foundry.bomb_state, bomb_x[room] < 0 ? 0 : 1);
+    EXPECT_EQ(foundry.hook_state, room == 4 ? 1 : 0);
+  }
+}
+
+// The swing, step by step from (248, -76).
+TEST_F(FixtureTest, TheHookSwingsAlongItsPath) {
+  const int path[33][2] = {
+      {-2, 42}, {-2, 7}, {-1, -2}, {-1, -7}, {0, -3}, {0, -1}, {1, 0},  {1, 0}, {0, 1},
+      {0, 3},   {0, 2},  {-1, 1},  {1, -1},  {0, -1}, {0, -3}, {0, -2}, {1, 0}, {1, 0},
+      {1, 1},   {1, 1},  {2, 2},   {3, 2},   {4, 3},  {4, 3},  {5, 3},  {5, 3}, {5, 3},
+      {5, 3},   {6, 3},  {7, 3},   {7, 3},   {7, 3},  {7, 3},
+  };
+  StartHook();
+  tick_count = 2128;
+  UpdateHook();
+  ASSERT_EQ(foundry.hook_state, 2);
+  int x = 248, y = -76;
+  for (int step = 0; step < 33; step++) {
+    SCOPED_TRACE(step);
+    HookFrames(1);
+    x += path[step][0];
+    y += path[step][1];
+    EXPECT_EQ(hook.x, x);
+    EXPECT_EQ(hook.y, y);
+  }
 }
 
 }  // namespace

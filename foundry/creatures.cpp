@@ -119,6 +119,8 @@ void CatchHero() {
   SpriteRecord& hero = foundry.hero_sprite;
   hero.x = 16;
   foundry.walk_state = 0;
+  // A catch while hanging ends the hang as Down would: the floor check on.
+  if (foundry.current_action == GAG_HANG) foundry.floor_check_off = 0;
   foundry.current_action = 0;
   foundry.walk_update_off = foundry.input_locked = foundry.reversed_walk = foundry.hero_draw_off = 0;
   foundry.throw_phase = 0;

@@ -196,6 +196,120 @@ TEST_F(CatchTest, HidingBouncingRidingAndAFlightPreventTheCatch) {
   }
 }
 
+// Caught while hanging from the ceiling, the hero gets his floor check
+// back: the pits of the strip's first room work again.
+TEST_F(CatchTest, ACatchWhileHangingTurnsTheFloorCheckBackOn) {
+  RoomCreatureRecord& creature = foundry.RoomCreature[3];  // upper floor
+  PutHero(3, creature.x, UPPER_FLOOR_Y);
+  foundry.rendered_room = 3;
+  foundry.selected_gag = GAG_HANG;
+  creature.state = -1;  // stands still
+  foundry.creature_stun_time = tick_count;
+  foundry.hero_sprite.x = static_cast<int16_t>(creature.x + 40);  // out of reach
+  Frames(1, {SCAN_SPACE});
+  ASSERT_EQ(foundry.current_action, GAG_HANG);
+  ASSERT_EQ(foundry.floor_check_off, 1);
+  creature.x = foundry.hero_sprite.x;
+  const int8_t strikes = foundry.strike_total;
+  Frames(1);
+  ASSERT_EQ(foundry.strike_total, strikes + 1);
+  EXPECT_EQ(foundry.current_room, 0);
+  EXPECT_EQ(foundry.floor_check_off, 0);
+  PutHero(0, 272, LOWER_FLOOR_Y);
+  Frames(2, {SCAN_RIGHT});
+  EXPECT_NE(foundry.pit_timer, NO_PIT_FALL);
+}
+
+// The six seconds of a stun come from the high byte of the difference,
+// signed: 128 seconds and more after the stun read as negative.
+TEST_F(CreatureTest, AStunOlderThan128SecondsReadsAsNotYetOver) {
+  for (auto [gap, state] : {std::pair{6 * 256, 0},
+                            {127 * 256 + 255, 0},
+                            {128 * 256, -1},
+                            {130 * 256, -1},
+                            {255 * 256 + 255, -1}}) {
+    SCOPED_TRACE(gap);
+    creature.state = -1;
+    foundry.creature_stun_time = static_cast<uint16_t>(tick_count - gap);
+    UpdateRoomCreature();
+    EXPECT_EQ(creature.state, state);
+  }
+}
+
+TEST(CreatureRecords, FiveRoomsHoldACreatureWithItsPatrol) {
+  ResetFoundryState();
+  struct Case {
+    uint16_t room;
+    int16_t left_x, right_x, y, dx, x;
+  };
+  const Case cases[] = {
+      {2, 104, 256, 136, 4, 104}, {3, 112, 192, 50, 4, 117}, {7, 40, 168, 136, 4, 40},
+      {8, 56, 128, 50, 4, 58},    {9, 56, 304, 136, 4, 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.room);
+    const RoomCreatureRecord& r = foundry.RoomCreature[c.room];
+    EXPECT_EQ(r.left_x, c.left_x);
+    EXPECT_EQ(r.right_x, c.right_x);
+    EXPECT_EQ(r.y, c.y);
+    EXPECT_EQ(r.dx, c.dx);
+    EXPECT_EQ(r.x, c.x);
+    EXPECT_EQ(r.walk_frame, 0);
+    EXPECT_EQ(r.state, 0);
+  }
+  for (uint16_t room : {0, 1, 4, 5, 6, 10}) {
+    const RoomCreatureRecord& r = foundry.RoomCreature[room];
+    EXPECT_EQ(r.frames, 0xFFFF) << room;
+    EXPECT_EQ(r.state, -1) << room;
+  }
+}
+
+// The balloon rises 2 rows a frame from the creature's floor, swaying by
+// the wobble table; after its first pass the offsets from the tenth repeat.
+TEST_F(CreatureTest, TheBalloonSwaysByItsTableAsItRises) {
+  const int8_t wobble[35] = {0,  1,  2,  3,  4, 4, 3, 2, 1, 0, 0, -1, -2, -3, -4, -5, -6, -5,
+                             -4, -3, -2, -1, 0, 0, 1, 2, 3, 4, 5, 6,  5,  4,  3,  2,  1};
+  creature.state = 20;
+  creature.x = 150;
+  for (int frame = 0; frame < 67; frame++) {
+    SCOPED_TRACE(frame);
+    UpdateRoomCreature();
+    const int k = frame < 35 ? frame : 9 + (frame - 35) % 26;
+    EXPECT_EQ(Shown(), Picture(25));
+    EXPECT_EQ(foundry.creature_sprite.x, 150 + wobble[k]);
+    EXPECT_EQ(foundry.creature_sprite.y, 136 - 2 * (frame + 1));
+  }
+  UpdateRoomCreature();
+  EXPECT_EQ(creature.frames, NO_CREATURE);
+}
+
+// The mirror of the turn at the right bound: at the left bound it stands a
+// frame still facing left, then walks right.
+TEST_F(CreatureTest, ThePatrolTurnsAtItsLeftBoundTheSameWay) {
+  creature.x = 112;
+  creature.dx = -4;
+  creature.walk_frame = 3;
+  const int16_t xs[] = {108, 104, 104, 108, 112};
+  const int pictures[] = {8 + 3, 8 + 4, 8 + 5, 6, 7};
+  for (int frame = 0; frame < 5; frame++) {
+    UpdateRoomCreature();
+    EXPECT_EQ(creature.x, xs[frame]) << frame;
+    EXPECT_EQ(Shown(), Picture(pictures[frame])) << frame;
+  }
+}
+
+TEST_F(CreatureTest, GoingLeftThePatrolTurnsAtWhatLiesUnderItsX) {
+  for (uint16_t cell : {uint16_t{0x4030}, CELL_PIT, CELL_WALL_E}) {
+    creature.x = 148;
+    creature.dx = -4;
+    foundry.WalkMap[CellIndex(2, LOWER_ROW, 144 >> 3)] = cell;  // under x
+    UpdateRoomCreature();
+    EXPECT_EQ(creature.x, 144 + 8) << cell;
+    EXPECT_EQ(creature.dx, 4);
+    foundry.WalkMap[CellIndex(2, LOWER_ROW, 144 >> 3)] = 0;
+  }
+}
+
 }  // namespace
 
 }  // namespace foundry

@@ -173,6 +173,7 @@ void UpdateFall() {
 void FallIntoPit() {
   if (foundry.bounce_on == 1 || foundry.jump_active) return;
   foundry.input_locked = 1;
+  EndHideCutShort();
   foundry.current_action = 0;
   foundry.hero_draw_off = 0;
   foundry.walk_update_off = 1;
@@ -215,6 +216,12 @@ void FallIntoPit() {
   song_silenced = 1;
   ScrollToBackPage();
   if (!foundry.sound_off) song_silenced = 0;
+}
+
+void EndHideCutShort() {
+  if (foundry.current_action != GAG_HIDE) return;
+  foundry.hide_step = 0;
+  foundry.hidden_state = 0;
 }
 
 }  // namespace foundry

@@ -18,5 +18,8 @@ void HandleUpKey();
 void UpdateElevator();
 void UpdateFall();
 void FallIntoPit();
+// A fall that cuts a hide short ends it as the hide's own end would, so
+// the hero can be caught again.
+void EndHideCutShort();
 
 }  // namespace foundry

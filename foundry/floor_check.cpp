@@ -130,6 +130,7 @@ void ApplyDipItem() {
 
 void StartDipOrDrop() {
   if (foundry.bounce_on == 1) return;
+  EndHideCutShort();
   foundry.current_action = 0;
   SpriteRecord& hero = foundry.hero_sprite;
   const int16_t xs = Aligned(hero.x);

@@ -112,6 +112,20 @@ INSTANTIATE_TEST_SUITE_P(
                   {{L, 7, 0x40FF}}, 68, 136, 1, 0, false, 0, 0, ACTION_SLIDE},
         FloorCase{"a dip item under the standing hero's middle", 100, 136, 1, 0, 0, 0,
                   {{L, 13, 0x4010}}, 99, 136, 1, 0, false, 1, 0, 0},
+        FloorCase{"a dip item under the middle of a hero standing facing left", 100, 136, -1, 0, 0, 0,
+                  {{L, 13, 0x4010}}, 99, 136, -1, 0, false, 1, 0, 0},
+        FloorCase{"a dip item ahead of a hero walking left", 100, 136, -2, -4, 0, 0, {{L, 12, 0x4010}},
+                  91, 136, -2, 0, false, 1, 0, 0},
+        FloorCase{"a dip item ahead on the upper floor, walking left", 100, 50, -2, -4, 0, 0,
+                  {{U, 12, 0x4010}}, 90, 50, -2, 0, false, 0, 1, 0},
+        FloorCase{"a wall item pushes the hero walking left back", 100, 136, -2, -4, 0, 0,
+                  {{L, 12, 0x40FF}}, 104, 136, 0, 0, false, 0, 0, 0},
+        FloorCase{"facing left the wall is looked for under his left edge", 103, 136, -2, -4, 0, 0,
+                  {{L, 12, 0x40FF}}, 107, 136, 0, 0, false, 0, 0, 0},
+        FloorCase{"facing right the wall is looked for under x + 16", 103, 136, 2, 4, 0, 0,
+                  {{L, 14, 0x40FF}}, 99, 136, 0, 0, false, 0, 0, 0},
+        FloorCase{"a jump to the right into an upper-floor wall", 100, 40, 2, 8, 1, 0, {{U, 14, 0x40EE}},
+                  92, 50, -2, 0, false, 0, 0, 0},
         FloorCase{"a dip item under his left part", 100, 136, 0, 0, 0, 0, {{L, 12, 0x4010}}, 76, 136, 0, 0,
                   false, 1, 0, 0},
         FloorCase{"nothing past the end of the strip, but the feet are checked", -2, 136, -2, -4, 0, 0,
@@ -176,6 +190,24 @@ TEST(FloorCheck, ASecondSlowItemStartsTheSlowWalkOver) {
   EXPECT_EQ(foundry.slow_start, 300);
   EXPECT_EQ(foundry.hero_speed, -1);
   EXPECT_EQ(foundry.current_action, ACTION_SLOW_WALK);
+}
+
+// A dip item met while hiding, on either floor, ends the hide with it.
+TEST(FloorCheck, ADipOrAFallThroughTheFloorEndsAHide) {
+  for (int16_t y : {LOWER_FLOOR_Y, UPPER_FLOOR_Y}) {
+    ResetFoundryState();
+    BuildWalkRowTable();
+    foundry.current_room = 6;
+    foundry.hero_sprite.y = y;
+    foundry.current_action = GAG_HIDE;
+    foundry.hidden_state = 1;
+    foundry.hide_step = 5;
+    StartDipOrDrop();
+    EXPECT_EQ(foundry.dip_state + foundry.fall_state, 1) << y;
+    EXPECT_EQ(foundry.current_action, 0);
+    EXPECT_EQ(foundry.hidden_state, 0);
+    EXPECT_EQ(foundry.hide_step, 0);
+  }
 }
 
 }  // namespace

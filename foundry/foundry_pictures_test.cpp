@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "common/test_support.h"
+#include "foundry/creatures.h"
+#include "foundry/foundry_state.h"
 #include "platform/machine.h"
 
 namespace foundry {
@@ -100,6 +102,47 @@ TEST_F(LoadingTest, ALoseTuneLongerThanItsBufferStopsThereAndLeavesTheSongAlone)
   LoadFoundryLoseSong();
   EXPECT_EQ(std::memcmp(lose_tune, tune.data(), LOSE_TUNE_BYTES), 0);
   EXPECT_EQ(std::memcmp(level_song, song.data(), song.size()), 0);
+}
+
+// The two creature sheets and which room draws from which: the first
+// sheet's second half is room 2's, its first half room 8's; the second
+// sheet's first half room 7's, its second half that of rooms 3 and 9.
+TEST_F(LoadingTest, EachRoomsCreatureDrawsFromItsSheet) {
+  for (int file = 1; file <= 2; file++) {
+    Bytes sheet;
+    for (int k = 0; k < 52; k++) {
+      const Bytes one = SpriteFile(4, 24, static_cast<uint8_t>(100 * (file - 1) + 1 + k));
+      sheet.insert(sheet.end(), one.begin(), one.end());
+    }
+    dir_.Write(file == 1 ? "weasles1.cmp" : "weasles2.cmp", test::CmpFileBytes(sheet, 40, 0xF7));
+  }
+  LoadCreatureSheets();
+  ResetFoundryState();
+  BuildWalkRowTable();
+  struct Case {
+    uint16_t room;
+    int sheet, first;  // the sheet and its picture that walks right in step 0
+  };
+  for (const Case& c : {Case{2, 1, 26}, {3, 2, 26}, {7, 2, 0}, {8, 1, 0}, {9, 2, 26}}) {
+    SCOPED_TRACE(c.room);
+    foundry.current_room = c.room;
+    RoomCreatureRecord& creature = foundry.RoomCreature[c.room];
+    creature.x = 150;
+    creature.dx = 4;
+    creature.walk_frame = 0;
+    UpdateRoomCreature();
+    EXPECT_EQ(foundry.creature_sprite.seg[0], 100 * (c.sheet - 1) + 1 + c.first);
+    creature.x = 150;
+    creature.dx = -4;
+    creature.walk_frame = 3;
+    UpdateRoomCreature();  // walking left: picture 8 + step
+    EXPECT_EQ(foundry.creature_sprite.seg[0], 100 * (c.sheet - 1) + 1 + c.first + 11);
+    creature.state = 20;  // leaving: the balloon, picture 25, is drawn last
+    foundry.flying_y = 0;
+    foundry.wobble_index = 0;
+    UpdateRoomCreature();
+    EXPECT_EQ(foundry.creature_sprite.seg[0], 100 * (c.sheet - 1) + 1 + c.first + 25);
+  }
 }
 
 }  // namespace

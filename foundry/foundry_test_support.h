@@ -169,6 +169,37 @@ inline std::string ReadText(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// ---- Reading the composed frame --------------------------------------------
+
+// The colour (0-15) of a pixel of the WorkBuffer.
+inline int WorkPixel(int x, int y) {
+  int colour = 0;
+  for (int plane = 0; plane < 4; plane++) {
+    const uint8_t byte = WorkBuffer[plane * PLANE_BYTES + y * 40 + x / 8];
+    colour |= ((byte >> (7 - x % 8)) & 1) << plane;
+  }
+  return colour;
+}
+
+// A sprite picture of w bytes by h rows that covers its whole box in one
+// colour (mask all clear).
+inline void FillSprite(uint8_t* picture, int w, int h, int colour) {
+  const int plane_bytes = w * h;
+  for (int plane = 0; plane < 4; plane++)
+    std::memset(picture + plane * plane_bytes, (colour >> plane) & 1 ? 0xFF : 0, plane_bytes);
+  std::memset(picture + 4 * plane_bytes, 0, plane_bytes);
+}
+
+// A sprite picture that draws only its top left pixel, in one colour.
+inline void MarkSprite(uint8_t* picture, int w, int h, int colour) {
+  const int plane_bytes = w * h;
+  std::memset(picture, 0, 4 * plane_bytes);
+  for (int plane = 0; plane < 4; plane++)
+    picture[plane * plane_bytes] = (colour >> plane) & 1 ? 0x80 : 0;
+  std::memset(picture + 4 * plane_bytes, 0xFF, plane_bytes);
+  picture[4 * plane_bytes] = 0x7F;
+}
+
 }  // namespace test
 
 }  // namespace foundry

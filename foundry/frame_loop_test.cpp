@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/ega_registers.h"
+#include <cstring>
 #include "common/handlers.h"
 #include "common/handoff.h"
 #include "common/joystick.h"
@@ -226,6 +227,124 @@ TEST_F(JoystickTest, WithTheKeyboardChosenTheStickAndButtonAreIgnored) {
   Frames(6);
   EXPECT_EQ(foundry.walk_state, 0);
   EXPECT_EQ(foundry.jump_active, 0);
+}
+
+// The 30 seconds are read from the high byte of the tick difference taken
+// as signed: after more than 128 seconds without a frame (a long pause)
+// the fading waits until the difference wraps round.
+TEST_F(FrameLoopTest, AfterAGapOfMoreThan128SecondsTheFadingWaits) {
+  struct Case {
+    uint16_t gap;  // ticks since decay_mark; a few more pass before the frame reads it
+    int16_t after;
+  };
+  const Case cases[] = {
+      {30 * 256, 5},   {127 * 256, 5},  {128 * 256, 10},
+      {130 * 256, 10}, {200 * 256, 10}, {255 * 256 + 255, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gap);
+    foundry.RoomCreature[4].state = 10;
+    foundry.decay_mark = static_cast<uint16_t>(tick_count - c.gap);
+    const uint16_t mark = foundry.decay_mark;
+    Frames(1);
+    EXPECT_EQ(foundry.RoomCreature[4].state, c.after);
+    EXPECT_EQ(foundry.decay_mark != mark, c.after == 5);
+  }
+}
+
+// The frame's layers, each picture one colour: the creature under the
+// hero, the pillars over him, the bomb over him, the hook over the pillars
+// and the hanging hero over the pillars and his grip.
+class ComposedFrameTest : public RunningLevelTest {
+ protected:
+  ComposedFrameTest() {
+    std::memcpy(saved_hero_, hero_pictures, sizeof saved_hero_);
+    std::memcpy(saved_creatures_, creature_pictures, sizeof saved_creatures_);
+    std::memcpy(saved_gags_, gag_pictures, sizeof saved_gags_);
+    std::memcpy(saved_pillar_, pillar_picture, sizeof saved_pillar_);
+    for (auto& p : hero_pictures) test::FillSprite(p, 4, 24, HERO);
+    for (auto& p : creature_pictures) test::FillSprite(p, 4, 24, CREATURE);
+    test::FillSprite(gag_pictures[11], 4, 40, BOMB);
+    test::FillSprite(gag_pictures[12], 4, 88, HOOK);
+    test::FillSprite(gag_pictures[9], 2, 8, GRIP);
+    std::memset(pillar_picture, 0xFF, sizeof pillar_picture);  // opaque, colour 15
+  }
+  ~ComposedFrameTest() override {
+    std::memcpy(hero_pictures, saved_hero_, sizeof saved_hero_);
+    std::memcpy(creature_pictures, saved_creatures_, sizeof saved_creatures_);
+    std::memcpy(gag_pictures, saved_gags_, sizeof saved_gags_);
+    std::memcpy(pillar_picture, saved_pillar_, sizeof saved_pillar_);
+  }
+  static constexpr int HOOK = 1, HERO = 2, BOMB = 4, GRIP = 6, CREATURE = 8, PILLAR = 15;
+
+ private:
+  uint8_t saved_hero_[sizeof hero_pictures];
+  uint8_t saved_creatures_[sizeof creature_pictures];
+  uint8_t saved_gags_[sizeof gag_pictures];
+  uint8_t saved_pillar_[sizeof pillar_picture];
+};
+
+TEST_F(ComposedFrameTest, PillarsHideTheWalkingHero) {
+  PutHero(4, 150, UPPER_FLOOR_Y);  // room 4's pillar at 152 covers x 152-175, y 32-79
+  Frames(1);
+  EXPECT_EQ(test::WorkPixel(160, 60), PILLAR);
+  EXPECT_EQ(test::WorkPixel(151, 60), HERO);
+  EXPECT_EQ(test::WorkPixel(178, 60), HERO);
+}
+
+TEST_F(ComposedFrameTest, TheHookSwingsInFrontOfThePillars) {
+  PutHero(4, 20, LOWER_FLOOR_Y);
+  foundry.hook_state = 2;
+  foundry.hook_step = 32;  // the last step, (7, 3)
+  foundry.hook_time = tick_count;
+  foundry.hook_sprite.x = 143;
+  foundry.hook_sprite.y = -4;
+  Frames(1);
+  ASSERT_EQ(foundry.hook_sprite.x, 150);
+  EXPECT_EQ(test::WorkPixel(160, 60), HOOK);
+  EXPECT_EQ(test::WorkPixel(160, 79), HOOK);
+}
+
+TEST_F(ComposedFrameTest, TheHangingHeroIsDrawnOverThePillarsAndHisGrip) {
+  PutHero(4, 100, UPPER_FLOOR_Y);
+  foundry.hook_state = 2;
+  foundry.hook_grabbed = 1;
+  foundry.hero_draw_off = foundry.input_locked = foundry.floor_check_off = 1;
+  foundry.hook_step = 5;  // (0, -1)
+  foundry.hook_time = tick_count;
+  foundry.hook_sprite.x = 150;
+  foundry.hook_sprite.y = -33;
+  Frames(1);
+  ASSERT_EQ(foundry.hero_sprite.x, 144);  // hook x - 6
+  ASSERT_EQ(foundry.hero_sprite.y, 59);   // hook y + 93
+  EXPECT_EQ(test::WorkPixel(160, 70), HERO);
+  EXPECT_EQ(test::WorkPixel(160, 59), HERO);  // the grip's last rows, 53-60
+  EXPECT_EQ(test::WorkPixel(160, 56), GRIP);
+  EXPECT_EQ(test::WorkPixel(160, 53), GRIP);  // over the hook's last row
+  EXPECT_EQ(test::WorkPixel(160, 50), HOOK);
+}
+
+TEST_F(ComposedFrameTest, TheFallingBombIsDrawnOverTheHero) {
+  PutHero(3, 152, UPPER_FLOOR_Y);
+  foundry.bomb_room = 3;
+  foundry.bomb_state = 1;
+  foundry.bomb_fall_step = 3;  // y 41: rows 41-80 over the hero's 50-73
+  Frames(1);
+  ASSERT_EQ(foundry.bomb_sprite.y, 41);
+  EXPECT_EQ(test::WorkPixel(160, 60), BOMB);
+  EXPECT_EQ(test::WorkPixel(160, 78), BOMB);
+}
+
+TEST_F(ComposedFrameTest, TheHeroIsDrawnOverTheCreature) {
+  PutHero(3, 132, UPPER_FLOOR_Y);
+  RoomCreatureRecord& creature = foundry.RoomCreature[3];
+  creature.x = 120;
+  creature.state = -1;  // stunned: stands still
+  foundry.creature_stun_time = tick_count;
+  foundry.no_catch = 1;
+  Frames(1);
+  EXPECT_EQ(test::WorkPixel(125, 60), CREATURE);
+  EXPECT_EQ(test::WorkPixel(140, 60), HERO);
 }
 
 }  // namespace

@@ -180,6 +180,75 @@ TEST_F(HeroTest, AJumpRisesSixteenPixelsAndLandsInTheFourteenthFrame) {
   }
 }
 
+// Walking both ways, and both ways reversed, frame by frame: the x and the
+// walking picture (0-7 right, 8-15 left, by the step).
+TEST_F(HeroTest, TheWalkStepsFrameByFrameEitherWay) {
+  struct Case {
+    int8_t walk_state;
+    int16_t speed;
+    uint8_t reversed;
+    int dx;     // per frame
+    int first;  // picture of the first frame
+    int step;   // of the walk frame per frame
+  };
+  const Case cases[] = {
+      {2, 4, 0, 4, 1, 1},
+      {-2, -4, 0, -4, 8 + 1, 1},
+      {2, -4, 1, -4, 7, -1},
+      {-2, 4, 1, 4, 8 + 7, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.walk_state) << " reversed " << int(c.reversed));
+    ResetFoundryState();
+    foundry.current_room = 3;
+    hero.x = 100;
+    foundry.walk_state = c.walk_state;
+    foundry.hero_speed = c.speed;
+    foundry.reversed_walk = c.reversed;
+    const int base = c.first < 8 ? 0 : 8;
+    for (int frame = 0; frame < 10; frame++) {
+      UpdateWalk();
+      EXPECT_EQ(hero.x, 100 + c.dx * (frame + 1)) << frame;
+      const int walk_frame = ((c.first - base) + c.step * frame + 80) % 8;
+      EXPECT_EQ(hero.seg, Picture(base + walk_frame)) << frame;
+    }
+  }
+}
+
+// The jump arc frame by frame, for each facing: the rise and fall of y,
+// the pictures (3 more facing left, 17 facing front) and 8 pixels a frame
+// while walking.
+TEST_F(HeroTest, TheJumpFollowsItsArcFrameByFrameEitherWay) {
+  const int dy[13] = {-5, -4, -3, -2, -1, -1, 0, 1, 1, 2, 3, 4, 5};
+  const int right_pictures[13] = {27, 27, 27, 27, 28, 28, 28, 28, 29, 29, 29, 29, 5};
+  struct Case {
+    int8_t walk_state;
+    int16_t speed;
+    int dx;
+    int picture_add;  // -1: facing front, picture 17
+  };
+  const Case cases[] = {{2, 8, 8, 0}, {-2, -8, -8, 3}, {1, 8, 0, 0}, {-1, -8, 0, 3}, {0, 8, 0, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.walk_state));
+    ResetFoundryState();
+    foundry.current_room = 3;
+    hero.x = 150;
+    foundry.walk_state = c.walk_state;
+    foundry.jump_active = 1;
+    foundry.hero_speed = c.speed;
+    int y = LOWER_FLOOR_Y;
+    for (int frame = 0; frame < 13; frame++) {
+      UpdateWalk();
+      UpdateJump();
+      y += dy[frame];
+      EXPECT_EQ(hero.y, y) << frame;
+      EXPECT_EQ(hero.x, 150 + c.dx * (frame + 1)) << frame;
+      const int picture = c.picture_add < 0 ? 17 : right_pictures[frame] + c.picture_add;
+      EXPECT_EQ(hero.seg, Picture(picture)) << frame;
+    }
+  }
+}
+
 TEST_F(HeroTest, AStunCyclesItsPicturesForTwoSeconds) {
   tick_count = 1000;
   StunHero();

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "common/handlers.h"
 #include "common/song.h"
@@ -121,6 +123,154 @@ TEST_F(DipTest, InRoomTenADipRightOfEightyEightStartsTheFinale) {
   EXPECT_EQ(foundry.finale_sprite.y, 180);
 }
 
+// The group's figures frame by frame: each march picture draws only its
+// top left pixel, in colour picture + 1, so the frame shows which picture
+// stands where.
+class MarchFiguresTest : public MarchTest {
+ protected:
+  MarchFiguresTest() {
+    std::memcpy(saved_, march_pictures, sizeof saved_);
+    for (int k = 0; k < 15; k++)
+      test::MarkSprite(march_pictures[k], MARCH_SHAPES[k].w, MARCH_SHAPES[k].h, k + 1);
+  }
+  ~MarchFiguresTest() override { std::memcpy(march_pictures, saved_, sizeof saved_); }
+  struct Mark {
+    int x, y, picture;
+    bool operator==(const Mark&) const = default;
+  };
+  std::vector<Mark> Marks() {
+    std::vector<Mark> marks;
+    for (int y = 0; y < 200; y++) {
+      for (int x = 0; x < 320; x++) {
+        const int colour = test::WorkPixel(x, y);
+        if (colour != 0) marks.push_back({x, y, colour - 1});
+      }
+    }
+    return marks;
+  }
+  uint8_t saved_[sizeof march_pictures];
+};
+
+TEST_F(MarchFiguresTest, TheFiguresStepThroughTheirPicturesAtTheirPlaces) {
+  foundry.march_halted = 1;
+  foundry.march_sprite.x = 100;
+  for (int frame = 0; frame < 18; frame++) {
+    SCOPED_TRACE(frame);
+    std::memset(WorkBuffer, 0, sizeof WorkBuffer);
+    UpdateTimeLimitMarch();
+    const int i = frame % 3;
+    const int blink = (frame + 1) % 16 < 14 ? 9 : 10;
+    std::vector<Mark> expected = {
+        {100, 167, 14},     // the group
+        {150, 173, 0 + i},  // A
+        {198, 183, 6 + i},  // B
+        {61, 178, blink},   // D
+    };
+    std::vector<Mark> shown = Marks();
+    std::sort(expected.begin(), expected.end(),
+              [](const Mark& a, const Mark& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    EXPECT_EQ(shown, expected);
+  }
+}
+
+TEST_F(MarchFiguresTest, AfterTheFinalePathTheRearFiguresStepInsteadOfTheFrontOnes) {
+  foundry.march_halted = 1;
+  foundry.march_figures_off = 1;
+  foundry.march_extras_off = 0;
+  foundry.march_sprite.x = 100;
+  for (int frame = 0; frame < 4; frame++) {
+    SCOPED_TRACE(frame);
+    std::memset(WorkBuffer, 0, sizeof WorkBuffer);
+    UpdateTimeLimitMarch();
+    const int j = frame % 3;
+    std::vector<Mark> expected = {
+        {100, 167, 14},    // the group
+        {61, 178, 9},      // D
+        {37, 182, 6 + j},  // E
+        {60, 189, 3 + j},  // C
+    };
+    EXPECT_EQ(Marks(), expected);
+  }
+}
+
+// Whole pictures, each in one colour: the later figures cover the earlier.
+TEST_F(MarchFiguresTest, TheFiguresOverlapInTheirDrawingOrder) {
+  for (int k = 0; k < 15; k++)
+    test::FillSprite(march_pictures[k], MARCH_SHAPES[k].w, MARCH_SHAPES[k].h, k + 1);
+  foundry.march_halted = 1;
+  foundry.march_sprite.x = 100;
+  std::memset(WorkBuffer, 0, sizeof WorkBuffer);
+  UpdateTimeLimitMarch();
+  EXPECT_EQ(test::WorkPixel(155, 175), 0 + 1);   // A over the group
+  EXPECT_EQ(test::WorkPixel(200, 185), 6 + 1);   // B over A
+  EXPECT_EQ(test::WorkPixel(140, 170), 14 + 1);  // the group
+  foundry.march_figures_off = 1;
+  foundry.march_extras_off = 0;
+  std::memset(WorkBuffer, 0, sizeof WorkBuffer);
+  UpdateTimeLimitMarch();
+  EXPECT_EQ(test::WorkPixel(103, 190), 3 + 1);  // C over the group
+  EXPECT_EQ(test::WorkPixel(70, 190), 6 + 1);   // E over C and D
+  EXPECT_EQ(test::WorkPixel(90, 190), 3 + 1);   // C
+  EXPECT_EQ(test::WorkPixel(70, 180), 9 + 1);   // D
+}
+
+TEST_F(DipTest, TheFinaleFigureHopsAlongItsPath) {
+  const int path[32][3] = {
+      {11, 47, -7}, {11, 0, 1},   {11, 0, 2},   {11, 0, 3},   {12, 0, 3},   {12, -2, -4},
+      {13, -2, -2}, {13, -2, -1}, {13, -2, 0},  {13, -2, 1},  {13, -2, 2},  {13, -2, 3},
+      {12, 0, 3},   {12, 0, 1},   {13, -3, -4}, {13, -3, -3}, {13, -3, -2}, {13, -3, -1},
+      {13, -3, 0},  {13, -3, 1},  {13, -3, 2},  {13, -3, 3},  {12, -2, 3},  {12, -1, -2},
+      {13, -1, -1}, {13, -1, -1}, {13, -1, 0},  {13, -1, 1},  {13, -1, 2},  {13, 0, 3},
+      {13, 0, 4},   {12, 0, 3},
+  };
+  StartDipAt(10, 91);
+  foundry.march_sprite.x = 60;
+  for (int frame = 0; frame < 5; frame++) UpdateDip();
+  int x = 60, y = 167;
+  for (int step = 0; step < 32; step++) {
+    SCOPED_TRACE(step);
+    UpdateDip();
+    x += path[step][1];
+    y += path[step][2];
+    EXPECT_EQ(foundry.finale_sprite.x, x);
+    EXPECT_EQ(foundry.finale_sprite.y, y);
+    EXPECT_EQ(foundry.finale_sprite.seg, march_pictures[path[step][0]]);
+  }
+}
+
+// Where each room's dip brings the hero up, and the climb out step by step.
+TEST_F(DipTest, EachRoomsDipComesUpAtItsPlaceAndTheClimbFollowsItsPath) {
+  struct Case {
+    uint16_t room;
+    int16_t x_up;
+  };
+  const Case cases[] = {{0, 88}, {1, 256}, {2, 296}, {3, 96}, {4, 136},
+                        {6, 56}, {7, 56},  {8, 0},   {9, 64}};
+  const int16_t climb_ys[29] = {136, 127, 119, 112, 106, 101, 97,  94,  92,  91,
+                                92,  94,  97,  101, 106, 112, 119, 127, 136, 140,
+                                136, 133, 131, 130, 130, 131, 133, 136, 136};
+  const int sink_pictures[5] = {39, 39, 40, 41, 42};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.room);
+    ResetFoundryState();
+    BuildWalkRowTable();
+    StartDipAt(c.room, 200);
+    for (int frame = 0; frame < 4; frame++) {
+      UpdateDip();
+      EXPECT_EQ(foundry.hero_sprite.seg, hero_pictures[sink_pictures[frame]]);
+    }
+    UpdateDip();
+    EXPECT_EQ(foundry.hero_sprite.seg, blank_picture.data());
+    EXPECT_EQ(foundry.hero_sprite.x, c.x_up);
+    for (int step = 0; step < 29; step++) {
+      UpdateDip();
+      EXPECT_EQ(foundry.hero_sprite.y, climb_ys[step]) << step;
+      EXPECT_EQ(foundry.hero_sprite.x, c.x_up + std::clamp(step - 23, 0, 4)) << step;
+      EXPECT_EQ(foundry.hero_sprite.seg, hero_pictures[17]);
+    }
+  }
+}
+
 class StrikeScreenTest : public test::RunningLevelTest {
  protected:
   // Bucket icons on the page now shown, by their places.
@@ -153,6 +303,47 @@ TEST_F(StrikeScreenTest, TheScreensShowTheStrikesAndLeaveTheSongSilenced) {
   foundry.strike_total = 4;
   ShowStrikeScreenOrEnd();  // returns below five
   EXPECT_EQ(IconsShown(), 4);
+}
+
+// Whole buckets in one colour: each stands in its own 32 x 24 box, 48
+// pixels apart from x 48 at y 20; the first screen stays two seconds after
+// its scroll, the second two seconds after its flip.
+TEST_F(StrikeScreenTest, TheBucketsStandInTheirBoxesAndEachScreenStaysTwoSeconds) {
+  uint8_t saved[sizeof bucket_picture];
+  std::memcpy(saved, bucket_picture, sizeof saved);
+  test::FillSprite(bucket_picture, 4, 24, 15);
+  const uint16_t scroll_start = tick_count;
+  ScrollToBackPage();
+  const uint16_t scroll = static_cast<uint16_t>(tick_count - scroll_start);
+  auto lit = [](int x, int y) {
+    const uint16_t shown = back_page == PAGE0 ? PAGE1 : PAGE0;
+    return (pc::TheMachine().ega.plane[0][shown + y * 40 + x / 8] >> (7 - x % 8)) & 1;
+  };
+  foundry.strike_total = 3;
+  uint16_t start = tick_count;
+  ShowStrikeScreen();
+  uint16_t took = static_cast<uint16_t>(tick_count - start);
+  EXPECT_GE(took, scroll + 512);
+  EXPECT_LT(took, scroll + 768);
+  for (int x : {48, 96, 144}) {
+    SCOPED_TRACE(x);
+    EXPECT_EQ(lit(x, 20), 1);
+    EXPECT_EQ(lit(x + 31, 43), 1);
+    EXPECT_EQ(lit(x - 1, 20), 0);
+    EXPECT_EQ(lit(x + 32, 20), 0);
+    EXPECT_EQ(lit(x, 19), 0);
+    EXPECT_EQ(lit(x, 44), 0);
+  }
+  EXPECT_EQ(lit(192, 20), 0);
+  foundry.strike_total = 4;
+  start = tick_count;
+  ShowStrikeScreenOrEnd();
+  took = static_cast<uint16_t>(tick_count - start);
+  EXPECT_GE(took, 512);
+  EXPECT_LT(took, 768);
+  EXPECT_EQ(lit(192, 20), 1);
+  EXPECT_EQ(lit(240, 20), 0);
+  std::memcpy(bucket_picture, saved, sizeof saved);
 }
 
 TEST_F(StrikeScreenTest, TheLoseTuneAlwaysEndsWithinItsSevenNotes) {

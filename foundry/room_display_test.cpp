@@ -9,6 +9,7 @@
 #include "common/pages.h"
 #include "common/test_support.h"
 #include "foundry/foundry_state.h"
+#include "foundry/foundry_test_support.h"
 #include "platform/machine.h"
 
 namespace foundry {
@@ -155,6 +156,50 @@ TEST_F(RoomDisplayTest, FloorItemsAndHolesAreDrawnButNotUnderUpperPillars) {
   EXPECT_FALSE(BlackAt(240, 156));
   EXPECT_TRUE(BlackAt(280, 150));
   EXPECT_FALSE(BlackAt(280, 149));
+}
+
+// Each item type draws its own picture, at its column and floor row: the
+// pictures here each cover their box in a colour of their own.
+TEST_F(RoomDisplayTest, EachItemTypeDrawsItsPictureInItsBox) {
+  uint8_t saved_items[sizeof floor_item_pictures];
+  uint8_t saved_grip[sizeof gag_pictures[GRIP_PICTURE]];
+  std::memcpy(saved_items, floor_item_pictures, sizeof saved_items);
+  std::memcpy(saved_grip, gag_pictures[GRIP_PICTURE], sizeof saved_grip);
+  test::FillSprite(floor_item_pictures[0], 4, 8, 3);   // slow item
+  test::FillSprite(floor_item_pictures[1], 2, 8, 5);   // dip item
+  test::FillSprite(floor_item_pictures[2], 2, 16, 9);  // slide item
+  test::FillSprite(gag_pictures[GRIP_PICTURE], 2, 8, 12);
+  foundry.current_room = 6;
+  foundry.rendered_room = 6;
+  std::memset(BackgroundBuffer, 0, sizeof BackgroundBuffer);
+  auto set = [](int row, int c, uint16_t v) { foundry.WalkMap[CellIndex(6, row, c)] = v; };
+  for (int c = 0; c < ROOM_COLUMNS; c++) set(UPPER_ROW, c, 0), set(LOWER_ROW, c, 0);
+  set(UPPER_ROW, 5, 0x4010);   // dip item
+  set(UPPER_ROW, 10, 0x4030);  // slide item
+  set(UPPER_ROW, 15, 0x4040);  // slow item
+  set(UPPER_ROW, 25, 0x1000);  // ceiling hole
+  set(LOWER_ROW, 5, 0x4010);
+  set(LOWER_ROW, 10, 0x4030);
+  set(LOWER_ROW, 15, 0x4040);
+  PrepareRoomFrame();
+  struct Box {
+    int x, y, w, h, colour;
+  };
+  const Box boxes[] = {
+      {40, 70, 16, 8, 5},  {80, 64, 16, 16, 9},  {120, 70, 32, 8, 3},  {200, 32, 16, 8, 12},
+      {40, 156, 16, 8, 5}, {80, 150, 16, 16, 9}, {120, 156, 32, 8, 3},
+  };
+  for (const Box& b : boxes) {
+    SCOPED_TRACE(testing::Message() << b.x << "," << b.y);
+    EXPECT_EQ(test::WorkPixel(b.x, b.y), b.colour);
+    EXPECT_EQ(test::WorkPixel(b.x + b.w - 1, b.y + b.h - 1), b.colour);
+    EXPECT_EQ(test::WorkPixel(b.x - 1, b.y), 0);
+    EXPECT_EQ(test::WorkPixel(b.x, b.y - 1), 0);
+    EXPECT_EQ(test::WorkPixel(b.x + b.w, b.y + b.h - 1), 0);
+    EXPECT_EQ(test::WorkPixel(b.x + b.w - 1, b.y + b.h), 0);
+  }
+  std::memcpy(floor_item_pictures, saved_items, sizeof saved_items);
+  std::memcpy(gag_pictures[GRIP_PICTURE], saved_grip, sizeof saved_grip);
 }
 
 }  // namespace
