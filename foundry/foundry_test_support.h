@@ -4,8 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <png.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstring>
@@ -23,6 +21,7 @@
 #include "foundry/foundry_program.h"
 #include "foundry/foundry_state.h"
 #include "platform/machine.h"
+#include "testaids/testkit/testkit.h"
 
 namespace foundry {
 
@@ -98,41 +97,28 @@ inline std::string HandOffHex(uint8_t strikes, uint8_t lounge_result = 0, uint8_
 inline RunResult RunFoundry(const test::TempDir& dir, const std::string& script,
                             const std::string& handoff, const std::vector<std::string>& shots,
                             double until = 300) {
-  {
-    std::ofstream out(dir.path() + "/script.txt");
-    out << script;
-  }
-  std::string command = std::string("'") + PLAY_EXE + "' --headless --program foundry --drive A='" +
-                        DISK2_DIR + "' --handoff " + handoff + " --script '" + dir.path() +
-                        "/script.txt' --shots '" + dir.path() + "' --trace '" + dir.path() +
-                        "/trace.txt' --wav '" + dir.path() + "/sound.wav' --until " +
-                        std::to_string(until);
-  for (const std::string& t : shots) command += " --shot-at " + t;
-  command += " > '" + dir.path() + "/out.txt' 2>&1";
-  RunResult result;
-  result.dir = dir.path();
-  const int status = std::system(command.c_str());
-  if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
-  return result;
+  dir.Write("script.txt", script);
+  std::vector<std::string> args = {"--headless", "--program", "foundry", "--drive", std::string("A=") + DISK2_DIR,
+                                   "--handoff", handoff, "--script", dir / "script.txt", "--shots", dir.path(),
+                                   "--trace", dir / "trace.txt", "--wav", dir / "sound.wav",
+                                   "--until", std::to_string(until)};
+  for (const std::string& t : shots) args.insert(args.end(), {"--shot-at", t});
+  const testkit::Outcome played = testkit::Play(args);
+  // The level ends by itself (0), by Esc (1), or at the limit (124).
+  EXPECT_TRUE(played.code == 0 || played.code == 1 || played.code == 124)
+      << "play ended with " << played.code << ": " << played.output;
+  dir.Write("out.txt", played.output);
+  return RunResult{played.code, dir.path()};
 }
 
-struct Image {
-  png_uint_32 width = 0, height = 0;
-  std::vector<uint8_t> rgb;
-  const uint8_t* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
-  bool Loaded() const { return width == 320 && height == 200; }
+// A shot of the whole 320 x 200 screen, or nothing.
+struct Image : testkit::Image {
+  bool Loaded() const { return w == 320 && h == 200; }
 };
 
 inline Image ReadPng(const std::string& path) {
   Image image;
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, path.c_str())) return image;
-  png.format = PNG_FORMAT_RGB;
-  image.width = png.width;
-  image.height = png.height;
-  image.rgb.resize(PNG_IMAGE_SIZE(png));
-  if (!png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr)) image.width = 0;
+  if (!testkit::ReadPng(path, &image)) image.w = 0;
   return image;
 }
 
@@ -164,10 +150,7 @@ inline int LitPixels(const Image& image, int x0, int y0, int x1, int y1) {
   return lit;
 }
 
-inline std::string ReadText(const std::string& path) {
-  std::ifstream in(path);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testkit::ReadText;
 
 // ---- Reading the composed frame --------------------------------------------
 
