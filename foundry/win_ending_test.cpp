@@ -84,8 +84,8 @@ class WinEndingTest : public test::RunningLevelTest {
     EXPECT_EXIT(
         {
           pc::FrontendState& f = pc::TheMachine().frontend;
-          std::snprintf(f.shots_dir, sizeof f.shots_dir, "%s", dir.c_str());
-          f.shot_every_frame = true;
+          std::snprintf(f.captures.shots_dir, sizeof f.captures.shots_dir, "%s", dir.c_str());
+          f.captures.shot_every_frame = true;
           PlayFoundryWinEnding();
         },
         testing::ExitedWithCode(0), "");
@@ -152,8 +152,8 @@ TEST_F(WinEndingTest, AMissingLosePictureShowsWhatTheScratchBufferHeld) {
         std::fill(std::begin(ScratchBuffer), std::end(ScratchBuffer), 0);
         std::fill(ScratchBuffer + 4, ScratchBuffer + 4 + 8000, 0xFF);
         pc::FrontendState& f = pc::TheMachine().frontend;
-        std::snprintf(f.shots_dir, sizeof f.shots_dir, "%s", dir.path().c_str());
-        f.shot_every_frame = true;
+        std::snprintf(f.captures.shots_dir, sizeof f.captures.shots_dir, "%s", dir.path().c_str());
+        f.captures.shot_every_frame = true;
         PlayFoundryLoseEnding();
       },
       testing::ExitedWithCode(0), "");

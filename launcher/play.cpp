@@ -150,8 +150,8 @@ void SetScript(const PlayOptions& o, FrontendState& f) {
   if (!ParseScript(ReadScript(o.script), FramePeriod(), &events, &error)) {
     Fail("script " + o.script + ": " + error);
   }
-  std::copy(events.begin(), events.end(), f.script);
-  f.script_count = static_cast<uint32_t>(events.size());
+  std::copy(events.begin(), events.end(), f.script.events);
+  f.script.count = static_cast<uint32_t>(events.size());
 }
 
 void SetCaptures(const PlayOptions& o, Machine& m) {
@@ -160,28 +160,28 @@ void SetCaptures(const PlayOptions& o, Machine& m) {
     std::error_code ignored;
     std::filesystem::create_directories(o.shots, ignored);
     if (!IsDirectory(o.shots)) Fail("shots " + o.shots + ": cannot make the directory");
-    SetPath(f.shots_dir, AbsolutePath(o.shots), "shots");
+    SetPath(f.captures.shots_dir, AbsolutePath(o.shots), "shots");
     std::vector<uint64_t> frames;
     for (const std::string& t : o.shot_at) frames.push_back(When(t) / FramePeriod());
     std::sort(frames.begin(), frames.end());
     frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
     if (frames.size() > MAX_SHOTS) Fail("more than " + std::to_string(MAX_SHOTS) + " --shot-at times");
-    std::copy(frames.begin(), frames.end(), f.shot_frames);
-    f.shot_count = static_cast<uint32_t>(frames.size());
-    f.shot_every_frame = o.shot_every_frame;
-    f.shot_at_exit = true;
+    std::copy(frames.begin(), frames.end(), f.captures.shot_frames);
+    f.captures.shot_count = static_cast<uint32_t>(frames.size());
+    f.captures.shot_every_frame = o.shot_every_frame;
+    f.captures.shot_at_exit = true;
   }
   if (!o.wav.empty()) {
-    f.wav_fd = OpenOutput(o.wav, 0, "wav");
+    f.captures.wav_fd = OpenOutput(o.wav, 0, "wav");
     uint8_t header[WAV_HEADER_BYTES];
     WavHeader(WAV_RATE, 0, header);  // play fixes the sizes at the end
-    if (write(f.wav_fd, header, sizeof header) != static_cast<ssize_t>(sizeof header)) {
+    if (write(f.captures.wav_fd, header, sizeof header) != static_cast<ssize_t>(sizeof header)) {
       Fail("wav " + o.wav + ": " + std::strerror(errno));
     }
-    f.wav_wave = StartSquareWave(m.speaker);
+    f.captures.wav_wave = StartSquareWave(m.speaker);
   }
-  if (!o.trace.empty()) f.trace_fd = OpenOutput(o.trace, O_APPEND, "trace");
-  if (!o.frame_digests.empty()) f.digest_fd = OpenOutput(o.frame_digests, O_APPEND, "frame-digests");
+  if (!o.trace.empty()) f.captures.trace_fd = OpenOutput(o.trace, O_APPEND, "trace");
+  if (!o.frame_digests.empty()) f.captures.digest_fd = OpenOutput(o.frame_digests, O_APPEND, "frame-digests");
   if (!o.until.empty()) f.until = When(o.until);
 }
 
@@ -213,10 +213,10 @@ bool ReportCaptures(const PlayOptions& o, const FrontendState& f) {
     int error;
     const char* what;
     const std::string& path;
-  } captures[] = {{f.trace_error, "the trace", o.trace},
-                  {f.shots_error, "the shots into", o.shots},
-                  {f.wav_error, "the WAV file", o.wav},
-                  {f.digest_error, "the frame digests", o.frame_digests}};
+  } captures[] = {{f.captures.trace_error, "the trace", o.trace},
+                  {f.captures.shots_error, "the shots into", o.shots},
+                  {f.captures.wav_error, "the WAV file", o.wav},
+                  {f.captures.digest_error, "the frame digests", o.frame_digests}};
   bool all = true;
   for (const auto& c : captures) {
     if (c.error == 0) continue;

@@ -120,8 +120,8 @@ TEST_F(FrontendTest, ScriptEventsApplyWhenDue) {
   std::vector<ScriptEvent> events;
   std::string error;
   ASSERT_TRUE(ParseScript("1 stick 0.5 -0.5\n1 button 1 down\n2 unplug\n", FRAME, &events, &error));
-  std::copy(events.begin(), events.end(), f.script);
-  f.script_count = static_cast<uint32_t>(events.size());
+  std::copy(events.begin(), events.end(), f.script.events);
+  f.script.count = static_cast<uint32_t>(events.size());
   EXPECT_EQ(FrontendNextEvent(), SECOND);
   TheMachine().clock.now = SECOND;
   FrontendService();

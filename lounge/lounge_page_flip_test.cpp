@@ -81,8 +81,8 @@ TEST_F(LoungePageFlipTest, TheScrollPassesTheSamePlacesUpAndDown) {
   test::TempDir dir;
   const std::string path = dir.path() + "/digests.txt";
   pc::FrontendState& frontend = pc::TheMachine().frontend;
-  frontend.digest_fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  ASSERT_GE(frontend.digest_fd, 0);
+  frontend.captures.digest_fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(frontend.captures.digest_fd, 0);
   SetStartAddress(PAGE0);
   back_page = PAGE1;
   NextFrame();
@@ -97,8 +97,8 @@ TEST_F(LoungePageFlipTest, TheScrollPassesTheSamePlacesUpAndDown) {
   NextFrame();
   EXPECT_EQ(pc::TheMachine().ega.shown_start, PAGE0);
   EXPECT_EQ(back_page, PAGE1);
-  close(frontend.digest_fd);
-  frontend.digest_fd = -1;
+  close(frontend.captures.digest_fd);
+  frontend.captures.digest_fd = -1;
 
   const std::vector<Digest> d = ReadDigests(path);
   ASSERT_EQ(d.size(), 201u);  // page 0, 100 places up, 100 down

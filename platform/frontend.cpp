@@ -77,10 +77,10 @@ void Apply(const ScriptEvent& e) {
 }
 
 void TakeInput(FrontendState& f) {
-  const uint32_t head = __atomic_load_n(&f.input_head, __ATOMIC_ACQUIRE);
-  uint32_t tail = f.input_tail;
-  for (; tail != head; tail++) Apply(f.input[tail % INPUT_RING].event);
-  __atomic_store_n(&f.input_tail, tail, __ATOMIC_RELEASE);
+  const uint32_t head = __atomic_load_n(&f.window.input_head, __ATOMIC_ACQUIRE);
+  uint32_t tail = f.window.input_tail;
+  for (; tail != head; tail++) Apply(f.window.input[tail % INPUT_RING].event);
+  __atomic_store_n(&f.window.input_tail, tail, __ATOMIC_RELEASE);
 }
 
 // The first failure of a capture is kept for the launcher to report once.
@@ -91,19 +91,19 @@ void Failed(int* error) {
 // Written under a temporary name and then renamed, so that a program
 // killed while it writes leaves no cut picture under the frame's name.
 void WriteShot(FrontendState& f, uint64_t frame) {
-  if (f.shots_error != 0) return;
+  if (f.captures.shots_error != 0) return;
   char path[PATH_BYTES + 32];
   char part[PATH_BYTES + 40];
-  std::snprintf(path, sizeof path, "%s/frame-%06llu.png", f.shots_dir,
+  std::snprintf(path, sizeof path, "%s/frame-%06llu.png", f.captures.shots_dir,
                 static_cast<unsigned long long>(frame));
   std::snprintf(part, sizeof part, "%s.part", path);
-  __atomic_store_n(&f.shot_writing, frame + 1, __ATOMIC_SEQ_CST);
+  __atomic_store_n(&f.captures.shot_writing, frame + 1, __ATOMIC_SEQ_CST);
   errno = 0;
   if (!WriteShownPng(part) || rename(part, path) != 0) {
-    Failed(&f.shots_error);
+    Failed(&f.captures.shots_error);
     unlink(part);
   }
-  __atomic_store_n(&f.shot_writing, 0, __ATOMIC_SEQ_CST);
+  __atomic_store_n(&f.captures.shot_writing, 0, __ATOMIC_SEQ_CST);
 }
 
 // The shown picture, colour numbers and the palette they are shown in,
@@ -131,14 +131,14 @@ uint64_t PictureDigest() {
 // from the frame before.
 void WriteDigest(FrontendState& f, uint64_t frame) {
   const uint64_t digest = PictureDigest();
-  if (f.digest_error != 0 || (f.digest_written && digest == f.last_digest)) return;
-  f.digest_written = true;
-  f.last_digest = digest;
+  if (f.captures.digest_error != 0 || (f.captures.digest_written && digest == f.captures.last_digest)) return;
+  f.captures.digest_written = true;
+  f.captures.last_digest = digest;
   char line[48];
   const int length = std::snprintf(line, sizeof line, "%llu %016llx\n",
                                    static_cast<unsigned long long>(frame),
                                    static_cast<unsigned long long>(digest));
-  if (!WriteAll(f.digest_fd, line, static_cast<size_t>(length))) Failed(&f.digest_error);
+  if (!WriteAll(f.captures.digest_fd, line, static_cast<size_t>(length))) Failed(&f.captures.digest_error);
 }
 
 // Samples [0, n) end at or before `time`.
@@ -152,10 +152,10 @@ constexpr double WAV_STEP = static_cast<double>(SUBCLOCKS_PER_SECOND) / WAV_RATE
 // The count and generator a program committed, taken over if it was
 // killed before it did so itself.
 void SettleWav(FrontendState& f) {
-  if (!__atomic_load_n(&f.wav_next_set, __ATOMIC_ACQUIRE)) return;
-  f.wav_samples = f.wav_next_samples;
-  f.wav_wave = f.wav_next_wave;
-  __atomic_store_n(&f.wav_next_set, false, __ATOMIC_RELEASE);
+  if (!__atomic_load_n(&f.captures.wav_next_set, __ATOMIC_ACQUIRE)) return;
+  f.captures.wav_samples = f.captures.wav_next_samples;
+  f.captures.wav_wave = f.captures.wav_next_wave;
+  __atomic_store_n(&f.captures.wav_next_set, false, __ATOMIC_RELEASE);
 }
 
 // Writes g_samples[0, count), which `wave` (the generator after them)
@@ -169,26 +169,26 @@ bool WriteWavSamples(FrontendState& f, const SquareWave& wave, int count) {
     bytes[2 * i] = static_cast<uint8_t>(g_samples[i]);
     bytes[2 * i + 1] = static_cast<uint8_t>(static_cast<uint16_t>(g_samples[i]) >> 8);
   }
-  const off_t at = WAV_HEADER_BYTES + 2 * static_cast<off_t>(f.wav_samples);
-  if (!WriteAllAt(f.wav_fd, bytes, 2 * static_cast<size_t>(count), at)) {
-    Failed(&f.wav_error);
+  const off_t at = WAV_HEADER_BYTES + 2 * static_cast<off_t>(f.captures.wav_samples);
+  if (!WriteAllAt(f.captures.wav_fd, bytes, 2 * static_cast<size_t>(count), at)) {
+    Failed(&f.captures.wav_error);
     return false;
   }
-  f.wav_next_samples = f.wav_samples + static_cast<uint64_t>(count);
-  f.wav_next_wave = wave;
-  __atomic_store_n(&f.wav_next_set, true, __ATOMIC_RELEASE);
+  f.captures.wav_next_samples = f.captures.wav_samples + static_cast<uint64_t>(count);
+  f.captures.wav_next_wave = wave;
+  __atomic_store_n(&f.captures.wav_next_set, true, __ATOMIC_RELEASE);
   SettleWav(f);
   return true;
 }
 
 void RenderWav(FrontendState& f, uint64_t time) {
   SettleWav(f);
-  if (f.wav_fd < 0 || f.wav_error != 0) return;
+  if (f.captures.wav_fd < 0 || f.captures.wav_error != 0) return;
   const uint64_t end = SamplesBy(time);
-  while (f.wav_samples < end) {
-    const int count = static_cast<int>(std::min<uint64_t>(end - f.wav_samples, std::size(g_samples)));
-    SquareWave wave = f.wav_wave;
-    RenderSquareWave(&wave, TheMachine().speaker, static_cast<double>(f.wav_samples) * WAV_STEP, WAV_STEP,
+  while (f.captures.wav_samples < end) {
+    const int count = static_cast<int>(std::min<uint64_t>(end - f.captures.wav_samples, std::size(g_samples)));
+    SquareWave wave = f.captures.wav_wave;
+    RenderSquareWave(&wave, TheMachine().speaker, static_cast<double>(f.captures.wav_samples) * WAV_STEP, WAV_STEP,
                      g_samples, count);
     if (!WriteWavSamples(f, wave, count)) return;
   }
@@ -197,8 +197,8 @@ void RenderWav(FrontendState& f, uint64_t time) {
 // A run that ends while a tone sounds ends the WAV with the tone's short
 // fade, not in the middle of a cycle (a click on any player).
 void FadeOutWav(FrontendState& f) {
-  if (f.wav_fd < 0 || f.wav_error != 0) return;
-  SquareWave wave = f.wav_wave;
+  if (f.captures.wav_fd < 0 || f.captures.wav_error != 0) return;
+  SquareWave wave = f.captures.wav_wave;
   const int count = FadeOutSquareWave(&wave, WAV_STEP, g_samples, static_cast<int>(std::size(g_samples)));
   WriteWavSamples(f, wave, count);
 }
@@ -206,19 +206,19 @@ void FadeOutWav(FrontendState& f) {
 // The frame as colour numbers and the palette they are shown in. A frame
 // like the last is not handed over: a still picture costs the window nothing.
 void Publish(FrontendState& f) {
-  const uint64_t last = f.frames_published;
+  const uint64_t last = f.window.frames_published;
   const uint64_t next = last + 1;
-  uint8_t(*pixels)[320] = f.frame_pixels[next % 2];
-  uint8_t(*palette)[3] = f.frame_palette[next % 2];
+  uint8_t(*pixels)[320] = f.window.frame_pixels[next % 2];
+  uint8_t(*palette)[3] = f.window.frame_palette[next % 2];
   ScanOut(pixels);
   ShownPaletteRgb(palette);
-  if (last != 0 && std::memcmp(pixels, f.frame_pixels[last % 2], sizeof f.frame_pixels[0]) == 0 &&
-      std::memcmp(palette, f.frame_palette[last % 2], sizeof f.frame_palette[0]) == 0) {
+  if (last != 0 && std::memcmp(pixels, f.window.frame_pixels[last % 2], sizeof f.window.frame_pixels[0]) == 0 &&
+      std::memcmp(palette, f.window.frame_palette[last % 2], sizeof f.window.frame_palette[0]) == 0) {
     return;
   }
-  __atomic_store_n(&f.frames_published, next, __ATOMIC_RELEASE);
-  __atomic_add_fetch(&f.frame_signal, 1, __ATOMIC_RELEASE);
-  syscall(SYS_futex, &f.frame_signal, FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
+  __atomic_store_n(&f.window.frames_published, next, __ATOMIC_RELEASE);
+  __atomic_add_fetch(&f.window.frame_signal, 1, __ATOMIC_RELEASE);
+  syscall(SYS_futex, &f.window.frame_signal, FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
 }
 
 int64_t MonotonicNs() {
@@ -228,11 +228,11 @@ int64_t MonotonicNs() {
 }
 
 void SetPace(FrontendState& f, uint64_t time, int64_t wall_ns) {
-  __atomic_store_n(&f.pace_seq, f.pace_seq + 1, __ATOMIC_RELAXED);
+  __atomic_store_n(&f.pacing.seq, f.pacing.seq + 1, __ATOMIC_RELAXED);
   __atomic_thread_fence(__ATOMIC_RELEASE);
-  __atomic_store_n(&f.pace_time, time, __ATOMIC_RELAXED);
-  __atomic_store_n(&f.pace_wall_ns, wall_ns, __ATOMIC_RELAXED);
-  __atomic_store_n(&f.pace_seq, f.pace_seq + 1, __ATOMIC_RELEASE);
+  __atomic_store_n(&f.pacing.time, time, __ATOMIC_RELAXED);
+  __atomic_store_n(&f.pacing.wall_ns, wall_ns, __ATOMIC_RELAXED);
+  __atomic_store_n(&f.pacing.seq, f.pacing.seq + 1, __ATOMIC_RELEASE);
 }
 
 // Sleeps while virtual time is ahead of the wall clock. After a stall (a
@@ -241,11 +241,11 @@ void SetPace(FrontendState& f, uint64_t time, int64_t wall_ns) {
 void Pace(FrontendState& f) {
   const uint64_t now = Now();
   const int64_t wall = MonotonicNs();
-  if (f.pace_wall_ns == 0 || now < f.pace_time) {
+  if (f.pacing.wall_ns == 0 || now < f.pacing.time) {
     SetPace(f, now, wall);
     return;
   }
-  const int64_t due = f.pace_wall_ns + static_cast<int64_t>(static_cast<double>(now - f.pace_time) *
+  const int64_t due = f.pacing.wall_ns + static_cast<int64_t>(static_cast<double>(now - f.pacing.time) *
                                                             NS_PER_SUBCLOCK);
   if (wall - due > MAX_BEHIND_NS || due - wall > MAX_AHEAD_NS) {
     SetPace(f, now, wall);
@@ -263,12 +263,12 @@ void FrontendOnDisplayEnd() {
   Machine& m = TheMachine();
   FrontendState& f = m.frontend;
   const uint64_t frame = m.clock.frame;
-  bool shoot = f.shot_every_frame;
-  for (; f.shot_next < f.shot_count && f.shot_frames[f.shot_next] <= frame; f.shot_next++) {
-    if (f.shot_frames[f.shot_next] == frame) shoot = true;
+  bool shoot = f.captures.shot_every_frame;
+  for (; f.captures.shot_next < f.captures.shot_count && f.captures.shot_frames[f.captures.shot_next] <= frame; f.captures.shot_next++) {
+    if (f.captures.shot_frames[f.captures.shot_next] == frame) shoot = true;
   }
-  if (shoot && f.shots_dir[0]) WriteShot(f, frame);
-  if (f.digest_fd >= 0) WriteDigest(f, frame);
+  if (shoot && f.captures.shots_dir[0]) WriteShot(f, frame);
+  if (f.captures.digest_fd >= 0) WriteDigest(f, frame);
   RenderWav(f, m.clock.now);
   if (m.config.frontend == FrontendKind::Window) Publish(f);
   if (m.config.paced) Pace(f);
@@ -277,9 +277,9 @@ void FrontendOnDisplayEnd() {
 uint64_t FrontendNextEvent() {
   const Machine& m = TheMachine();
   const FrontendState& f = m.frontend;
-  uint64_t next = f.script_next < f.script_count ? f.script[f.script_next].time : NEVER;
+  uint64_t next = f.script.next < f.script.count ? f.script.events[f.script.next].time : NEVER;
   if (!f.stopped && f.until < next) next = f.until;
-  if (m.config.frontend == FrontendKind::Window && f.next_input_poll < next) next = f.next_input_poll;
+  if (m.config.frontend == FrontendKind::Window && f.window.next_input_poll < next) next = f.window.next_input_poll;
   return next;
 }
 
@@ -287,12 +287,12 @@ void FrontendService() {
   Machine& m = TheMachine();
   FrontendState& f = m.frontend;
   const uint64_t now = m.clock.now;
-  while (f.script_next < f.script_count && f.script[f.script_next].time <= now) {
-    Apply(f.script[f.script_next++]);
+  while (f.script.next < f.script.count && f.script.events[f.script.next].time <= now) {
+    Apply(f.script.events[f.script.next++]);
   }
-  if (m.config.frontend == FrontendKind::Window && f.next_input_poll <= now) {
+  if (m.config.frontend == FrontendKind::Window && f.window.next_input_poll <= now) {
     TakeInput(f);
-    f.next_input_poll = now + INPUT_POLL;
+    f.window.next_input_poll = now + INPUT_POLL;
   }
   if (!f.stopped && f.until <= now) {
     f.until_passed = true;
@@ -302,8 +302,8 @@ void FrontendService() {
 
 void TraceLine(const char* text) {
   FrontendState& f = TheMachine().frontend;
-  const int fd = f.trace_fd;
-  if (fd < 0 || f.trace_error != 0) return;
+  const int fd = f.captures.trace_fd;
+  if (fd < 0 || f.captures.trace_error != 0) return;
   char line[512];
   const size_t length = std::strlen(text);
   bool written;
@@ -315,53 +315,53 @@ void TraceLine(const char* text) {
   } else {
     written = WriteAll(fd, text, length) && WriteAll(fd, "\n", 1);
   }
-  if (!written) Failed(&f.trace_error);
+  if (!written) Failed(&f.captures.trace_error);
 }
 
 void FrontendFinish() {
   FrontendState& f = TheMachine().frontend;
   RenderWav(f, Now());
   FadeOutWav(f);
-  if (f.wav_fd >= 0) {
+  if (f.captures.wav_fd >= 0) {
     // The file ends with the samples counted (a failed write, or a program
     // killed while it wrote, may have left more), and the header says how
     // many (or the failure is reported).
     uint8_t header[WAV_HEADER_BYTES];
-    WavHeader(WAV_RATE, f.wav_samples, header);
-    const off_t whole = WAV_HEADER_BYTES + 2 * static_cast<off_t>(f.wav_samples);
+    WavHeader(WAV_RATE, f.captures.wav_samples, header);
+    const off_t whole = WAV_HEADER_BYTES + 2 * static_cast<off_t>(f.captures.wav_samples);
     struct stat st;
-    if (fstat(f.wav_fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > whole &&
-        ftruncate(f.wav_fd, whole) != 0) {
-      Failed(&f.wav_error);
+    if (fstat(f.captures.wav_fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > whole &&
+        ftruncate(f.captures.wav_fd, whole) != 0) {
+      Failed(&f.captures.wav_error);
     }
-    if (pwrite(f.wav_fd, header, sizeof header, 0) != static_cast<ssize_t>(sizeof header)) {
-      Failed(&f.wav_error);
+    if (pwrite(f.captures.wav_fd, header, sizeof header, 0) != static_cast<ssize_t>(sizeof header)) {
+      Failed(&f.captures.wav_error);
     }
-    close(f.wav_fd);
-    f.wav_fd = -1;
+    close(f.captures.wav_fd);
+    f.captures.wav_fd = -1;
   }
-  if (f.shot_at_exit && f.shots_dir[0]) WriteShot(f, TheMachine().clock.frame);
-  if (f.trace_fd >= 0) close(f.trace_fd);
-  f.trace_fd = -1;
-  if (f.digest_fd >= 0) close(f.digest_fd);
-  f.digest_fd = -1;
+  if (f.captures.shot_at_exit && f.captures.shots_dir[0]) WriteShot(f, TheMachine().clock.frame);
+  if (f.captures.trace_fd >= 0) close(f.captures.trace_fd);
+  f.captures.trace_fd = -1;
+  if (f.captures.digest_fd >= 0) close(f.captures.digest_fd);
+  f.captures.digest_fd = -1;
 }
 
 void FrontendAfterProgram() {
   FrontendState& f = TheMachine().frontend;
-  const uint64_t writing = __atomic_load_n(&f.shot_writing, __ATOMIC_SEQ_CST);
+  const uint64_t writing = __atomic_load_n(&f.captures.shot_writing, __ATOMIC_SEQ_CST);
   if (writing != 0) WriteShot(f, writing - 1);
 }
 
 bool PacedNow(uint64_t* time) {
   const FrontendState& f = TheMachine().frontend;
   for (;;) {
-    const uint32_t seq = __atomic_load_n(&f.pace_seq, __ATOMIC_ACQUIRE);
+    const uint32_t seq = __atomic_load_n(&f.pacing.seq, __ATOMIC_ACQUIRE);
     if (seq & 1) continue;
-    const uint64_t pace_time = __atomic_load_n(&f.pace_time, __ATOMIC_RELAXED);
-    const int64_t pace_wall = __atomic_load_n(&f.pace_wall_ns, __ATOMIC_RELAXED);
+    const uint64_t pace_time = __atomic_load_n(&f.pacing.time, __ATOMIC_RELAXED);
+    const int64_t pace_wall = __atomic_load_n(&f.pacing.wall_ns, __ATOMIC_RELAXED);
     __atomic_thread_fence(__ATOMIC_ACQUIRE);
-    if (__atomic_load_n(&f.pace_seq, __ATOMIC_RELAXED) != seq) continue;
+    if (__atomic_load_n(&f.pacing.seq, __ATOMIC_RELAXED) != seq) continue;
     if (pace_wall == 0) return false;
     const double since = static_cast<double>(MonotonicNs() - pace_wall) / NS_PER_SUBCLOCK;
     *time = since > 0 ? pace_time + static_cast<uint64_t>(since) : pace_time;
@@ -371,10 +371,10 @@ bool PacedNow(uint64_t* time) {
 
 bool PushInput(const ScriptEvent& event) {
   FrontendState& f = TheMachine().frontend;
-  const uint32_t head = f.input_head;
-  if (head - __atomic_load_n(&f.input_tail, __ATOMIC_ACQUIRE) >= INPUT_RING) return false;
-  f.input[head % INPUT_RING].event = event;
-  __atomic_store_n(&f.input_head, head + 1, __ATOMIC_RELEASE);
+  const uint32_t head = f.window.input_head;
+  if (head - __atomic_load_n(&f.window.input_tail, __ATOMIC_ACQUIRE) >= INPUT_RING) return false;
+  f.window.input[head % INPUT_RING].event = event;
+  __atomic_store_n(&f.window.input_head, head + 1, __ATOMIC_RELEASE);
   return true;
 }
 

@@ -242,8 +242,8 @@ std::vector<int16_t> SamplesOf(const std::vector<uint8_t>& bytes) {
 TEST_F(FrontendTest, WavCaptureHoldsTheToneWithAFinishedHeader) {
   WavFile wav;
   ASSERT_GE(wav.fd, 0);
-  f.wav_fd = wav.fd;
-  f.wav_wave = StartSquareWave(TheMachine().speaker);
+  f.captures.wav_fd = wav.fd;
+  f.captures.wav_wave = StartSquareWave(TheMachine().speaker);
   SpeakerState& s = TheMachine().speaker;
   s.log[s.log_count++] = {SECOND / 2, 1193};  // 1000 Hz for half a second
   s.log[s.log_count++] = {SECOND, 0};
@@ -252,7 +252,7 @@ TEST_F(FrontendTest, WavCaptureHoldsTheToneWithAFinishedHeader) {
   FrontendOnDisplayEnd();
   TheMachine().clock.now = 3 * SECOND / 2;
   FrontendFinish();
-  EXPECT_EQ(f.wav_fd, -1);
+  EXPECT_EQ(f.captures.wav_fd, -1);
 
   const std::vector<uint8_t> bytes = wav.Bytes();
   const uint32_t samples = WAV_RATE * 3 / 2;
@@ -271,8 +271,8 @@ TEST_F(FrontendTest, WavCaptureHoldsTheToneWithAFinishedHeader) {
 TEST_F(FrontendTest, WavOfARunEndedInATonesMiddleEndsWithTheFade) {
   WavFile wav;
   ASSERT_GE(wav.fd, 0);
-  f.wav_fd = wav.fd;
-  f.wav_wave = StartSquareWave(TheMachine().speaker);
+  f.captures.wav_fd = wav.fd;
+  f.captures.wav_wave = StartSquareWave(TheMachine().speaker);
   SpeakerState& s = TheMachine().speaker;
   s.log[s.log_count++] = {0, 2712};  // 440 Hz, still sounding at the end
   TheMachine().clock.now = SECOND / 2;
@@ -293,10 +293,10 @@ TEST_F(FrontendTest, WavOfARunEndedInATonesMiddleEndsWithTheFade) {
 
   // A run that ends in silence gains nothing.
   WavFile quiet;
-  f.wav_fd = quiet.fd;
-  f.wav_samples = 0;
+  f.captures.wav_fd = quiet.fd;
+  f.captures.wav_samples = 0;
   s.log[s.log_count++] = {SECOND / 2, 0};
-  f.wav_wave = StartSquareWave(s);
+  f.captures.wav_wave = StartSquareWave(s);
   TheMachine().clock.now = SECOND;
   FrontendFinish();
   EXPECT_EQ(quiet.Bytes().size(), WAV_HEADER_BYTES + 2 * (WAV_RATE / 2) * 2u);
@@ -306,7 +306,7 @@ TEST_F(FrontendTest, FrameDigestsMarkEachFrameWhosePictureChanged) {
   char path[] = "/tmp/frontend_test_XXXXXX";
   const int fd = mkstemp(path);
   ASSERT_GE(fd, 0);
-  f.digest_fd = fd;
+  f.captures.digest_fd = fd;
   EgaSetMode(0x0D);
   EgaState& e = TheMachine().ega;
   // What happens before the display end of each frame.
@@ -325,7 +325,7 @@ TEST_F(FrontendTest, FrameDigestsMarkEachFrameWhosePictureChanged) {
     FrontendOnDisplayEnd();
   }
   FrontendFinish();
-  EXPECT_EQ(f.digest_fd, -1);
+  EXPECT_EQ(f.captures.digest_fd, -1);
 
   std::ifstream in(path);
   std::vector<uint64_t> listed;
@@ -367,8 +367,8 @@ TEST_F(FrontendTest, AProgramKilledWhileItWritesLeavesTheWavAndTheShotWhole) {
   uint8_t header[WAV_HEADER_BYTES];
   WavHeader(WAV_RATE, 0, header);
   ASSERT_EQ(write(fd, header, sizeof header), static_cast<ssize_t>(sizeof header));
-  f.wav_fd = fd;
-  f.wav_wave = StartSquareWave(TheMachine().speaker);
+  f.captures.wav_fd = fd;
+  f.captures.wav_wave = StartSquareWave(TheMachine().speaker);
   SpeakerState& s = TheMachine().speaker;
   s.log[s.log_count++] = {SECOND / 4, 1193};  // 1000 Hz from 0.25 to 0.75 seconds
   s.log[s.log_count++] = {3 * SECOND / 4, 0};
@@ -400,8 +400,8 @@ TEST_F(FrontendTest, AProgramKilledWhileItWritesLeavesTheWavAndTheShotWhole) {
   // A shot cut short is taken again by the one left, under its frame's name.
   const testkit::TempDir shots;
   const std::string& dir = shots.path();
-  std::snprintf(f.shots_dir, sizeof f.shots_dir, "%s", dir.c_str());
-  f.shot_every_frame = true;
+  std::snprintf(f.captures.shots_dir, sizeof f.captures.shots_dir, "%s", dir.c_str());
+  f.captures.shot_every_frame = true;
   EgaSetMode(0x0D);
   for (int i = 0; i < 8000; i++) TheMachine().ega.plane[i % 4][i] = static_cast<uint8_t>(i * 37);
   KilledWhileWriting(64, [] {
@@ -416,7 +416,7 @@ TEST_F(FrontendTest, AProgramKilledWhileItWritesLeavesTheWavAndTheShotWhole) {
   EXPECT_EQ(names, (std::vector<std::string>{"frame-000003.png"}));
   testkit::Image image;
   EXPECT_TRUE(testkit::ReadPng(dir + "/frame-000003.png", &image)) << "cut short";
-  EXPECT_EQ(f.shots_error, 0);
+  EXPECT_EQ(f.captures.shots_error, 0);
 }
 
 }  // namespace

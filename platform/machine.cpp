@@ -40,10 +40,10 @@ void PowerOn(Machine& m, const Config& config) {
   m.pit.channel[0].running = true;
   m.bios.shift_flags = 0x20;
   m.dos.current_drive = config.start_drive;
-  m.frontend.wav_fd = -1;
-  m.frontend.trace_fd = -1;
-  m.frontend.digest_fd = -1;
-  m.frontend.trace_line_at = -1;
+  m.frontend.captures.wav_fd = -1;
+  m.frontend.captures.trace_fd = -1;
+  m.frontend.captures.digest_fd = -1;
+  m.frontend.captures.trace_line_at = -1;
   m.frontend.until = NEVER;
 }
 

@@ -50,19 +50,19 @@ void TraceName(const char* file, char* out) {
 
 // A program's record by the exec depth of its starter (null past the last).
 TracedProgram* Traced(uint32_t depth) {
-  return depth < MAX_TRACED_DEPTH ? &TheMachine().frontend.traced[depth] : nullptr;
+  return depth < MAX_TRACED_DEPTH ? &TheMachine().frontend.captures.traced[depth] : nullptr;
 }
 
 // What a start or end line says of its program, once it is in the file.
 void LineWritten(uint32_t depth, bool ends) {
   FrontendState& f = TheMachine().frontend;
   if (TracedProgram* p = Traced(depth)) p->started = !ends;
-  if (!ends && f.trace_held_depth == depth) f.trace_held[0] = '\0';
+  if (!ends && f.captures.trace_held_depth == depth) f.captures.trace_held[0] = '\0';
 }
 
 int64_t TraceSize() {
   struct stat st;
-  const int fd = TheMachine().frontend.trace_fd;
+  const int fd = TheMachine().frontend.captures.trace_fd;
   return fd >= 0 && fstat(fd, &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
 }
 
@@ -71,21 +71,21 @@ int64_t TraceSize() {
 // the one that finishes for it can tell from the file whether the line is there.
 void WriteLifeLine(const char* text, uint32_t depth, bool ends) {
   FrontendState& f = TheMachine().frontend;
-  f.trace_line_depth = depth;
-  f.trace_line_ends = ends;
-  __atomic_store_n(&f.trace_line_at, TraceSize(), __ATOMIC_SEQ_CST);
+  f.captures.trace_line_depth = depth;
+  f.captures.trace_line_ends = ends;
+  __atomic_store_n(&f.captures.trace_line_at, TraceSize(), __ATOMIC_SEQ_CST);
   TraceLine(text);
   LineWritten(depth, ends);
-  __atomic_store_n(&f.trace_line_at, int64_t{-1}, __ATOMIC_SEQ_CST);
+  __atomic_store_n(&f.captures.trace_line_at, int64_t{-1}, __ATOMIC_SEQ_CST);
 }
 
 // For a program killed while it wrote a start or end line.
 void SettleLifeLine() {
   FrontendState& f = TheMachine().frontend;
-  const int64_t at = __atomic_load_n(&f.trace_line_at, __ATOMIC_SEQ_CST);
+  const int64_t at = __atomic_load_n(&f.captures.trace_line_at, __ATOMIC_SEQ_CST);
   if (at < 0) return;
-  if (TraceSize() > at) LineWritten(f.trace_line_depth, f.trace_line_ends);
-  f.trace_line_at = -1;
+  if (TraceSize() > at) LineWritten(f.captures.trace_line_depth, f.captures.trace_line_ends);
+  f.captures.trace_line_at = -1;
 }
 
 // The start line is held until the program runs: the started program
@@ -93,15 +93,15 @@ void SettleLifeLine() {
 // program's own lines come after it.
 void HoldTraceStart(const char* name) {
   FrontendState& f = TheMachine().frontend;
-  std::snprintf(f.trace_held, sizeof f.trace_held, "%llu start %s",
+  std::snprintf(f.captures.trace_held, sizeof f.captures.trace_held, "%llu start %s",
                 static_cast<unsigned long long>(TheMachine().clock.frame), name);
-  f.trace_held_depth = TheMachine().dos.exec_depth;
+  f.captures.trace_held_depth = TheMachine().dos.exec_depth;
 }
 
 void WriteHeldTraceStart() {
   FrontendState& f = TheMachine().frontend;
-  if (f.trace_held[0] == '\0') return;
-  WriteLifeLine(f.trace_held, f.trace_held_depth, false);
+  if (f.captures.trace_held[0] == '\0') return;
+  WriteLifeLine(f.captures.trace_held, f.captures.trace_held_depth, false);
 }
 
 // After the child ended: a child that ended before it wrote its line
@@ -109,8 +109,8 @@ void WriteHeldTraceStart() {
 // held for a grandchild that died with it is dropped.
 void SettleTraceStart(bool started) {
   FrontendState& f = TheMachine().frontend;
-  if (started && f.trace_held_depth == TheMachine().dos.exec_depth) WriteHeldTraceStart();
-  f.trace_held[0] = '\0';
+  if (started && f.captures.trace_held_depth == TheMachine().dos.exec_depth) WriteHeldTraceStart();
+  f.captures.trace_held[0] = '\0';
 }
 
 void TraceEnd(const char* name, uint16_t code, uint32_t depth) {
@@ -159,7 +159,7 @@ void FinishBelow(uint32_t depth) {
     p.pid = 0;
     p.started = false;
   }
-  if (TheMachine().frontend.trace_held_depth > depth) TheMachine().frontend.trace_held[0] = '\0';
+  if (TheMachine().frontend.captures.trace_held_depth > depth) TheMachine().frontend.captures.trace_held[0] = '\0';
   FrontendAfterProgram();
 }
 

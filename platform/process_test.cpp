@@ -59,10 +59,10 @@ class ProcessTest : public ::testing::Test {
     std::snprintf(config.drive_path[0], PATH_BYTES, "%s", (root_ / "a").c_str());
     std::snprintf(config.drive_path[1], PATH_BYTES, "%s", (root_ / "b").c_str());
     scope_ = std::make_unique<MachineScope>(config);
-    TheMachine().frontend.trace_fd = open((root_ / "trace.txt").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    TheMachine().frontend.captures.trace_fd = open((root_ / "trace.txt").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
   }
   ~ProcessTest() override {
-    close(TheMachine().frontend.trace_fd);
+    close(TheMachine().frontend.captures.trace_fd);
     scope_.reset();
   }
 
@@ -190,8 +190,8 @@ TEST_F(ProcessTest, AChildKilledWhileItTakesAShotLeavesEveryShotWhole) {
   const fs::path shots = root_ / "shots";
   fs::create_directory(shots);
   FrontendState& f = TheMachine().frontend;
-  std::snprintf(f.shots_dir, sizeof f.shots_dir, "%s", shots.c_str());
-  f.shot_every_frame = true;
+  std::snprintf(f.captures.shots_dir, sizeof f.captures.shots_dir, "%s", shots.c_str());
+  f.captures.shot_every_frame = true;
   int code = -1;
   std::thread parent([&] { code = LaunchProgram("parent"); });
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -208,7 +208,7 @@ TEST_F(ProcessTest, AChildKilledWhileItTakesAShotLeavesEveryShotWhole) {
   EXPECT_EQ(code, PARENT_EXIT_CODE);
   EXPECT_EQ(Result(CHILD_CODE_HIGH), 1);
   EXPECT_EQ(Result(CHILD_CODE_LOW), SIGXFSZ);
-  EXPECT_EQ(f.shots_error, 0);
+  EXPECT_EQ(f.captures.shots_error, 0);
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(shots)) names.insert(entry.path().filename());
   ASSERT_FALSE(names.empty());

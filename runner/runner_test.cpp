@@ -125,8 +125,8 @@ class RunnerTest : public ::testing::Test {
     pc::FrontendState& f = pc::TheMachine().frontend;
     std::stable_sort(events_.begin(), events_.end(),
                      [](const pc::ScriptEvent& x, const pc::ScriptEvent& y) { return x.time < y.time; });
-    std::copy(events_.begin(), events_.end(), f.script);
-    f.script_count = static_cast<uint32_t>(events_.size());
+    std::copy(events_.begin(), events_.end(), f.script.events);
+    f.script.count = static_cast<uint32_t>(events_.size());
     f.until = pc::SecondsToSub(m.until_seconds);
     for (auto& plane : pc::TheMachine().ega.plane) std::fill_n(plane + HANDOFF_OFFSET, HANDOFF_SIZE, preset_);
   }

@@ -24,13 +24,13 @@ void ScheduleKey(uint64_t when, uint8_t code, bool down) {
   e.time = when;
   e.action = down ? pc::ScriptAction::KeyDown : pc::ScriptAction::KeyUp;
   e.code = code;
-  uint32_t at = f.script_count;
-  while (at > f.script_next && f.script[at - 1].time > when) {
-    f.script[at] = f.script[at - 1];
+  uint32_t at = f.script.count;
+  while (at > f.script.next && f.script.events[at - 1].time > when) {
+    f.script.events[at] = f.script.events[at - 1];
     at--;
   }
-  f.script[at] = e;
-  f.script_count++;
+  f.script.events[at] = e;
+  f.script.count++;
   pc::ScheduleAt(when);
 }
 

@@ -42,7 +42,7 @@ class FrameWatcher {
 
  private:
   void Watch() {
-    uint32_t* signal = &TheMachine().frontend.frame_signal;
+    uint32_t* signal = &TheMachine().frontend.window.frame_signal;
     uint32_t seen = __atomic_load_n(signal, __ATOMIC_ACQUIRE);
     while (!quit_) {
       const timespec timeout{0, 50'000'000};  // to look at quit_ and finished_
@@ -360,13 +360,13 @@ void Window::ReleaseAllKeys() {
 bool Window::TakeFrame() {
   const FrontendState& f = TheMachine().frontend;
   for (int tries = 0; tries < 3; tries++) {
-    const uint64_t n = __atomic_load_n(&f.frames_published, __ATOMIC_ACQUIRE);
+    const uint64_t n = __atomic_load_n(&f.window.frames_published, __ATOMIC_ACQUIRE);
     if (n == shown_ || n == 0) return false;
-    std::memcpy(pixels_, f.frame_pixels[n % 2], sizeof pixels_);
-    std::memcpy(palette_, f.frame_palette[n % 2], sizeof palette_);
+    std::memcpy(pixels_, f.window.frame_pixels[n % 2], sizeof pixels_);
+    std::memcpy(palette_, f.window.frame_palette[n % 2], sizeof palette_);
     // The program writes the other buffer, unless it published again
     // meanwhile: then the copy may be torn, and the newer one is taken.
-    if (__atomic_load_n(&f.frames_published, __ATOMIC_ACQUIRE) == n) {
+    if (__atomic_load_n(&f.window.frames_published, __ATOMIC_ACQUIRE) == n) {
       shown_ = n;
       return true;
     }

@@ -39,15 +39,15 @@ void Press(const char* key, bool down) {
   std::snprintf(when, sizeof when, "%llu.%06llu", static_cast<unsigned long long>(us / 1000000),
                 static_cast<unsigned long long>(us % 1000000));
   pc::FrontendState& f = pc::TheMachine().frontend;
-  if (f.script_next == f.script_count) f.script_next = f.script_count = 0;
+  if (f.script.next == f.script.count) f.script.next = f.script.count = 0;
   pc::ScriptEvent e{};
-  if (!pc::ParseWhen(when, pc::FramePeriod(), &e.time) || f.script_count == pc::MAX_SCRIPT_EVENTS ||
-      (f.script_count > 0 && f.script[f.script_count - 1].time > e.time)) {
+  if (!pc::ParseWhen(when, pc::FramePeriod(), &e.time) || f.script.count == pc::MAX_SCRIPT_EVENTS ||
+      (f.script.count > 0 && f.script.events[f.script.count - 1].time > e.time)) {
     pc::DosTerminate(NOT_RECORDED);
   }
   e.action = down ? pc::ScriptAction::KeyDown : pc::ScriptAction::KeyUp;
   pc::KeyByName(key, &e.code, &e.grey);
-  f.script[f.script_count++] = e;
+  f.script.events[f.script.count++] = e;
   pc::ScheduleAt(e.time);
   std::fprintf(g_out, "%s %s %s\n", when, down ? "down" : "up", key);
 }

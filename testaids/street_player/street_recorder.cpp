@@ -56,12 +56,12 @@ uint8_t g_race_result = 1;
 void Press(uint64_t frame, const char* key, bool down) {
   pc::FrontendState& f = pc::TheMachine().frontend;
   const uint64_t time = frame * pc::FramePeriod();
-  if (f.script_next == f.script_count) f.script_next = f.script_count = 0;
-  if (f.script_count == pc::MAX_SCRIPT_EVENTS ||
-      (f.script_count > 0 && f.script[f.script_count - 1].time > time)) {
+  if (f.script.next == f.script.count) f.script.next = f.script.count = 0;
+  if (f.script.count == pc::MAX_SCRIPT_EVENTS ||
+      (f.script.count > 0 && f.script.events[f.script.count - 1].time > time)) {
     pc::DosTerminate(NOT_FINISHED);
   }
-  pc::ScriptEvent& e = f.script[f.script_count++];
+  pc::ScriptEvent& e = f.script.events[f.script.count++];
   e = pc::ScriptEvent{};
   e.time = time;
   e.action = down ? pc::ScriptAction::KeyDown : pc::ScriptAction::KeyUp;
