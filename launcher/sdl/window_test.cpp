@@ -268,12 +268,27 @@ TEST(WindowTest, KeysHeldWhenTheFocusGoesAreReleased) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     AddProgram(dir, TESTPROG_HELD, "held");
-    const Outcome run = UnderX("SDL_AUDIODRIVER=dummy " + Play("--program held --drive A=" + dir.path()) +
-                               " & p=$!; w=$(WIN); xdotool windowfocus --sync $w; sleep 1; xdotool keydown a; "
-                               "sleep 0.5; " + c.meanwhile + "sleep 0.5; xdotool key Escape; ENDED $p; r=$?; "
-                               "xdotool keyup a; exit $r");
+    // Keys go in once the program runs: it takes its first key then (a
+    // key taken before it set its handler would never be in its table).
+    const Outcome run = UnderX("SDL_AUDIODRIVER=dummy " +
+                               Play("--program held --drive A=" + dir.path() + " --trace " + dir / "trace.txt") +
+                               " & p=$!; w=$(WIN); xdotool windowfocus --sync $w; for i in $(seq 600); do grep -q "
+                               "'start held' " + Quote(dir / "trace.txt") + " && break; sleep 0.1; done; sleep 0.5; "
+                               "xdotool keydown a; sleep 0.5; " + c.meanwhile + "sleep 0.5; xdotool key Escape; "
+                               "ENDED $p; r=$?; xdotool keyup a; exit $r");
     EXPECT_EQ(run.code, c.code) << run.output;
   }
+}
+
+// Shell helpers that follow the program's own clock by its shots (one a
+// frame, in `shot_dir`): LAST is the newest shot, NOW its frame, and AT N
+// waits until the program is at frame N. A loaded machine runs the
+// program late; steps taken at its frames, not at the wall clock's, still
+// come when it is ready for them.
+std::string FrameHelpers(const std::string& shot_dir) {
+  return "LAST() { ls " + shot_dir + " 2>/dev/null | tail -1; }; "
+         "NOW() { n=$(LAST | tr -dc 0-9 | sed 's/^0*//'); echo ${n:-0}; }; "
+         "AT() { for i in $(seq 2400); do [ $(NOW) -ge $1 ] && return; sleep 0.05; done; }; ";
 }
 
 // The hand-off block of the opener run headless with a stick at rest and
@@ -302,15 +317,21 @@ TEST(WindowTest, GamepadChoosesTheJoystickAndCentresItInTheOpener) {
   ASSERT_EQ(mkfifo(pad.c_str(), 0600), 0);
   // Key 2 chooses the joystick; the pad is held half left while its fire
   // button ends the centring, and a second press skips the presentation.
-  const std::string send = "exec 3>" + Quote(pad) + "; echo plug >&3; sleep 0.5; echo 'axis 0 -16384' >&3; ";
+  // The window takes the pad's lines in order: the stick is half left
+  // before anything else happens.
+  const std::string send = "exec 3>" + Quote(pad) + "; echo plug >&3; echo 'axis 0 -16384' >&3; ";
   const Outcome run = UnderX(
       "SDL_AUDIODRIVER=dummy PLAY_TEST_PAD=" + Quote(pad) + " " +
-      Play("--program opener --drive A=" DISK1_DIR " --trace " + dir / "trace.txt") + " & p=$!; " + send +
-      // The stick stays put while it is measured; the button, held for a
-      // while, ends the centring even when the opener comes to it late.
-      "w=$(WIN); xdotool windowfocus --sync $w; sleep 1.5; xdotool key 2; sleep 1; echo 'button 0 1' >&3; "
-      "sleep 1.5; echo 'button 0 0' >&3; sleep 1; echo 'button 0 1' >&3; sleep 0.3; echo 'button 0 0' >&3; "
-      "ENDED $p");
+      Play("--program opener --drive A=" DISK1_DIR " --trace " + dir / "trace.txt" + " --shot-every-frame --shots " +
+           dir / "shots") +
+      " & p=$!; " + send + FrameHelpers(Quote(dir / "shots")) +
+      // At the headless run's times or later (key 2 at 1 s, the button at
+      // 1.2 s and 3 s): the stick stays put while it is measured; the
+      // button, held for a while, ends the centring even when the opener
+      // comes to it late.
+      "w=$(WIN); xdotool windowfocus --sync $w; AT 90; xdotool key 2; AT $(($(NOW) + 60)); "
+      "echo 'button 0 1' >&3; AT $(($(NOW) + 90)); echo 'button 0 0' >&3; AT $(($(NOW) + 60)); "
+      "echo 'button 0 1' >&3; AT $(($(NOW) + 18)); echo 'button 0 0' >&3; ENDED $p");
   EXPECT_EQ(run.code, 0) << run.output;
   const std::string trace = ReadText(dir / "trace.txt");
   const size_t at = trace.find(" end opener code=0 handoff=");
@@ -355,18 +376,17 @@ TEST(WindowTest, GamepadSteersTheStreetLevelAndWorksAgainAfterBeingPluggedBackIn
       "SDL_AUDIODRIVER=dummy PLAY_TEST_PAD=" + Quote(pad) + " " +
       Play("--program streets --drive A=" DISK1_DIR " --handoff " + block + " --shot-every-frame --shots " +
            dir / "shots" + " --trace " + dir / "trace.txt") +
-      " & p=$!; exec 3>" + Quote(pad) + "; echo plug >&3; w=$(WIN); xdotool windowfocus --sync $w; "
-      // The program's last frame (its newest shot), and whether the rider's
-      // face is in rows $1 to $1 + 7 there. The steps follow the picture, not
-      // the wall clock or fixed frames: the street moves on at its own pace,
-      // a lane change waits for room beside the traffic, and a loaded
-      // machine passes the steps late.
-      "LAST() { ls " + shot_dir + " 2>/dev/null | tail -1; }; "
-      "NOW() { n=$(LAST | tr -dc 0-9 | sed 's/^0*//'); echo ${n:-0}; }; "
+      " & p=$!; exec 3>" + Quote(pad) + "; echo plug >&3; w=$(WIN); xdotool windowfocus --sync $w; " +
+      FrameHelpers(shot_dir) +
+      // Whether the rider's face is in rows $1 to $1 + 7 of the newest
+      // shot. The steps follow the picture, not the wall clock or fixed
+      // frames: the street moves on at its own pace, a lane change waits
+      // for room beside the traffic, and a loaded machine passes the steps
+      // late.
       "FACE() { f=$(LAST); [ -n \"$f\" ] && convert " + shot_dir + "/$f -crop 30x8+120+$1 txt:- 2>/dev/null | "
       "grep -qi ff5555; }; "
-      "UNTIL() { for i in $(seq 300); do FACE $1 && return; sleep 0.05; done; }; "
-      "AFTER() { t=$(($(NOW) + $1)); for i in $(seq 300); do [ $(NOW) -ge $t ] && return; sleep 0.05; done; }; "
+      "UNTIL() { for i in $(seq 1200); do FACE $1 && return; sleep 0.05; done; }; "
+      "AFTER() { AT $(($(NOW) + $1)); }; "
       // The face is in rows 140 to 147 in the near lane and 122 to 129 in the
       // far one; it reaches them before a lane change ends.
       "UNTIL 140; echo 'axis 1 -32768' >&3; UNTIL 122; echo 'axis 1 0' >&3; "
