@@ -73,8 +73,8 @@ constexpr size_t LONGEST_DRIVE_PATH = PATH_BYTES - 1 - 1 - 12;
 
 void SetDrivePath(char (&dest)[PATH_BYTES], const std::string& path, const char* what) {
   if (path.size() > LONGEST_DRIVE_PATH) {
-    Fail(std::string(what) + ": path too long (" + std::to_string(path.size()) + " characters, at most " +
-         std::to_string(LONGEST_DRIVE_PATH) + "): " + Shown(path));
+    Fail(std::string(what) + ": path too long (" + std::to_string(path.size()) +
+         " characters, at most " + std::to_string(LONGEST_DRIVE_PATH) + "): " + Shown(path));
   }
   SetPath(dest, path, what);
 }
@@ -222,7 +222,8 @@ bool ReportCaptures(const PlayOptions& o, const FrontendState& f) {
   bool all = true;
   for (const auto& c : captures) {
     if (c.error == 0) continue;
-    std::fprintf(stderr, "play: cannot write %s %s: %s\n", c.what, Shown(c.path).c_str(), std::strerror(c.error));
+    std::fprintf(stderr, "play: cannot write %s %s: %s\n", c.what, Shown(c.path).c_str(),
+                 std::strerror(c.error));
     all = false;
   }
   return all;

@@ -134,8 +134,10 @@ bool Set(const std::string& name, const std::string& value, PlayOptions* o, std:
     // Always NAME.exe on drive A: a drive, a directory or another
     // extension would start some other program than the one named.
     if (value.find_first_of(":/\\.") != std::string::npos) {
-      *why = "program must be a NAME without drive, directory or extension (it starts NAME.exe on drive A), not '" +
-             Shown(value) + "'";
+      *why =
+          "program must be a NAME without drive, directory or extension (it starts NAME.exe on "
+          "drive A), not '" +
+          Shown(value) + "'";
       return false;
     }
     o->program = value;
@@ -198,13 +200,16 @@ bool CapturesApart(const PlayOptions& o, std::string* error) {
   const struct {
     const char* option;
     const std::string& path;
-  } captures[] = {{"--shots", o.shots}, {"--wav", o.wav}, {"--trace", o.trace}, {"--frame-digests", o.frame_digests}};
+  } captures[] = {{"--shots", o.shots},
+                  {"--wav", o.wav},
+                  {"--trace", o.trace},
+                  {"--frame-digests", o.frame_digests}};
   for (size_t i = 0; i < std::size(captures); i++) {
     for (size_t j = i + 1; j < std::size(captures); j++) {
       if (captures[i].path.empty() || captures[j].path.empty()) continue;
       if (!OneFile(captures[i].path, captures[j].path)) continue;
-      *error = std::string(captures[i].option) + " and " + captures[j].option + " name one file, '" +
-               Shown(captures[j].path) + "': give each its own";
+      *error = std::string(captures[i].option) + " and " + captures[j].option +
+               " name one file, '" + Shown(captures[j].path) + "': give each its own";
       return false;
     }
   }
@@ -286,7 +291,8 @@ const char* PlayUsage() {
          "  --frame-digests FILE   a line per frame whose picture changed: the frame, its digest\n"
          "  --handoff HEX          36 hex digits written to the hand-off block first\n"
          "  --until T              stop after T of virtual time (exit code 124)\n"
-         "  --scale N              window size in multiples of 320 x 240 (PLAY_SCALE, default 3)\n"
+         "  --scale N              window size in multiples of 320 x 240, at most the screen\n"
+         "                         (PLAY_SCALE, default 3)\n"
          "  --fullscreen           start in fullscreen; Alt+Enter toggles (PLAY_FULLSCREEN)\n"
          "  --integer-scale        whole-number pixel sizes only (PLAY_INTEGER_SCALE)\n"
          "  --speed F              machine speed as a multiple of the period machine (PLAY_SPEED)\n"

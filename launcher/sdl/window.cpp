@@ -194,7 +194,7 @@ class Window {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* frame_ = nullptr;      // the picture at the size it is shown
   int frame_w_ = 0, frame_h_ = 0;
-  int window_w_ = 0, window_h_ = 0;   // its size when not fullscreen
+  int window_w_ = 0, window_h_ = 0;  // its size when not fullscreen
   Uint32 format_ = SDL_PIXELFORMAT_ARGB8888;
   PictureScaler scaler_;
   SpeakerAudio audio_;
@@ -259,13 +259,14 @@ bool Window::Open(std::string* error) {
   window_w_ = 320 * settings_.scale;
   window_h_ = 240 * settings_.scale;
   SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && (window_w_ > usable.w || window_h_ > usable.h)) {
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 &&
+      (window_w_ > usable.w || window_h_ > usable.h)) {
     const int unit = std::max(80, std::min(usable.w / 4, usable.h / 3));
     window_w_ = 4 * unit;
     window_h_ = 3 * unit;
   }
-  window_ = SDL_CreateWindow("townride", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_w_, window_h_,
-                             flags);
+  window_ = SDL_CreateWindow("townride", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_w_,
+                             window_h_, flags);
   if (!window_) {
     *error = std::string("cannot open a window: ") + SDL_GetError();
     return false;

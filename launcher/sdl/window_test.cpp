@@ -45,23 +45,26 @@ std::string Play(const std::string& args) {
 // exit, $P is what runs play and $XPID is the server's process.
 Outcome UnderX(const std::string& script, const char* screen = "1024x768") {
   const std::string helpers =
-      "WIN() { for i in $(seq 600); do w=$(xdotool search --name '^townride$' 2>/dev/null | head -1); "
+      "WIN() { for i in $(seq 600); do "
+      "w=$(xdotool search --name '^townride$' 2>/dev/null | head -1); "
       "[ -n \"$w\" ] && { echo $w; return; }; sleep 0.1; done; }; "
       "ENDED() { for i in $(seq 1200); do kill -0 $1 2>/dev/null || break; sleep 0.1; done; "
       "kill $1 2>/dev/null; wait $1; }; ";
   TempDir x;
-  const std::string number = Quote(x / "display");
-  return RunShell("(Xvfb -displayfd 3 -nolisten tcp -screen 0 " + Quote(std::string(screen) + "x24") + " 3>" +
-                  number + " 2>" + Quote(x / "log") + " & XPID=$!; "
-                  "for i in $(seq 600); do [ -s " + number + " ] && break; kill -0 $XPID || break; sleep 0.1; done; "
-                  "[ -s " + number + " ] || { echo 'Xvfb did not start:'; cat " + Quote(x / "log") + "; exit 99; }; "
-                  "export DISPLAY=:$(cat " + number + ") XPID; sh -c " + Quote(helpers + script) +
-                  "; r=$?; kill $XPID 2>/dev/null; wait $XPID; exit $r)");
+  const std::string number = Quote(x / "display"), log = Quote(x / "log");
+  const std::string server = "Xvfb -displayfd 3 -nolisten tcp -screen 0 " +
+                             Quote(std::string(screen) + "x24") + " 3>" + number + " 2>" + log +
+                             " & XPID=$!; ";
+  const std::string ready = "for i in $(seq 600); do [ -s " + number +
+                            " ] && break; kill -0 $XPID || break; sleep 0.1; done; [ -s " + number +
+                            " ] || { echo 'Xvfb did not start:'; cat " + log + "; exit 99; }; ";
+  return RunShell("(" + server + ready + "export DISPLAY=:$(cat " + number + ") XPID; sh -c " +
+                  Quote(helpers + script) + "; r=$?; kill $XPID 2>/dev/null; wait $XPID; exit $r)");
 }
 
-#define NEEDS_X()                                                             \
-  if (!HasCommand("Xvfb") || !HasCommand("import")) {                         \
-    GTEST_SKIP() << "needs Xvfb (xvfb) and import (imagemagick)";             \
+#define NEEDS_X()                                                 \
+  if (!HasCommand("Xvfb") || !HasCommand("import")) {             \
+    GTEST_SKIP() << "needs Xvfb (xvfb) and import (imagemagick)"; \
   }
 #define NEEDS_X_AND_XDOTOOL()                                                 \
   NEEDS_X();                                                                  \
@@ -195,7 +198,8 @@ TEST(WindowTest, NoSoundCardGivesOneLineAndThePictureStillPlays) {
 
 // Starts the street level (keyboard, 60 Hz) with every capture.
 std::string StreetLevel(const TempDir& dir) {
-  return Play("--program streets --drive A=" DISK1_DIR " --handoff 00000000000000000000000000000000AD4D --trace " +
+  return Play("--program streets --drive A=" DISK1_DIR
+              " --handoff 00000000000000000000000000000000AD4D --trace " +
               dir / "trace.txt" + " --wav " + dir / "out.wav" + " --shots " + dir / "shots");
 }
 
@@ -211,7 +215,8 @@ TEST(WindowTest, EveryEndFromOutsideMidLevelFinishesTheCapturesAndSaysWhatHappen
       {"close", Quote(XWINDOW_EXE) + " close townride", 0, ""},
       {"destroy", Quote(XWINDOW_EXE) + " destroy townride", 0, ""},
       // The window's client killed (xdotool windowkill), the X server gone.
-      {"client killed", "xdotool windowkill $w", 2, "play: the connection to the display was lost\n"},
+      {"client killed", "xdotool windowkill $w", 2,
+       "play: the connection to the display was lost\n"},
       {"server gone", "kill $XPID", 2, "play: the connection to the display was lost\n"},
   };
   for (const Case& c : cases) {
@@ -220,11 +225,15 @@ TEST(WindowTest, EveryEndFromOutsideMidLevelFinishesTheCapturesAndSaysWhatHappen
     // Without a sound card nothing else wakes the window. The end comes
     // three seconds into the level, when the WAV holds that much
     // (44 + 3 x 88200 bytes).
-    const Outcome run = UnderX("SDL_AUDIODRIVER=alsa ALSA_CARD=9 " + StreetLevel(dir) + " & p=$!; w=$(WIN); " +
-                               "for i in $(seq 1200); do [ $(stat -c %s " + Quote(dir / "out.wav") +
-                               " 2>/dev/null || echo 0) -ge 264644 ] && break; sleep 0.1; done; "
-                               "t=$(date +%s%N); " + c.command + "; ENDED $p; r=$?; "
-                               "echo $((($(date +%s%N) - t) / 1000000)) > " + Quote(dir / "ms") + "; exit $r");
+    const Outcome run =
+        UnderX("SDL_AUDIODRIVER=alsa ALSA_CARD=9 " + StreetLevel(dir) + " & p=$!; w=$(WIN); " +
+               "for i in $(seq 1200); do [ $(stat -c %s " + Quote(dir / "out.wav") +
+               " 2>/dev/null || echo 0) -ge 264644 ] && break; sleep 0.1; done; "
+               "t=$(date +%s%N); " +
+               c.command +
+               "; ENDED $p; r=$?; "
+               "echo $((($(date +%s%N) - t) / 1000000)) > " +
+               Quote(dir / "ms") + "; exit $r");
     EXPECT_EQ(run.code, c.code) << run.output;
     const size_t first_line = run.output.find('\n');
     ASSERT_EQ(run.output.rfind("play: no sound: ", 0), 0u) << run.output;
@@ -243,7 +252,8 @@ TEST(WindowTest, EveryEndFromOutsideMidLevelFinishesTheCapturesAndSaysWhatHappen
     EXPECT_GT((wav.size() - 44) / 2 / 44100.0, 3.0);  // it ran into the level
     // The shot at exit is of the frame the level ended in.
     char shot[32];
-    std::snprintf(shot, sizeof shot, "shots/frame-%06d.png", std::atoi(trace.c_str() + trace.rfind('\n', end) + 1));
+    std::snprintf(shot, sizeof shot, "shots/frame-%06d.png",
+                  std::atoi(trace.c_str() + trace.rfind('\n', end) + 1));
     Image image;
     EXPECT_TRUE(ReadPng(dir / shot, &image)) << shot << " in " << trace;
   }
@@ -270,12 +280,17 @@ TEST(WindowTest, KeysHeldWhenTheFocusGoesAreReleased) {
     AddProgram(dir, TESTPROG_HELD, "held");
     // Keys go in once the program runs: it takes its first key then (a
     // key taken before it set its handler would never be in its table).
-    const Outcome run = UnderX("SDL_AUDIODRIVER=dummy " +
-                               Play("--program held --drive A=" + dir.path() + " --trace " + dir / "trace.txt") +
-                               " & p=$!; w=$(WIN); xdotool windowfocus --sync $w; for i in $(seq 600); do grep -q "
-                               "'start held' " + Quote(dir / "trace.txt") + " && break; sleep 0.1; done; sleep 0.5; "
-                               "xdotool keydown a; sleep 0.5; " + c.meanwhile + "sleep 0.5; xdotool key Escape; "
-                               "ENDED $p; r=$?; xdotool keyup a; exit $r");
+    const Outcome run =
+        UnderX("SDL_AUDIODRIVER=dummy " +
+               Play("--program held --drive A=" + dir.path() + " --trace " + dir / "trace.txt") +
+               " & p=$!; w=$(WIN); xdotool windowfocus --sync $w; for i in $(seq 600); do grep -q "
+               "'start held' " +
+               Quote(dir / "trace.txt") +
+               " && break; sleep 0.1; done; sleep 0.5; "
+               "xdotool keydown a; sleep 0.5; " +
+               c.meanwhile +
+               "sleep 0.5; xdotool key Escape; "
+               "ENDED $p; r=$?; xdotool keyup a; exit $r");
     EXPECT_EQ(run.code, c.code) << run.output;
   }
 }
@@ -286,7 +301,8 @@ TEST(WindowTest, KeysHeldWhenTheFocusGoesAreReleased) {
 // program late; steps taken at its frames, not at the wall clock's, still
 // come when it is ready for them.
 std::string FrameHelpers(const std::string& shot_dir) {
-  return "LAST() { ls " + shot_dir + " 2>/dev/null | tail -1; }; "
+  return "LAST() { ls " + shot_dir +
+         " 2>/dev/null | tail -1; }; "
          "NOW() { n=$(LAST | tr -dc 0-9 | sed 's/^0*//'); echo ${n:-0}; }; "
          "AT() { for i in $(seq 2400); do [ $(NOW) -ge $1 ] && return; sleep 0.05; done; }; ";
 }
@@ -322,8 +338,8 @@ TEST(WindowTest, GamepadChoosesTheJoystickAndCentresItInTheOpener) {
   const std::string send = "exec 3>" + Quote(pad) + "; echo plug >&3; echo 'axis 0 -16384' >&3; ";
   const Outcome run = UnderX(
       "SDL_AUDIODRIVER=dummy PLAY_TEST_PAD=" + Quote(pad) + " " +
-      Play("--program opener --drive A=" DISK1_DIR " --trace " + dir / "trace.txt" + " --shot-every-frame --shots " +
-           dir / "shots") +
+      Play("--program opener --drive A=" DISK1_DIR " --trace " + dir / "trace.txt" +
+           " --shot-every-frame --shots " + dir / "shots") +
       " & p=$!; " + send + FrameHelpers(Quote(dir / "shots")) +
       // At the headless run's times or later (key 2 at 1 s, the button at
       // 1.2 s and 3 s): the stick stays put while it is measured; the
@@ -374,16 +390,17 @@ TEST(WindowTest, GamepadSteersTheStreetLevelAndWorksAgainAfterBeingPluggedBackIn
   const std::string shot_dir = Quote(dir / "shots");
   const Outcome run = UnderX(
       "SDL_AUDIODRIVER=dummy PLAY_TEST_PAD=" + Quote(pad) + " " +
-      Play("--program streets --drive A=" DISK1_DIR " --handoff " + block + " --shot-every-frame --shots " +
-           dir / "shots" + " --trace " + dir / "trace.txt") +
-      " & p=$!; exec 3>" + Quote(pad) + "; echo plug >&3; w=$(WIN); xdotool windowfocus --sync $w; " +
-      FrameHelpers(shot_dir) +
+      Play("--program streets --drive A=" DISK1_DIR " --handoff " + block +
+           " --shot-every-frame --shots " + dir / "shots" + " --trace " + dir / "trace.txt") +
+      " & p=$!; exec 3>" + Quote(pad) +
+      "; echo plug >&3; w=$(WIN); xdotool windowfocus --sync $w; " + FrameHelpers(shot_dir) +
       // Whether the rider's face is in rows $1 to $1 + 7 of the newest
       // shot. The steps follow the picture, not the wall clock or fixed
       // frames: the street moves on at its own pace, a lane change waits
       // for room beside the traffic, and a loaded machine passes the steps
       // late.
-      "FACE() { f=$(LAST); [ -n \"$f\" ] && convert " + shot_dir + "/$f -crop 30x8+120+$1 txt:- 2>/dev/null | "
+      "FACE() { f=$(LAST); [ -n \"$f\" ] && convert " + shot_dir +
+      "/$f -crop 30x8+120+$1 txt:- 2>/dev/null | "
       "grep -qi ff5555; }; "
       "UNTIL() { for i in $(seq 1200); do FACE $1 && return; sleep 0.05; done; }; "
       "AFTER() { AT $(($(NOW) + $1)); }; "
