@@ -207,7 +207,6 @@ Config MakeConfig(const PlayOptions& o) {
 }
 
 constexpr int CAPTURE_FAILED_EXIT_CODE = 2;
-constexpr int DISPLAY_LOST_EXIT_CODE = 2;
 
 // One line for each capture that could not be written; false when any.
 bool ReportCaptures(const PlayOptions& o, const FrontendState& f) {
@@ -283,13 +282,15 @@ int Play(const PlayOptions& o) {
     code = LaunchProgram(o.program.c_str());
   } else {
 #ifdef WITH_SDL
-    std::atomic<bool> finished{false};
+    constexpr int DISPLAY_LOST_EXIT_CODE = 2;
+    std::atomic<bool> started{false}, finished{false};
     std::thread launcher;
     WindowSettings settings{o.scale, o.fullscreen, o.integer_scale};
     std::string error;
     const bool opened = RunWindow(
         settings,
         [&] {
+          started = true;
           launcher = std::thread([&] {
             code = LaunchProgram(o.program.c_str());
             finished = true;
@@ -299,7 +300,7 @@ int Play(const PlayOptions& o) {
         [&] {
           // The display is gone and this thread cannot go back to it: the
           // run ends here, its captures finished as at a close.
-          while (!finished) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          while (started && !finished) std::this_thread::sleep_for(std::chrono::milliseconds(1));
           FrontendFinish();
           ReportCaptures(o, m.frontend);
           std::fprintf(stderr, "play: the connection to the display was lost\n");
