@@ -41,12 +41,14 @@ std::string Play(const std::string& args) {
 // Runs `script` (sh) under a virtual X server of the given size, its own:
 // the server picks a free display itself, so tests beside each other do
 // not race for one. In the script $WIN waits for the window and prints its
-// id, $ENDED waits for play ($1) to end (then ends it) and reports its
-// exit, $P is what runs play and $XPID is the server's process.
+// id once it is on the screen (before that it cannot take the focus, and
+// keys sent to it are lost), $ENDED waits for play ($1) to end (then ends
+// it) and reports its exit, $P is what runs play and $XPID is the
+// server's process.
 Outcome UnderX(const std::string& script, const char* screen = "1024x768") {
   const std::string helpers =
       "WIN() { for i in $(seq 600); do "
-      "w=$(xdotool search --name '^townride$' 2>/dev/null | head -1); "
+      "w=$(xdotool search --onlyvisible --name '^townride$' 2>/dev/null | head -1); "
       "[ -n \"$w\" ] && { echo $w; return; }; sleep 0.1; done; }; "
       "ENDED() { for i in $(seq 1200); do kill -0 $1 2>/dev/null || break; sleep 0.1; done; "
       "kill $1 2>/dev/null; wait $1; }; ";
@@ -297,14 +299,15 @@ TEST(WindowTest, KeysHeldWhenTheFocusGoesAreReleased) {
 
 // Shell helpers that follow the program's own clock by its shots (one a
 // frame, in `shot_dir`): LAST is the newest shot, NOW its frame, and AT N
-// waits until the program is at frame N. A loaded machine runs the
-// program late; steps taken at its frames, not at the wall clock's, still
-// come when it is ready for them.
+// waits until the program is at frame N (or play, $p, has ended). A
+// loaded machine runs the program late; steps taken at its frames, not at
+// the wall clock's, still come when it is ready for them.
 std::string FrameHelpers(const std::string& shot_dir) {
   return "LAST() { ls " + shot_dir +
          " 2>/dev/null | tail -1; }; "
          "NOW() { n=$(LAST | tr -dc 0-9 | sed 's/^0*//'); echo ${n:-0}; }; "
-         "AT() { for i in $(seq 2400); do [ $(NOW) -ge $1 ] && return; sleep 0.05; done; }; ";
+         "AT() { for i in $(seq 2400); do [ $(NOW) -ge $1 ] && return; kill -0 $p 2>/dev/null || "
+         "return; sleep 0.05; done; }; ";
 }
 
 // The hand-off block of the opener run headless with a stick at rest and
@@ -335,19 +338,23 @@ TEST(WindowTest, GamepadChoosesTheJoystickAndCentresItInTheOpener) {
   // button ends the centring, and a second press skips the presentation.
   // The window takes the pad's lines in order: the stick is half left
   // before anything else happens.
-  const std::string send = "exec 3>" + Quote(pad) + "; echo plug >&3; echo 'axis 0 -16384' >&3; ";
-  const Outcome run = UnderX(
-      "SDL_AUDIODRIVER=dummy PLAY_TEST_PAD=" + Quote(pad) + " " +
-      Play("--program opener --drive A=" DISK1_DIR " --trace " + dir / "trace.txt" +
-           " --shot-every-frame --shots " + dir / "shots") +
-      " & p=$!; " + send + FrameHelpers(Quote(dir / "shots")) +
-      // At the headless run's times or later (key 2 at 1 s, the button at
-      // 1.2 s and 3 s): the stick stays put while it is measured; the
-      // button, held for a while, ends the centring even when the opener
-      // comes to it late.
-      "w=$(WIN); xdotool windowfocus --sync $w; AT 90; xdotool key 2; AT $(($(NOW) + 60)); "
-      "echo 'button 0 1' >&3; AT $(($(NOW) + 90)); echo 'button 0 0' >&3; AT $(($(NOW) + 60)); "
-      "echo 'button 0 1' >&3; AT $(($(NOW) + 18)); echo 'button 0 0' >&3; ENDED $p");
+  // A press after play has ended finds no reader: not a reason to stop.
+  const std::string send =
+      "trap '' PIPE; exec 3>" + Quote(pad) + "; echo plug >&3; echo 'axis 0 -16384' >&3; ";
+  const Outcome run =
+      UnderX("SDL_AUDIODRIVER=dummy PLAY_TEST_PAD=" + Quote(pad) + " " +
+             Play("--program opener --drive A=" DISK1_DIR " --trace " + dir / "trace.txt" +
+                  " --shot-every-frame --shots " + dir / "shots") +
+             " & p=$!; " + send + FrameHelpers(Quote(dir / "shots")) +
+             // At the headless run's times or later (key 2 at 1 s, the button at
+             // 1.2 s and 3 s): the stick stays put while it is measured; the
+             // button, held for a while, ends the centring even when the opener
+             // comes to it late; a press skips the presentation, again until the
+             // opener ends, should the first come before it.
+             "w=$(WIN); xdotool windowfocus --sync $w; AT 90; xdotool key 2; AT $(($(NOW) + 60)); "
+             "echo 'button 0 1' >&3; AT $(($(NOW) + 90)); echo 'button 0 0' >&3; "
+             "for i in $(seq 100); do kill -0 $p 2>/dev/null || break; AT $(($(NOW) + 60)); "
+             "echo 'button 0 1' >&3; AT $(($(NOW) + 18)); echo 'button 0 0' >&3; done; ENDED $p");
   EXPECT_EQ(run.code, 0) << run.output;
   const std::string trace = ReadText(dir / "trace.txt");
   const size_t at = trace.find(" end opener code=0 handoff=");
