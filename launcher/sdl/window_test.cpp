@@ -94,7 +94,7 @@ Box Bounds(const Image& image, Test test) {
 }
 
 TEST(WindowTest, PictureKeepsFourByThreeAndTheSpeakerPlaysWithoutAGap) {
-  NEEDS_X();
+  NEEDS_X_AND_XDOTOOL();
   struct Case {
     const char* args;
     const char* screen;
@@ -121,8 +121,13 @@ TEST(WindowTest, PictureKeepsFourByThreeAndTheSpeakerPlaysWithoutAGap) {
     // driver stands in for a sound card and records what the window plays.
     const std::string play = "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + dir / "audio.raw" + " " +
                              Play("--program picture --drive A=" + dir.path() + " " + c.args);
-    const std::string shots = "i=0; while kill -0 $p 2>/dev/null; do sleep 0.25; i=$((i+1)); import -window root " +
-                              dir.path() + "/screen-$i.png; done";
+    // Shots from when the window is on the screen, one after another: on a
+    // loaded machine each takes a while, and the program's three seconds
+    // hold only a few. Uncompressed, they take less.
+    const std::string shots =
+        "w=$(WIN); i=0; while kill -0 $p 2>/dev/null; do i=$((i+1)); import -window root -quality "
+        "0 " +
+        dir.path() + "/screen-$i.png; sleep 0.1; done";
     const Outcome run = UnderX(play + " & p=$!; " + shots + "; wait $p", c.screen);
     EXPECT_EQ(run.code, 0) << run.output;
     Image screen;
