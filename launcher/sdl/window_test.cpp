@@ -54,7 +54,9 @@ Outcome UnderX(const std::string& script, const char* screen = "1024x768") {
       "kill $1 2>/dev/null; wait $1; }; ";
   TempDir x;
   const std::string number = Quote(x / "display"), log = Quote(x / "log");
-  const std::string server = "Xvfb -displayfd 3 -nolisten tcp -screen 0 " +
+  // No reset when the last client leaves ($WIN's searches): a client that
+  // connects meanwhile is turned away.
+  const std::string server = "Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 " +
                              Quote(std::string(screen) + "x24") + " 3>" + number + " 2>" + log +
                              " & XPID=$!; ";
   const std::string ready = "for i in $(seq 600); do [ -s " + number +
