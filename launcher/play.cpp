@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,7 @@
 
 #include "launcher/play_options.h"
 #include "launcher/script.h"
+#include "launcher/shown.h"
 #include "platform/cpu.h"
 #include "platform/machine.h"
 #include "platform/process.h"
@@ -63,7 +65,7 @@ std::string BuildDisk(const char* name) {
 }
 
 void SetPath(char (&dest)[PATH_BYTES], const std::string& path, const char* what) {
-  if (path.size() >= PATH_BYTES) Fail(std::string(what) + ": path too long: " + path);
+  if (path.size() >= PATH_BYTES) Fail(std::string(what) + ": path too long: " + Shown(path));
   std::memcpy(dest, path.c_str(), path.size() + 1);
 }
 
@@ -72,8 +74,8 @@ constexpr size_t LONGEST_DRIVE_PATH = PATH_BYTES - 1 - 1 - 12;
 
 void SetDrivePath(char (&dest)[PATH_BYTES], const std::string& path, const char* what) {
   if (path.size() > LONGEST_DRIVE_PATH) {
-    Fail(std::string(what) + ": path too long (" + std::to_string(path.size()) + " characters, at most " +
-         std::to_string(LONGEST_DRIVE_PATH) + "): " + path);
+    Fail(std::string(what) + ": path too long (" + std::to_string(path.size()) +
+         " characters, at most " + std::to_string(LONGEST_DRIVE_PATH) + "): " + Shown(path));
   }
   SetPath(dest, path, what);
 }
@@ -98,7 +100,7 @@ constexpr off_t MAX_SCRIPT_BYTES = off_t{MAX_SCRIPT_EVENTS} * 128;
 // pipe could be read without end.
 std::string ReadScript(const std::string& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) Fail("script " + path + ": cannot read it: " + std::strerror(errno));
+  if (fd < 0) Fail("script " + Shown(path) + ": cannot read it: " + std::strerror(errno));
   struct stat st;
   std::string text;
   const std::string too_large = "too large (at most " + std::to_string(MAX_SCRIPT_BYTES) + " bytes)";
@@ -117,7 +119,7 @@ std::string ReadScript(const std::string& path) {
       if (n < 0) {
         const std::string error = std::strerror(errno);
         close(fd);
-        Fail("script " + path + ": cannot read it: " + error);
+        Fail("script " + Shown(path) + ": cannot read it: " + error);
       }
       if (n == 0) break;
       got += static_cast<size_t>(n);
@@ -126,20 +128,20 @@ std::string ReadScript(const std::string& path) {
     if (got > static_cast<size_t>(MAX_SCRIPT_BYTES)) refused = too_large.c_str();
   }
   close(fd);
-  if (refused) Fail("script " + path + ": " + refused);
+  if (refused) Fail("script " + Shown(path) + ": " + refused);
   return text;
 }
 
 int OpenOutput(const std::string& path, int extra_flags, const char* what) {
   // Not close-on-exec: every program writes to it.
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | extra_flags, 0644);
-  if (fd < 0) Fail(std::string(what) + " " + path + ": " + std::strerror(errno));
+  if (fd < 0) Fail(std::string(what) + " " + Shown(path) + ": " + std::strerror(errno));
   return fd;
 }
 
 uint64_t When(const std::string& text) {
   uint64_t time = 0;
-  if (!ParseWhen(text, FramePeriod(), &time)) Fail("time out of range: " + text);
+  if (!ParseWhen(text, FramePeriod(), &time)) Fail("time out of range: " + Shown(text));
   return time;
 }
 
@@ -148,7 +150,7 @@ void SetScript(const PlayOptions& o, FrontendState& f) {
   std::vector<ScriptEvent> events;
   std::string error;
   if (!ParseScript(ReadScript(o.script), FramePeriod(), &events, &error)) {
-    Fail("script " + o.script + ": " + error);
+    Fail("script " + Shown(o.script) + ": " + error);
   }
   std::copy(events.begin(), events.end(), f.script.events);
   f.script.count = static_cast<uint32_t>(events.size());
@@ -159,7 +161,7 @@ void SetCaptures(const PlayOptions& o, Machine& m) {
   if (!o.shots.empty()) {
     std::error_code ignored;
     std::filesystem::create_directories(o.shots, ignored);
-    if (!IsDirectory(o.shots)) Fail("shots " + o.shots + ": cannot make the directory");
+    if (!IsDirectory(o.shots)) Fail("shots " + Shown(o.shots) + ": cannot make the directory");
     SetPath(f.captures.shots_dir, AbsolutePath(o.shots), "shots");
     std::vector<uint64_t> frames;
     for (const std::string& t : o.shot_at) frames.push_back(When(t) / FramePeriod());
@@ -176,7 +178,7 @@ void SetCaptures(const PlayOptions& o, Machine& m) {
     uint8_t header[WAV_HEADER_BYTES];
     WavHeader(WAV_RATE, 0, header);  // play fixes the sizes at the end
     if (write(f.captures.wav_fd, header, sizeof header) != static_cast<ssize_t>(sizeof header)) {
-      Fail("wav " + o.wav + ": " + std::strerror(errno));
+      Fail("wav " + Shown(o.wav) + ": " + std::strerror(errno));
     }
     f.captures.wav_wave = StartSquareWave(m.speaker);
   }
@@ -220,7 +222,8 @@ bool ReportCaptures(const PlayOptions& o, const FrontendState& f) {
   bool all = true;
   for (const auto& c : captures) {
     if (c.error == 0) continue;
-    std::fprintf(stderr, "play: cannot write %s %s: %s\n", c.what, c.path.c_str(), std::strerror(c.error));
+    std::fprintf(stderr, "play: cannot write %s %s: %s\n", c.what, Shown(c.path).c_str(),
+                 std::strerror(c.error));
     all = false;
   }
   return all;
@@ -241,6 +244,31 @@ void CatchEndingSignals() {
   }
 }
 
+// LaunchProgram gives a program killed by signal N as 128 + N, as a shell
+// does, which an exit code can be too; the child's end says which it was.
+// The first program is this process's only child that runs a program.
+volatile sig_atomic_t g_child_signal = 0;
+
+void OnChildEnd(int, siginfo_t* info, void*) {
+  if (info->si_code == CLD_KILLED || info->si_code == CLD_DUMPED) g_child_signal = info->si_status;
+}
+
+void WatchFirstProgram() {
+  struct sigaction action {};
+  action.sa_sigaction = OnChildEnd;
+  action.sa_flags = SA_SIGINFO | SA_NOCLDSTOP | SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGCHLD, &action, nullptr);
+}
+
+// A first program that crashed says so in a line of its own.
+void ReportProgramSignal(const std::string& file, int code) {
+  if (g_child_signal == 0 || code != 128 + g_child_signal) return;
+  const char* name = sigabbrev_np(g_child_signal);
+  std::fprintf(stderr, "play: program %s ended by signal %d (SIG%s: %s)\n", Shown(file).c_str(),
+               static_cast<int>(g_child_signal), name ? name : "?", strsignal(g_child_signal));
+}
+
 int Play(const PlayOptions& o) {
   const Config config = MakeConfig(o);
   if (CreateMachine(config) < 0) Fail(std::string("cannot make the machine: ") + std::strerror(errno));
@@ -249,30 +277,44 @@ int Play(const PlayOptions& o) {
   char host_path[PATH_BYTES];
   const std::string file = o.program.find('.') == std::string::npos ? o.program + ".exe" : o.program;
   if (!DosResolve(0, file.c_str(), host_path, sizeof host_path)) {
-    Fail("program " + file + ": not on drive A (" + config.drive_path[0] + ")");
+    Fail("program " + Shown(file) + ": not on drive A (" + Shown(config.drive_path[0]) + ")");
   }
   SetCaptures(o, m);
   SetHandOff(o, m);
   CatchEndingSignals();
+  WatchFirstProgram();
 
   int code = 0;
   if (o.headless) {
     code = LaunchProgram(o.program.c_str());
   } else {
 #ifdef WITH_SDL
-    std::atomic<bool> finished{false};
+    constexpr int DISPLAY_LOST_EXIT_CODE = 2;
+    std::atomic<bool> started{false}, finished{false};
     std::thread launcher;
     WindowSettings settings{o.scale, o.fullscreen, o.integer_scale};
     std::string error;
     const bool opened = RunWindow(
         settings,
         [&] {
+          started = true;
           launcher = std::thread([&] {
             code = LaunchProgram(o.program.c_str());
             finished = true;
           });
         },
-        [&] { return finished.load(); }, &error);
+        [&] { return finished.load(); },
+        [&] {
+          // The display is gone and this thread cannot go back to it: the
+          // run ends here, its captures finished as at a close.
+          while (started && !finished) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          FrontendFinish();
+          ReportCaptures(o, m.frontend);
+          std::fprintf(stderr, "play: the connection to the display was lost\n");
+          std::fflush(nullptr);
+          _exit(DISPLAY_LOST_EXIT_CODE);
+        },
+        &error);
     if (launcher.joinable()) launcher.join();
     if (!opened) Fail(error + " (or use --headless)");
 #else
@@ -281,7 +323,7 @@ int Play(const PlayOptions& o) {
   }
   FrontendFinish();
   const bool captured = ReportCaptures(o, m.frontend);
-  if (code < 0) Fail("program " + file + ": cannot be started");
+  if (code < 0) Fail("program " + Shown(file) + ": cannot be started");
   if (!captured) return CAPTURE_FAILED_EXIT_CODE;
   if (m.frontend.until_passed) return STOPPED_EXIT_CODE;
   if (g_signal != 0) {
@@ -290,6 +332,7 @@ int Play(const PlayOptions& o) {
     return 128 + g_signal;
   }
   if (m.frontend.stopped) return 0;  // the window was closed
+  ReportProgramSignal(file, code);
   return code;
 }
 

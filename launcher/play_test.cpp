@@ -35,10 +35,25 @@ std::string PlayPath() { return PLAY_EXE; }
 
 Outcome RunPlay(const std::string& args) { return RunShell(Quote(PlayPath()) + " " + args); }
 
+void AddProgramAt(const std::string& drive, const char* built, const std::string& name) {
+  const std::string to = drive + "/" + name + ".exe";
+  fs::copy_file(built, to);
+  fs::permissions(to, fs::perms::owner_all);
+}
+
 TEST(PlayTest, BadOptionsGiveOneLineAndANonzeroExit) {
   TempDir dir;
   dir.Write("bad.txt", "0 down esc\n1 jump\n");
+  dir.Write("kept.txt", "what was there\n");
   const std::string drive = "--headless --drive A=" + dir.path() + " ";
+  const std::string kept = dir / "kept.txt";
+  // Runs that would go on without the check.
+  AddProgram(dir, TESTPROG_PICTURE, "picture");
+  AddProgram(dir, TESTPROG_PICTURE, "lounge");
+  fs::create_directory(dir / "b");
+  AddProgramAt(dir / "b", TESTPROG_PICTURE, "lounge");
+  const std::string runs = drive + "--drive B=" + dir / "b" + " --until 0.1 ";
+  fs::create_symlink(kept, dir / "link.txt");
   struct Case {
     std::string args;
     const char* says;
@@ -60,22 +75,96 @@ TEST(PlayTest, BadOptionsGiveOneLineAndANonzeroExit) {
       {drive + "--scale 0", "scale must be"},
       {drive + "--speed fast", "speed must be"},
       {drive + "--program nothere", "nothere.exe: not on drive A"},
+      // The program is NAME.exe on drive A, nothing else.
+      {runs + "--program b:lounge", "program must be a NAME without drive, directory or extension"},
+      {runs + "--program lounge.exe",
+       "program must be a NAME without drive, directory or extension"},
+      {runs + "--program b/lounge", "program must be a NAME without drive, directory or extension"},
+      {runs + "--program 'b\\lounge'",
+       "program must be a NAME without drive, directory or extension"},
+      // Two captures in one file would garble each other, however named.
+      {runs + "--program picture --wav " + kept + " --trace " + kept,
+       "--wav and --trace name one file"},
+      {runs + "--program picture --trace " + dir / "new.txt" + " --frame-digests " +
+           dir / "./new.txt",
+       "--trace and --frame-digests name one file"},
+      {runs + "--program picture --trace " + kept + " --frame-digests " + dir / "link.txt",
+       "--trace and --frame-digests name one file"},
   };
   for (const Case& c : cases) {
     const Outcome run = RunPlay(c.args);
-    EXPECT_NE(run.code, 0) << c.args;
-    EXPECT_LT(run.code, 128) << c.args << " crashed: " << run.output;
+    EXPECT_EQ(run.code, 2) << c.args << " gave: " << run.output;
     EXPECT_EQ(run.output.rfind("play: ", 0), 0u) << c.args << " gave: " << run.output;
     EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << c.args << " gave: " << run.output;
     EXPECT_NE(run.output.find(c.says), std::string::npos) << c.args << " gave: " << run.output;
   }
 
-  // No display: no window (SDL would draw nowhere) and a pointer to --headless.
-  AddProgram(dir, TESTPROG_PICTURE, "picture");
-  const Outcome run = RunShell("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + Quote(PlayPath()) +
-                               " --program picture --drive A=" + dir.path());
+  // A refused run wrote nothing.
+  EXPECT_EQ(ReadText(kept), "what was there\n");
+  EXPECT_FALSE(fs::exists(dir / "new.txt"));
+
+  // No display: no window (SDL would draw nowhere) and a pointer to
+  // --headless, in one line even where the Wayland library has a word to
+  // say of its own (no XDG_RUNTIME_DIR).
+  const Outcome run =
+      RunShell("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR " +
+               Quote(PlayPath()) + " --program picture --drive A=" + dir.path());
   EXPECT_EQ(run.code, 2) << run.output;
-  EXPECT_NE(run.output.find("play: cannot open a window: no display (or use --headless)"), std::string::npos)
+  EXPECT_EQ(run.output, "play: cannot open a window: no display (or use --headless)\n");
+}
+
+TEST(PlayTest, ErrorLinesShowTheBadTextShortAndEscaped) {
+  TempDir dir;
+  dir.Write("long-key.txt", "0 down " + std::string(1000000, 'k') + "\n");
+  dir.Write("binary.txt", std::string("\x7f"
+                                      "ELF\x02\x01\x1b[2J\x00\x01 tap\n",
+                                      17));
+  const std::string drive = "--headless --drive A=" + dir.path() + " ";
+  const std::string long_value(100000, '7');
+  const struct {
+    std::string args, says;
+  } cases[] = {
+      {drive + "--script " + dir / "long-key.txt",
+       "line 1: unknown key '" + std::string(60, 'k') + "...'"},
+      {drive + "--script " + dir / "binary.txt",
+       "line 1: bad time '\\x7FELF\\x02\\x01\\x1B[2J\\x00\\x01'"},
+      {drive + "--refresh " + long_value,
+       "refresh must be 60 or 70, not '" + std::string(60, '7') + "...'"},
+      {drive + "--" + long_value, "unknown option '--" + std::string(58, '7') + "...'"},
+      {drive + "--program " + long_value, std::string(60, '7') + "...: not on drive A"},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = RunPlay(c.args);
+    EXPECT_EQ(run.code, 2) << run.output.substr(0, 300);
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output.substr(0, 300);
+    EXPECT_LT(run.output.size(), 300u);
+    EXPECT_EQ(run.output.find('\n'), run.output.size() - 1);
+    for (char ch : run.output.substr(0, run.output.size() - 1))
+      EXPECT_GE(static_cast<unsigned char>(ch), 0x20);
+  }
+}
+
+TEST(PlayTest, AFirstProgramThatCrashesGivesOneLineWithTheSignal) {
+  TempDir dir;
+  AddProgram(dir, TESTPROG_CRASH, "crash");
+  // It aborts: 128 + SIGABRT (6).
+  const Outcome run = RunPlay("--headless --program crash --drive A=" + dir.path() + " --trace " +
+                              dir / "trace.txt");
+  EXPECT_EQ(run.code, 134) << run.output;
+  EXPECT_EQ(run.output.rfind("play: program crash.exe ended by signal 6 (SIGABRT", 0), 0u)
+      << run.output;
+  EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << run.output;
+  // The trace gives 256 + the signal.
+  EXPECT_NE(ReadText(dir / "trace.txt").find(" end crash code=262 "), std::string::npos)
+      << ReadText(dir / "trace.txt");
+}
+
+TEST(PlayTest, HelpSaysWhatTheTraceHolds) {
+  const Outcome run = RunPlay("--help");
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.output.find("DOS calls"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("program starts and ends (a killed one: code=256+signal)"),
+            std::string::npos)
       << run.output;
 }
 
@@ -110,6 +199,41 @@ TEST(PlayTest, EnvironmentSetsTheWindowAndSpeedAndOptionsWin) {
   env["PLAY_SCALE"] = "huge";
   EXPECT_FALSE(ParsePlayOptions({}, lookup, &o, &error));
   EXPECT_EQ(error.rfind("PLAY_SCALE: ", 0), 0u) << error;
+
+  // A bad variable that the command line overrides stops nothing.
+  env = {{"PLAY_SCALE", "0"},
+         {"PLAY_FULLSCREEN", "maybe"},
+         {"PLAY_INTEGER_SCALE", "2"},
+         {"PLAY_SPEED", "fast"},
+         {"PLAY_REFRESH", "50"},
+         {"PLAY_DRIVE_A", dir / "nowhere"},
+         {"PLAY_DRIVE_B", dir / "nowhere"}};
+  ASSERT_TRUE(ParsePlayOptions(
+      {"--scale", "3", "--fullscreen", "--integer-scale", "--speed", "2", "--refresh", "70",
+       "--drive", "a=" + dir.path(), "--drive", "B=" + dir.path()},
+      lookup, &o, &error))
+      << error;
+  EXPECT_EQ(o.scale, 3);
+  EXPECT_EQ(o.speed, 2.0);
+  EXPECT_EQ(o.refresh, 70);
+  EXPECT_EQ(o.drive[0], dir.path());
+  EXPECT_EQ(o.drive[1], dir.path());
+  // Overriding one drive leaves the other's variable in force.
+  EXPECT_FALSE(ParsePlayOptions(
+      {"--drive", "A=" + dir.path()},
+      [&](const char* name) -> const char* {
+        return std::string(name) == "PLAY_DRIVE_B" ? env["PLAY_DRIVE_B"].c_str() : nullptr;
+      },
+      &o, &error));
+  EXPECT_EQ(error.rfind("PLAY_DRIVE_B: ", 0), 0u) << error;
+
+  // As a user runs it.
+  AddProgram(dir, TESTPROG_PICTURE, "picture");
+  const Outcome run = RunShell("PLAY_SCALE=0 " + Quote(PlayPath()) +
+                               " --headless --scale 3 --program picture "
+                               "--until 0.1 --drive A=" +
+                               dir.path());
+  EXPECT_EQ(run.code, 124) << run.output;
 }
 
 TEST(PlayTest, HandOffAndRepeatedShotsAreKept) {
@@ -242,12 +366,6 @@ TEST(PlayTest, HandOffIsInDisplayMemoryBeforeTheFirstProgram) {
   EXPECT_EQ(run.code, 42) << run.output;
   EXPECT_NE(ReadText(dir / "trace.txt").find("end child code=42 handoff=" + block), std::string::npos)
       << ReadText(dir / "trace.txt");
-}
-
-void AddProgramAt(const std::string& drive, const char* built, const std::string& name) {
-  const std::string to = drive + "/" + name + ".exe";
-  fs::copy_file(built, to);
-  fs::permissions(to, fs::perms::owner_all);
 }
 
 // A run that failed as a whole: exit 2 and one line that says why.

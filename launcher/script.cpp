@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "launcher/shown.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 
@@ -32,7 +33,7 @@ bool ParseLine(const std::vector<std::string>& words, uint64_t frame_period,
                std::vector<ScriptEvent>* out, std::string* why) {
   ScriptEvent e{};
   if (!ParseWhen(words[0], frame_period, &e.time)) {
-    *why = "bad time '" + words[0] + "'";
+    *why = "bad time '" + Shown(words[0]) + "'";
     return false;
   }
   if (words.size() < 2) {
@@ -48,7 +49,7 @@ bool ParseLine(const std::vector<std::string>& words, uint64_t frame_period,
   if (action == "down" || action == "up" || action == "tap") {
     if (args != 1) return wrong_args("down|up|tap KEY");
     if (!KeyByName(Lower(words[2]).c_str(), &e.code, &e.grey)) {
-      *why = "unknown key '" + words[2] + "'";
+      *why = "unknown key '" + Shown(words[2]) + "'";
       return false;
     }
     e.action = action == "up" ? ScriptAction::KeyUp : ScriptAction::KeyDown;
@@ -94,7 +95,7 @@ bool ParseLine(const std::vector<std::string>& words, uint64_t frame_period,
     out->push_back(e);
     return true;
   }
-  *why = "unknown action '" + action + "'";
+  *why = "unknown action '" + Shown(action) + "'";
   return false;
 }
 

@@ -11,6 +11,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -83,8 +84,23 @@ int OnXError(Display* display, XErrorEvent* error) {
   return g_next_x_handler ? g_next_x_handler(display, error) : 0;
 }
 
+// The connection to the X server lost (the server gone, or this client
+// killed by another): Xlib lets no thread that meets it go on, and its
+// default ends the process at once, before the captures are finished.
+// SDL keeps connections of its own, and any thread may be the one that
+// meets it: the first ends the run; any other waits for that end.
+std::function<void()> g_display_lost;
+std::atomic_flag g_display_lost_taken = ATOMIC_FLAG_INIT;
+
+int OnXConnectionLost(Display*) {
+  TheMachine().frontend.stopped = true;
+  if (!g_display_lost_taken.test_and_set() && g_display_lost) g_display_lost();
+  for (;;) pause();
+}
+
 void CatchLostWindow() {
   if (!g_next_x_handler) g_next_x_handler = XSetErrorHandler(OnXError);
+  XSetIOErrorHandler(OnXConnectionLost);
 }
 
 // An EWMH window manager says so on the root window.
@@ -116,6 +132,7 @@ void PlaceWindow(SDL_Window* window, const SDL_Rect& r) {
 }
 #else
 constexpr bool g_window_gone = false;
+std::function<void()> g_display_lost;
 void CatchLostWindow() {}
 bool HasWindowManager(SDL_Window*) { return true; }
 void PlaceWindow(SDL_Window*, const SDL_Rect&) {}
@@ -177,6 +194,7 @@ class Window {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* frame_ = nullptr;      // the picture at the size it is shown
   int frame_w_ = 0, frame_h_ = 0;
+  int window_w_ = 0, window_h_ = 0;  // its size when not fullscreen
   Uint32 format_ = SDL_PIXELFORMAT_ARGB8888;
   PictureScaler scaler_;
   SpeakerAudio audio_;
@@ -203,7 +221,16 @@ Window::~Window() {
 
 bool Window::Open(std::string* error) {
   CatchLostWindow();
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+  int video = 0;
+  if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+    // Wayland's library prints its own line when it finds no display
+    // (no XDG_RUNTIME_DIR); ours says all of it.
+    QuietErrors quiet;
+    video = SDL_Init(SDL_INIT_VIDEO);
+  } else {
+    video = SDL_Init(SDL_INIT_VIDEO);
+  }
+  if (video != 0) {
     *error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
@@ -227,8 +254,19 @@ bool Window::Open(std::string* error) {
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK);
   test_pad_.Start();
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  window_ = SDL_CreateWindow("townride", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             320 * settings_.scale, 240 * settings_.scale, flags);
+  // No larger than the screen's usable part: a window partly off the
+  // screen cannot be seen whole nor moved back.
+  window_w_ = 320 * settings_.scale;
+  window_h_ = 240 * settings_.scale;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 &&
+      (window_w_ > usable.w || window_h_ > usable.h)) {
+    const int unit = std::max(80, std::min(usable.w / 4, usable.h / 3));
+    window_w_ = 4 * unit;
+    window_h_ = 3 * unit;
+  }
+  window_ = SDL_CreateWindow("townride", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_w_,
+                             window_h_, flags);
   if (!window_) {
     *error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
@@ -259,6 +297,12 @@ bool Window::Open(std::string* error) {
 }
 
 void Window::Step() {
+  // Once closed the window waits only for the programs to end; SDL's
+  // wake-ups go through the window, which may be gone.
+  if (closed_) {
+    SDL_Delay(2);
+    return;
+  }
   SDL_Event e;
   if (SDL_WaitEvent(&e)) {
     Handle(e);
@@ -303,7 +347,7 @@ void Window::SetFullscreen(bool on) {
   } else {
     SDL_Rect desktop{};
     if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &desktop) != 0) return;
-    const int w = 320 * settings_.scale, h = 240 * settings_.scale;
+    const int w = window_w_, h = window_h_;
     SDL_SetWindowBordered(window_, SDL_TRUE);
     PlaceWindow(window_, {desktop.x + (desktop.w - w) / 2, desktop.y + (desktop.h - h) / 2, w, h});
   }
@@ -317,7 +361,7 @@ void Window::Close() {
   closed_ = true;
   ReleaseAllKeys();
   audio_.Close();
-  SDL_HideWindow(window_);
+  if (!g_window_gone) SDL_HideWindow(window_);
 }
 
 void Window::Key(const SDL_KeyboardEvent& k) {
@@ -408,7 +452,9 @@ void Window::Present() {
 }  // namespace
 
 bool RunWindow(const WindowSettings& settings, const std::function<void()>& start,
-               const std::function<bool()>& finished, std::string* error) {
+               const std::function<bool()>& finished, const std::function<void()>& display_lost,
+               std::string* error) {
+  g_display_lost = display_lost;
   Window window(settings);
   if (!window.Open(error)) return false;
   const Uint32 wake_event = SDL_RegisterEvents(1);

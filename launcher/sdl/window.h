@@ -17,9 +17,13 @@ struct WindowSettings {
 
 // Opens the window, calls `start()` and runs the window until
 // `finished()` says the first program has ended. Closing the window stops
-// the machine (every program ends). false with `error` when no window can
-// be opened (then `start` is not called).
+// the machine (every program ends). When the connection to the display is
+// lost the machine is stopped too, and `display_lost()` is called on the
+// thread that met it, which it must not return to: it ends the process.
+// false with `error` when no window can be opened (then `start` is not
+// called).
 bool RunWindow(const WindowSettings& settings, const std::function<void()>& start,
-               const std::function<bool()>& finished, std::string* error);
+               const std::function<bool()>& finished, const std::function<void()>& display_lost,
+               std::string* error);
 
 }  // namespace pc

@@ -1,9 +1,11 @@
 // The window under a virtual X server, as a player meets it: the
-// picture's shape (windowed, whole multiples, fullscreen) and the speaker, a machine without sound, held keys when the focus goes, a close
-// or an outside destroy mid-level, and a gamepad (a virtual one, driven
-// from the test) in the opener and in the street level. Skipped without
-// xvfb-run and import; those that press keys or find the window also
-// without xdotool.
+// picture's shape (windowed, whole multiples, fullscreen, larger than the
+// screen) and the speaker, a machine without sound, held keys when the
+// focus goes, the ends of a level from outside (a close, a destroy, the
+// display's connection lost), and a gamepad (a virtual one, driven from
+// the test) in the opener and in the street level. Skipped without Xvfb
+// and import; those that press keys or find the window also without
+// xdotool.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/wait.h>
@@ -36,22 +38,37 @@ std::string Play(const std::string& args) {
   return "ASAN_OPTIONS=detect_leaks=0 " + Quote(PLAY_EXE) + " " + args;
 }
 
-// Runs `script` (sh) under a virtual X server of the given size. In it
-// $WIN waits for the window and prints its id, and $P is what runs play.
+// Runs `script` (sh) under a virtual X server of the given size, its own:
+// the server picks a free display itself, so tests beside each other do
+// not race for one. In the script $WIN waits for the window and prints its
+// id once it is on the screen (before that it cannot take the focus, and
+// keys sent to it are lost), $ENDED waits for play ($1) to end (then ends
+// it) and reports its exit, $P is what runs play and $XPID is the
+// server's process.
 Outcome UnderX(const std::string& script, const char* screen = "1024x768") {
   const std::string helpers =
-      "WIN() { for i in $(seq 100); do w=$(xdotool search --name '^townride$' 2>/dev/null | head -1); "
+      "WIN() { for i in $(seq 600); do "
+      "w=$(xdotool search --onlyvisible --name '^townride$' 2>/dev/null | head -1); "
       "[ -n \"$w\" ] && { echo $w; return; }; sleep 0.1; done; }; "
-      // Waits at most 30 s for play ($1) to end (then ends it), and reports its exit.
-      "ENDED() { for i in $(seq 300); do kill -0 $1 2>/dev/null || break; sleep 0.1; done; "
+      "ENDED() { for i in $(seq 1200); do kill -0 $1 2>/dev/null || break; sleep 0.1; done; "
       "kill $1 2>/dev/null; wait $1; }; ";
-  return RunShell("xvfb-run -a -s " + Quote(std::string("-screen 0 ") + screen + "x24") + " sh -c " +
-                  Quote(helpers + script));
+  TempDir x;
+  const std::string number = Quote(x / "display"), log = Quote(x / "log");
+  // No reset when the last client leaves ($WIN's searches): a client that
+  // connects meanwhile is turned away.
+  const std::string server = "Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 " +
+                             Quote(std::string(screen) + "x24") + " 3>" + number + " 2>" + log +
+                             " & XPID=$!; ";
+  const std::string ready = "for i in $(seq 600); do [ -s " + number +
+                            " ] && break; kill -0 $XPID || break; sleep 0.1; done; [ -s " + number +
+                            " ] || { echo 'Xvfb did not start:'; cat " + log + "; exit 99; }; ";
+  return RunShell("(" + server + ready + "export DISPLAY=:$(cat " + number + ") XPID; sh -c " +
+                  Quote(helpers + script) + "; r=$?; kill $XPID 2>/dev/null; wait $XPID; exit $r)");
 }
 
-#define NEEDS_X()                                                             \
-  if (!HasCommand("xvfb-run") || !HasCommand("import")) {                     \
-    GTEST_SKIP() << "needs xvfb-run (xvfb) and import (imagemagick)";          \
+#define NEEDS_X()                                                 \
+  if (!HasCommand("Xvfb") || !HasCommand("import")) {             \
+    GTEST_SKIP() << "needs Xvfb (xvfb) and import (imagemagick)"; \
   }
 #define NEEDS_X_AND_XDOTOOL()                                                 \
   NEEDS_X();                                                                  \
@@ -79,19 +96,22 @@ Box Bounds(const Image& image, Test test) {
 }
 
 TEST(WindowTest, PictureKeepsFourByThreeAndTheSpeakerPlaysWithoutAGap) {
-  NEEDS_X();
+  NEEDS_X_AND_XDOTOOL();
   struct Case {
     const char* args;
+    const char* screen;
     int picture_w, picture_h;
   };
   const Case cases[] = {
-      {"--scale 2", 640, 480},
+      {"--scale 2", "2048x1536", 640, 480},
       // The default size with whole multiples: none near 4:3 fits 960 x 720.
-      {"--integer-scale", 960, 720},
+      {"--integer-scale", "2048x1536", 960, 720},
       // A large window keeps the renderer busy; the sound must not wait for it.
-      {"--scale 6", 1920, 1440},
+      {"--scale 6", "2048x1536", 1920, 1440},
       // No window manager here: the window itself takes the whole screen.
-      {"--fullscreen", 2048, 1536},
+      {"--fullscreen", "2048x1536", 2048, 1536},
+      // 1600 x 1200 does not fit: the largest 4:3 window that does.
+      {"--scale 5", "1280x1024", 1280, 960},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
@@ -103,9 +123,14 @@ TEST(WindowTest, PictureKeepsFourByThreeAndTheSpeakerPlaysWithoutAGap) {
     // driver stands in for a sound card and records what the window plays.
     const std::string play = "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + dir / "audio.raw" + " " +
                              Play("--program picture --drive A=" + dir.path() + " " + c.args);
-    const std::string shots = "i=0; while kill -0 $p 2>/dev/null; do sleep 0.25; i=$((i+1)); import -window root " +
-                              dir.path() + "/screen-$i.png; done";
-    const Outcome run = UnderX(play + " & p=$!; " + shots + "; wait $p", "2048x1536");
+    // Shots from when the window is on the screen, one after another: on a
+    // loaded machine each takes a while, and the program's three seconds
+    // hold only a few. Uncompressed, they take less.
+    const std::string shots =
+        "w=$(WIN); i=0; while kill -0 $p 2>/dev/null; do i=$((i+1)); import -window root -quality "
+        "0 " +
+        dir.path() + "/screen-$i.png; sleep 0.1; done";
+    const Outcome run = UnderX(play + " & p=$!; " + shots + "; wait $p", c.screen);
     EXPECT_EQ(run.code, 0) << run.output;
     Image screen;
     size_t best = 0;
@@ -182,26 +207,64 @@ TEST(WindowTest, NoSoundCardGivesOneLineAndThePictureStillPlays) {
 
 // Starts the street level (keyboard, 60 Hz) with every capture.
 std::string StreetLevel(const TempDir& dir) {
-  return Play("--program streets --drive A=" DISK1_DIR " --handoff 00000000000000000000000000000000AD4D --trace " +
-              dir / "trace.txt" + " --wav " + dir / "out.wav");
+  return Play("--program streets --drive A=" DISK1_DIR
+              " --handoff 00000000000000000000000000000000AD4D --trace " +
+              dir / "trace.txt" + " --wav " + dir / "out.wav" + " --shots " + dir / "shots");
 }
 
-TEST(WindowTest, CloseOrOutsideDestroyMidLevelEndsPlayWithItsCapturesFinished) {
+TEST(WindowTest, EveryEndFromOutsideMidLevelFinishesTheCapturesAndSaysWhatHappened) {
   NEEDS_X_AND_XDOTOOL();
-  for (const char* how : {"close", "destroy"}) {
-    SCOPED_TRACE(how);
+  struct Case {
+    const char* how;
+    std::string command;
+    int code;
+    const char* says;  // after the line about the missing sound card
+  };
+  const Case cases[] = {
+      {"close", Quote(XWINDOW_EXE) + " close townride", 0, ""},
+      {"destroy", Quote(XWINDOW_EXE) + " destroy townride", 0, ""},
+      // The window's client killed (xdotool windowkill), the X server gone.
+      {"client killed", "xdotool windowkill $w", 2,
+       "play: the connection to the display was lost\n"},
+      {"server gone", "kill $XPID", 2, "play: the connection to the display was lost\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
     TempDir dir;
-    const Outcome run = UnderX("SDL_AUDIODRIVER=dummy " + StreetLevel(dir) + " & p=$!; w=$(WIN); sleep 4; " +
-                               Quote(XWINDOW_EXE) + " " + how + " townride; ENDED $p");
-    EXPECT_EQ(run.code, 0) << run.output;
+    // Without a sound card nothing else wakes the window. The end comes
+    // three seconds into the level, when the WAV holds that much
+    // (44 + 3 x 88200 bytes).
+    const Outcome run =
+        UnderX("SDL_AUDIODRIVER=alsa ALSA_CARD=9 " + StreetLevel(dir) + " & p=$!; w=$(WIN); " +
+               "for i in $(seq 1200); do [ $(stat -c %s " + Quote(dir / "out.wav") +
+               " 2>/dev/null || echo 0) -ge 264644 ] && break; sleep 0.1; done; "
+               "t=$(date +%s%N); " +
+               c.command +
+               "; ENDED $p; r=$?; "
+               "echo $((($(date +%s%N) - t) / 1000000)) > " +
+               Quote(dir / "ms") + "; exit $r");
+    EXPECT_EQ(run.code, c.code) << run.output;
+    const size_t first_line = run.output.find('\n');
+    ASSERT_EQ(run.output.rfind("play: no sound: ", 0), 0u) << run.output;
+    EXPECT_EQ(run.output.substr(first_line + 1), c.says) << run.output;
+    // At once, not when some wait of the window's library runs out (3 s).
+    EXPECT_LE(std::atoi(ReadText(dir / "ms").c_str()), 1500) << ReadText(dir / "ms");
+
     const std::string trace = ReadText(dir / "trace.txt");
-    EXPECT_NE(trace.find("start streets\n"), std::string::npos) << trace;
-    EXPECT_NE(trace.find(" end streets code="), std::string::npos) << trace;
+    EXPECT_EQ(trace.rfind("0 start streets\n", 0), 0u) << trace;
+    const size_t end = trace.find(" end streets code=");
+    ASSERT_NE(end, std::string::npos) << trace;
     const std::string wav = ReadText(dir / "out.wav");
     ASSERT_GT(wav.size(), 44u);
     EXPECT_EQ(U32(wav, 4), wav.size() - 8);
     EXPECT_EQ(U32(wav, 40), wav.size() - 44);
     EXPECT_GT((wav.size() - 44) / 2 / 44100.0, 3.0);  // it ran into the level
+    // The shot at exit is of the frame the level ended in.
+    char shot[32];
+    std::snprintf(shot, sizeof shot, "shots/frame-%06d.png",
+                  std::atoi(trace.c_str() + trace.rfind('\n', end) + 1));
+    Image image;
+    EXPECT_TRUE(ReadPng(dir / shot, &image)) << shot << " in " << trace;
   }
 }
 
@@ -224,12 +287,34 @@ TEST(WindowTest, KeysHeldWhenTheFocusGoesAreReleased) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     AddProgram(dir, TESTPROG_HELD, "held");
-    const Outcome run = UnderX("SDL_AUDIODRIVER=dummy " + Play("--program held --drive A=" + dir.path()) +
-                               " & p=$!; w=$(WIN); xdotool windowfocus --sync $w; sleep 1; xdotool keydown a; "
-                               "sleep 0.5; " + c.meanwhile + "sleep 0.5; xdotool key Escape; ENDED $p; r=$?; "
-                               "xdotool keyup a; exit $r");
+    // Keys go in once the program runs: it takes its first key then (a
+    // key taken before it set its handler would never be in its table).
+    const Outcome run =
+        UnderX("SDL_AUDIODRIVER=dummy " +
+               Play("--program held --drive A=" + dir.path() + " --trace " + dir / "trace.txt") +
+               " & p=$!; w=$(WIN); xdotool windowfocus --sync $w; for i in $(seq 600); do grep -q "
+               "'start held' " +
+               Quote(dir / "trace.txt") +
+               " && break; sleep 0.1; done; sleep 0.5; "
+               "xdotool keydown a; sleep 0.5; " +
+               c.meanwhile +
+               "sleep 0.5; xdotool key Escape; "
+               "ENDED $p; r=$?; xdotool keyup a; exit $r");
     EXPECT_EQ(run.code, c.code) << run.output;
   }
+}
+
+// Shell helpers that follow the program's own clock by its shots (one a
+// frame, in `shot_dir`): LAST is the newest shot, NOW its frame, and AT N
+// waits until the program is at frame N (or play, $p, has ended). A
+// loaded machine runs the program late; steps taken at its frames, not at
+// the wall clock's, still come when it is ready for them.
+std::string FrameHelpers(const std::string& shot_dir) {
+  return "LAST() { ls " + shot_dir +
+         " 2>/dev/null | tail -1; }; "
+         "NOW() { n=$(LAST | tr -dc 0-9 | sed 's/^0*//'); echo ${n:-0}; }; "
+         "AT() { for i in $(seq 2400); do [ $(NOW) -ge $1 ] && return; kill -0 $p 2>/dev/null || "
+         "return; sleep 0.05; done; }; ";
 }
 
 // The hand-off block of the opener run headless with a stick at rest and
@@ -258,15 +343,25 @@ TEST(WindowTest, GamepadChoosesTheJoystickAndCentresItInTheOpener) {
   ASSERT_EQ(mkfifo(pad.c_str(), 0600), 0);
   // Key 2 chooses the joystick; the pad is held half left while its fire
   // button ends the centring, and a second press skips the presentation.
-  const std::string send = "exec 3>" + Quote(pad) + "; echo plug >&3; sleep 0.5; echo 'axis 0 -16384' >&3; ";
-  const Outcome run = UnderX(
-      "SDL_AUDIODRIVER=dummy PLAY_TEST_PAD=" + Quote(pad) + " " +
-      Play("--program opener --drive A=" DISK1_DIR " --trace " + dir / "trace.txt") + " & p=$!; " + send +
-      // The stick stays put while it is measured; the button, held for a
-      // while, ends the centring even when the opener comes to it late.
-      "w=$(WIN); xdotool windowfocus --sync $w; sleep 1.5; xdotool key 2; sleep 1; echo 'button 0 1' >&3; "
-      "sleep 1.5; echo 'button 0 0' >&3; sleep 1; echo 'button 0 1' >&3; sleep 0.3; echo 'button 0 0' >&3; "
-      "ENDED $p");
+  // The window takes the pad's lines in order: the stick is half left
+  // before anything else happens.
+  // A press after play has ended finds no reader: not a reason to stop.
+  const std::string send =
+      "trap '' PIPE; exec 3>" + Quote(pad) + "; echo plug >&3; echo 'axis 0 -16384' >&3; ";
+  const Outcome run =
+      UnderX("SDL_AUDIODRIVER=dummy PLAY_TEST_PAD=" + Quote(pad) + " " +
+             Play("--program opener --drive A=" DISK1_DIR " --trace " + dir / "trace.txt" +
+                  " --shot-every-frame --shots " + dir / "shots") +
+             " & p=$!; " + send + FrameHelpers(Quote(dir / "shots")) +
+             // At the headless run's times or later (key 2 at 1 s, the button at
+             // 1.2 s and 3 s): the stick stays put while it is measured; the
+             // button, held for a while, ends the centring even when the opener
+             // comes to it late; a press skips the presentation, again until the
+             // opener ends, should the first come before it.
+             "w=$(WIN); xdotool windowfocus --sync $w; AT 90; xdotool key 2; AT $(($(NOW) + 60)); "
+             "echo 'button 0 1' >&3; AT $(($(NOW) + 90)); echo 'button 0 0' >&3; "
+             "for i in $(seq 100); do kill -0 $p 2>/dev/null || break; AT $(($(NOW) + 60)); "
+             "echo 'button 0 1' >&3; AT $(($(NOW) + 18)); echo 'button 0 0' >&3; done; ENDED $p");
   EXPECT_EQ(run.code, 0) << run.output;
   const std::string trace = ReadText(dir / "trace.txt");
   const size_t at = trace.find(" end opener code=0 handoff=");
@@ -309,20 +404,20 @@ TEST(WindowTest, GamepadSteersTheStreetLevelAndWorksAgainAfterBeingPluggedBackIn
   const std::string shot_dir = Quote(dir / "shots");
   const Outcome run = UnderX(
       "SDL_AUDIODRIVER=dummy PLAY_TEST_PAD=" + Quote(pad) + " " +
-      Play("--program streets --drive A=" DISK1_DIR " --handoff " + block + " --shot-every-frame --shots " +
-           dir / "shots" + " --trace " + dir / "trace.txt") +
-      " & p=$!; exec 3>" + Quote(pad) + "; echo plug >&3; w=$(WIN); xdotool windowfocus --sync $w; "
-      // The program's last frame (its newest shot), and whether the rider's
-      // face is in rows $1 to $1 + 7 there. The steps follow the picture, not
-      // the wall clock or fixed frames: the street moves on at its own pace,
-      // a lane change waits for room beside the traffic, and a loaded
-      // machine passes the steps late.
-      "LAST() { ls " + shot_dir + " 2>/dev/null | tail -1; }; "
-      "NOW() { n=$(LAST | tr -dc 0-9 | sed 's/^0*//'); echo ${n:-0}; }; "
-      "FACE() { f=$(LAST); [ -n \"$f\" ] && convert " + shot_dir + "/$f -crop 30x8+120+$1 txt:- 2>/dev/null | "
+      Play("--program streets --drive A=" DISK1_DIR " --handoff " + block +
+           " --shot-every-frame --shots " + dir / "shots" + " --trace " + dir / "trace.txt") +
+      " & p=$!; exec 3>" + Quote(pad) +
+      "; echo plug >&3; w=$(WIN); xdotool windowfocus --sync $w; " + FrameHelpers(shot_dir) +
+      // Whether the rider's face is in rows $1 to $1 + 7 of the newest
+      // shot. The steps follow the picture, not the wall clock or fixed
+      // frames: the street moves on at its own pace, a lane change waits
+      // for room beside the traffic, and a loaded machine passes the steps
+      // late.
+      "FACE() { f=$(LAST); [ -n \"$f\" ] && convert " + shot_dir +
+      "/$f -crop 30x8+120+$1 txt:- 2>/dev/null | "
       "grep -qi ff5555; }; "
-      "UNTIL() { for i in $(seq 300); do FACE $1 && return; sleep 0.05; done; }; "
-      "AFTER() { t=$(($(NOW) + $1)); for i in $(seq 300); do [ $(NOW) -ge $t ] && return; sleep 0.05; done; }; "
+      "UNTIL() { for i in $(seq 1200); do FACE $1 && return; sleep 0.05; done; }; "
+      "AFTER() { AT $(($(NOW) + $1)); }; "
       // The face is in rows 140 to 147 in the near lane and 122 to 129 in the
       // far one; it reaches them before a lane change ends.
       "UNTIL 140; echo 'axis 1 -32768' >&3; UNTIL 122; echo 'axis 1 0' >&3; "
