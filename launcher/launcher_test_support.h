@@ -3,10 +3,6 @@
 // it, and reading the captures back.
 #pragma once
 
-#include <png.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -15,77 +11,28 @@
 #include <string>
 #include <vector>
 
+#include "testaids/testkit/testkit.h"
+
 namespace pc::launcher_test {
 
-// `s` as one word of a shell line.
-inline std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using testkit::Image;
+using testkit::Outcome;
+using testkit::Quote;
+using testkit::ReadPng;
+using testkit::ReadText;
+using testkit::TempDir;
 
-struct Outcome {
-  int code;            // the exit code, or 128 + the signal
-  std::string output;  // stdout and stderr
-};
-
+// A shell line, for the tests that drive a script (the window tests under
+// a virtual X server); its output is stdout and stderr together.
 inline Outcome RunShell(const std::string& command_line) {
-  const std::string command = command_line + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  Outcome run{-1, ""};
-  if (!pipe) return run;
-  char buffer[4096];
-  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
-  const int status = pclose(pipe);
-  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return run;
+  return testkit::RunCommand({"/bin/sh", "-c", command_line});
 }
-
-// A directory of the running test, removed with everything in it.
-class TempDir {
- public:
-  TempDir() {
-    char name[] = "/tmp/launcher_test_XXXXXX";
-    path_ = mkdtemp(name);
-  }
-  ~TempDir() { std::filesystem::remove_all(path_); }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-  const std::string& path() const { return path_; }
-  void Write(const std::string& name, const std::string& text) const {
-    std::ofstream(path_ + "/" + name) << text;
-  }
-
- private:
-  std::string path_;
-};
 
 // A built test program put on a drive as NAME.exe.
 inline void AddProgram(const TempDir& drive, const char* built, const std::string& name) {
   const std::string to = drive / (name + ".exe");
   std::filesystem::copy_file(built, to);
   std::filesystem::permissions(to, std::filesystem::perms::owner_all);
-}
-
-inline std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-struct Image {
-  int w = 0, h = 0;
-  std::vector<uint8_t> rgb;
-  const uint8_t* At(int x, int y) const { return &rgb[3 * (static_cast<size_t>(y) * w + x)]; }
-};
-
-inline bool ReadPng(const std::string& path, Image* image) {
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
-  png.format = PNG_FORMAT_RGB;
-  image->w = static_cast<int>(png.width);
-  image->h = static_cast<int>(png.height);
-  image->rgb.resize(PNG_IMAGE_SIZE(png));
-  return png_image_finish_read(&png, nullptr, image->rgb.data(), 0, nullptr) != 0;
 }
 
 // The picture test program draws green with a red square at (40, 50) to

@@ -33,7 +33,14 @@ using namespace launcher_test;
 
 std::string PlayPath() { return PLAY_EXE; }
 
-Outcome RunPlay(const std::string& args) { return RunShell(Quote(PlayPath()) + " " + args); }
+// play with `args`, its words split at spaces (no shell between; the
+// tests' paths hold none), and variables to set or ("NAME=") remove.
+Outcome RunPlay(const std::string& args, const std::vector<std::string>& env = {}) {
+  std::vector<std::string> words;
+  std::istringstream in(args);
+  for (std::string word; in >> word;) words.push_back(word);
+  return testkit::Play(words, env);
+}
 
 void AddProgramAt(const std::string& drive, const char* built, const std::string& name) {
   const std::string to = drive + "/" + name + ".exe";
@@ -80,7 +87,7 @@ TEST(PlayTest, BadOptionsGiveOneLineAndANonzeroExit) {
       {runs + "--program lounge.exe",
        "program must be a NAME without drive, directory or extension"},
       {runs + "--program b/lounge", "program must be a NAME without drive, directory or extension"},
-      {runs + "--program 'b\\lounge'",
+      {runs + "--program b\\lounge",
        "program must be a NAME without drive, directory or extension"},
       // Two captures in one file would garble each other, however named.
       {runs + "--program picture --wav " + kept + " --trace " + kept,
@@ -107,8 +114,8 @@ TEST(PlayTest, BadOptionsGiveOneLineAndANonzeroExit) {
   // --headless, in one line even where the Wayland library has a word to
   // say of its own (no XDG_RUNTIME_DIR).
   const Outcome run =
-      RunShell("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR " +
-               Quote(PlayPath()) + " --program picture --drive A=" + dir.path());
+      RunPlay("--program picture --drive A=" + dir.path(),
+              {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "XDG_RUNTIME_DIR="});
   EXPECT_EQ(run.code, 2) << run.output;
   EXPECT_EQ(run.output, "play: cannot open a window: no display (or use --headless)\n");
 }
@@ -229,10 +236,8 @@ TEST(PlayTest, EnvironmentSetsTheWindowAndSpeedAndOptionsWin) {
 
   // As a user runs it.
   AddProgram(dir, TESTPROG_PICTURE, "picture");
-  const Outcome run = RunShell("PLAY_SCALE=0 " + Quote(PlayPath()) +
-                               " --headless --scale 3 --program picture "
-                               "--until 0.1 --drive A=" +
-                               dir.path());
+  const Outcome run =
+      RunPlay("--headless --scale 3 --program picture --until 0.1 --drive A=" + dir.path(), {"PLAY_SCALE=0"});
   EXPECT_EQ(run.code, 124) << run.output;
 }
 
