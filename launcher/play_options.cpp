@@ -50,126 +50,159 @@ int HexDigit(char c) {
   return -1;
 }
 
-constexpr const char* VALUE_OPTIONS[] = {"program", "drive", "refresh", "script", "shots",
-                                         "shot-at", "wav", "trace", "handoff", "until",
-                                         "scale", "speed", "frame-digests"};
+// Each setting's check: false with `why` (one line) when the value is bad.
+using Setter = bool (*)(const std::string& value, PlayOptions* o, std::string* why);
 
-bool TakesValue(const std::string& name) {
-  for (const char* known : VALUE_OPTIONS) {
-    if (name == known) return true;
-  }
+bool Refuse(std::string* why, const std::string& text) {
+  *why = text;
   return false;
 }
 
-// One setting by name, from an option's value or a variable.
-bool Set(const std::string& name, const std::string& value, PlayOptions* o, std::string* why) {
-  if (value.empty() && TakesValue(name)) {
-    *why = "--" + name + " needs a value";
-    return false;
-  }
-  if (name == "refresh") {
-    if (value != "60" && value != "70") {
-      *why = "refresh must be 60 or 70, not '" + Shown(value) + "'";
-      return false;
-    }
-    o->refresh = value == "60" ? 60 : 70;
-  } else if (name == "scale") {
-    if (!ParseInt(value, 1, 16, &o->scale)) {
-      *why = "scale must be a whole number from 1 to 16, not '" + Shown(value) + "'";
-      return false;
-    }
-  } else if (name == "speed") {
-    char* end = nullptr;
-    o->speed = std::strtod(value.c_str(), &end);
-    if (value.empty() || *end != '\0' || !(o->speed >= 0.01 && o->speed <= 1000)) {
-      *why = "speed must be a number from 0.01 to 1000, not '" + Shown(value) + "'";
-      return false;
-    }
-  } else if (name == "fullscreen" || name == "integer-scale") {
-    bool flag = false;
-    if (!ParseFlag(value, &flag)) {
-      *why = name + " must be 0 or 1, not '" + Shown(value) + "'";
-      return false;
-    }
-    (name == "fullscreen" ? o->fullscreen : o->integer_scale) = flag;
-  } else if (name == "drive") {
-    const bool letter_ok = value.size() > 2 && value[1] == '=' &&
-                           (value[0] == 'A' || value[0] == 'a' || value[0] == 'B' || value[0] == 'b');
-    if (!letter_ok) {
-      *why = "drive must be A=DIR or B=DIR, not '" + Shown(value) + "'";
-      return false;
-    }
-    const std::string dir = value.substr(2);
-    if (!IsDirectory(dir)) {
-      *why = "drive " + value.substr(0, 1) + ": no such directory '" + Shown(dir) + "'";
-      return false;
-    }
-    o->drive[(value[0] == 'A' || value[0] == 'a') ? 0 : 1] = dir;
-  } else if (name == "handoff") {
-    if (value.size() != 2 * HANDOFF_SIZE) {
-      *why = "handoff must be 36 hex digits, not '" + Shown(value) + "'";
-      return false;
-    }
-    for (int i = 0; i < HANDOFF_SIZE; i++) {
-      const int high = HexDigit(value[2 * i]), low = HexDigit(value[2 * i + 1]);
-      if (high < 0 || low < 0) {
-        *why = "handoff must be 36 hex digits, not '" + Shown(value) + "'";
-        return false;
-      }
-      o->handoff[i] = static_cast<uint8_t>(high << 4 | low);
-    }
-    o->handoff_set = true;
-  } else if (name == "shot-at" || name == "until") {
-    uint64_t time = 0;
-    if (!ParseWhen(value, 1, &time)) {
-      *why = name + " must be seconds (12.5) or a frame (f750), not '" + Shown(value) + "'";
-      return false;
-    }
-    if (name == "until") {
-      o->until = value;
-    } else {
-      o->shot_at.push_back(value);
-    }
-  } else if (name == "program") {
-    // Always NAME.exe on drive A: a drive, a directory or another
-    // extension would start some other program than the one named.
-    if (value.find_first_of(":/\\.") != std::string::npos) {
-      *why =
-          "program must be a NAME without drive, directory or extension (it starts NAME.exe on "
-          "drive A), not '" +
-          Shown(value) + "'";
-      return false;
-    }
-    o->program = value;
-  } else if (name == "script") {
-    o->script = value;
-  } else if (name == "shots") {
-    o->shots = value;
-  } else if (name == "wav") {
-    o->wav = value;
-  } else if (name == "trace") {
-    o->trace = value;
-  } else if (name == "frame-digests") {
-    o->frame_digests = value;
-  } else {
-    *why = "unknown option '--" + Shown(name) + "'";
-    return false;
-  }
+bool SetRefresh(const std::string& value, PlayOptions* o, std::string* why) {
+  if (value != "60" && value != "70") return Refuse(why, "refresh must be 60 or 70, not '" + Shown(value) + "'");
+  o->refresh = value == "60" ? 60 : 70;
   return true;
 }
 
-// The settings that also come from the environment.
-struct Variable {
-  const char* env;
+bool SetScale(const std::string& value, PlayOptions* o, std::string* why) {
+  if (ParseInt(value, 1, 16, &o->scale)) return true;
+  return Refuse(why, "scale must be a whole number from 1 to 16, not '" + Shown(value) + "'");
+}
+
+bool SetSpeed(const std::string& value, PlayOptions* o, std::string* why) {
+  char* end = nullptr;
+  o->speed = std::strtod(value.c_str(), &end);
+  if (*end == '\0' && o->speed >= 0.01 && o->speed <= 1000) return true;
+  return Refuse(why, "speed must be a number from 0.01 to 1000, not '" + Shown(value) + "'");
+}
+
+bool SetFlag(const char* name, const std::string& value, bool* flag, std::string* why) {
+  if (ParseFlag(value, flag)) return true;
+  return Refuse(why, std::string(name) + " must be 0 or 1, not '" + Shown(value) + "'");
+}
+
+bool SetFullscreen(const std::string& value, PlayOptions* o, std::string* why) {
+  return SetFlag("fullscreen", value, &o->fullscreen, why);
+}
+
+bool SetIntegerScale(const std::string& value, PlayOptions* o, std::string* why) {
+  return SetFlag("integer-scale", value, &o->integer_scale, why);
+}
+
+bool SetDrive(const std::string& value, PlayOptions* o, std::string* why) {
+  const bool letter_ok = value.size() > 2 && value[1] == '=' &&
+                         (value[0] == 'A' || value[0] == 'a' || value[0] == 'B' || value[0] == 'b');
+  if (!letter_ok) return Refuse(why, "drive must be A=DIR or B=DIR, not '" + Shown(value) + "'");
+  const std::string dir = value.substr(2);
+  if (!IsDirectory(dir)) {
+    return Refuse(why, "drive " + value.substr(0, 1) + ": no such directory '" + Shown(dir) + "'");
+  }
+  o->drive[(value[0] == 'A' || value[0] == 'a') ? 0 : 1] = dir;
+  return true;
+}
+
+bool SetHandOff(const std::string& value, PlayOptions* o, std::string* why) {
+  const std::string bad = "handoff must be 36 hex digits, not '" + Shown(value) + "'";
+  if (value.size() != 2 * HANDOFF_SIZE) return Refuse(why, bad);
+  for (int i = 0; i < HANDOFF_SIZE; i++) {
+    const int high = HexDigit(value[2 * i]), low = HexDigit(value[2 * i + 1]);
+    if (high < 0 || low < 0) return Refuse(why, bad);
+    o->handoff[i] = static_cast<uint8_t>(high << 4 | low);
+  }
+  o->handoff_set = true;
+  return true;
+}
+
+bool CheckWhen(const char* name, const std::string& value, std::string* why) {
+  uint64_t time = 0;
+  if (ParseWhen(value, 1, &time)) return true;
+  return Refuse(why, std::string(name) + " must be seconds (12.5) or a frame (f750), not '" + Shown(value) + "'");
+}
+
+bool SetShotAt(const std::string& value, PlayOptions* o, std::string* why) {
+  if (!CheckWhen("shot-at", value, why)) return false;
+  o->shot_at.push_back(value);
+  return true;
+}
+
+bool SetUntil(const std::string& value, PlayOptions* o, std::string* why) {
+  if (!CheckWhen("until", value, why)) return false;
+  o->until = value;
+  return true;
+}
+
+bool SetProgram(const std::string& value, PlayOptions* o, std::string* why) {
+  // Always NAME.exe on drive A: a drive, a directory or another
+  // extension would start some other program than the one named.
+  if (value.find_first_of(":/\\.") != std::string::npos) {
+    return Refuse(why,
+                  "program must be a NAME without drive, directory or extension (it starts NAME.exe on "
+                  "drive A), not '" +
+                      Shown(value) + "'");
+  }
+  o->program = value;
+  return true;
+}
+
+// The options that keep their value as it is written, and the flags.
+template <std::string PlayOptions::*field>
+bool SetText(const std::string& value, PlayOptions* o, std::string*) {
+  o->*field = value;
+  return true;
+}
+
+template <bool PlayOptions::*field>
+bool SetOn(const std::string&, PlayOptions* o, std::string*) {
+  o->*field = true;
+  return true;
+}
+
+// Every option: its name, its value as --help shows it (null: a flag), its
+// environment variable (null: none) with what goes before the variable's
+// value, its setter and its help. The parsing, the variables and --help all
+// come from here.
+struct Option {
   const char* name;
-  const char* prefix;  // put before the value (the drive's letter)
+  const char* value;
+  const char* variable;
+  const char* variable_prefix;
+  Setter set;
+  const char* help;
 };
-constexpr Variable VARIABLES[] = {
-    {"PLAY_SCALE", "scale", ""},           {"PLAY_FULLSCREEN", "fullscreen", ""},
-    {"PLAY_INTEGER_SCALE", "integer-scale", ""}, {"PLAY_SPEED", "speed", ""},
-    {"PLAY_REFRESH", "refresh", ""},       {"PLAY_DRIVE_A", "drive", "A="},
-    {"PLAY_DRIVE_B", "drive", "B="},
+
+constexpr Option OPTIONS[] = {
+    {"help", nullptr, nullptr, "", SetOn<&PlayOptions::help>, "this text"},
+    {"headless", nullptr, nullptr, "", SetOn<&PlayOptions::headless>,
+     "no window: input from --script, output to captures"},
+    {"program", "NAME", nullptr, "", SetProgram, "the program to start (NAME.exe on drive A; default runner)"},
+    {"drive", "A=DIR", "PLAY_DRIVE_A", "A=", SetDrive, "the directory of drive A (default: the build's disk1/)"},
+    {"drive", "B=DIR", "PLAY_DRIVE_B", "B=", SetDrive, "the directory of drive B (default: the build's disk2/)"},
+    {"refresh", "60|70", "PLAY_REFRESH", "", SetRefresh, "frames a second of the display (default 60)"},
+    {"script", "FILE", nullptr, "", SetText<&PlayOptions::script>, "timed input events"},
+    {"shots", "DIR", nullptr, "", SetText<&PlayOptions::shots>,
+     "directory of screenshots (frame-NNNNNN.png; one at exit)"},
+    {"shot-at", "T", nullptr, "", SetShotAt, "a screenshot of the frame that contains T (repeatable)"},
+    {"shot-every-frame", nullptr, nullptr, "", SetOn<&PlayOptions::shot_every_frame>, "a screenshot of every frame"},
+    {"wav", "FILE", nullptr, "", SetText<&PlayOptions::wav>, "the speaker as 16-bit mono WAV, 44100 Hz"},
+    {"trace", "FILE", nullptr, "", SetText<&PlayOptions::trace>,
+     "program starts and ends (a killed one: code=256+signal)"},
+    {"frame-digests", "FILE", nullptr, "", SetText<&PlayOptions::frame_digests>,
+     "a line per frame whose picture changed: the frame, its digest"},
+    {"handoff", "HEX", nullptr, "", SetHandOff, "36 hex digits written to the hand-off block first"},
+    {"until", "T", nullptr, "", SetUntil, "stop after T of virtual time (exit code 124)"},
+    {"scale", "N", "PLAY_SCALE", "", SetScale,
+     "window size in multiples of 320 x 240, at most the screen (default 3)"},
+    {"fullscreen", nullptr, "PLAY_FULLSCREEN", "", SetFullscreen, "start in fullscreen; Alt+Enter toggles"},
+    {"integer-scale", nullptr, "PLAY_INTEGER_SCALE", "", SetIntegerScale, "whole-number pixel sizes only"},
+    {"speed", "F", "PLAY_SPEED", "", SetSpeed, "machine speed as a multiple of the period machine"},
 };
+
+const Option* Find(const std::string& name) {
+  for (const Option& option : OPTIONS) {
+    if (name == option.name) return &option;
+  }
+  return nullptr;
+}
 
 // An option from the command line, as written.
 struct Given {
@@ -226,20 +259,15 @@ bool ParsePlayOptions(const std::vector<std::string>& args, const EnvLookup& env
   std::vector<Given> given;
   for (size_t i = 0; i < args.size(); i++) {
     const std::string& arg = args[i];
-    if (arg == "--help" || arg == "-h") {
-      o->help = true;
-    } else if (arg == "--headless") {
-      o->headless = true;
-    } else if (arg == "--shot-every-frame") {
-      o->shot_every_frame = true;
-    } else if (arg == "--fullscreen" || arg == "--integer-scale") {
-      given.push_back({arg.substr(2), "1"});
-    } else if (arg.rfind("--", 0) == 0 && TakesValue(arg.substr(2))) {
-      if (i + 1 == args.size()) {
+    const Option* option = arg.rfind("--", 0) == 0 ? Find(arg.substr(2)) : arg == "-h" ? Find("help") : nullptr;
+    if (option && !option->value) {
+      given.push_back({option->name, "1"});
+    } else if (option) {
+      if (i + 1 == args.size() || args[i + 1].empty()) {
         *error = arg + " needs a value";
         return false;
       }
-      given.push_back({arg.substr(2), args[i + 1]});
+      given.push_back({option->name, args[i + 1]});
       i++;
     } else if (arg.rfind("-", 0) == 0) {
       *error = "unknown option '" + Shown(arg) + "' (see --help)";
@@ -250,20 +278,20 @@ bool ParsePlayOptions(const std::vector<std::string>& args, const EnvLookup& env
     }
   }
   std::string why;
-  for (const Variable& v : VARIABLES) {
-    const char* value = env(v.env);
+  for (const Option& v : OPTIONS) {
+    const char* value = v.variable ? env(v.variable) : nullptr;
     if (!value || !*value) continue;
-    const std::string setting = std::string(v.prefix) + value;
+    const std::string setting = std::string(v.variable_prefix) + value;
     const bool overridden = std::any_of(given.begin(), given.end(), [&](const Given& g) {
       return SettingKey(g.name, g.value) == SettingKey(v.name, setting);
     });
-    if (!overridden && !Set(v.name, setting, o, &why)) {
-      *error = std::string(v.env) + ": " + why;
+    if (!overridden && !v.set(setting, o, &why)) {
+      *error = std::string(v.variable) + ": " + why;
       return false;
     }
   }
   for (const Given& g : given) {
-    if (!Set(g.name, g.value, o, &why)) {
+    if (!Find(g.name)->set(g.value, o, &why)) {
       *error = why;
       return false;
     }
@@ -276,27 +304,16 @@ bool ParsePlayOptions(const std::vector<std::string>& args, const EnvLookup& env
 }
 
 const char* PlayUsage() {
-  return "usage: play [options]\n"
-         "  --headless             no window: input from --script, output to captures\n"
-         "  --program NAME         the program to start (NAME.exe on drive A; default runner)\n"
-         "  --drive A=DIR          the directory of drive A (default: the build's disk1/)\n"
-         "  --drive B=DIR          the directory of drive B (default: the build's disk2/)\n"
-         "  --refresh 60|70        frames a second of the display (default 60)\n"
-         "  --script FILE          timed input events\n"
-         "  --shots DIR            directory of screenshots (frame-NNNNNN.png; one at exit)\n"
-         "  --shot-at T            a screenshot of the frame that contains T (repeatable)\n"
-         "  --shot-every-frame     a screenshot of every frame\n"
-         "  --wav FILE             the speaker as 16-bit mono WAV, 44100 Hz\n"
-         "  --trace FILE           program starts and ends (a killed one: code=256+signal)\n"
-         "  --frame-digests FILE   a line per frame whose picture changed: the frame, its digest\n"
-         "  --handoff HEX          36 hex digits written to the hand-off block first\n"
-         "  --until T              stop after T of virtual time (exit code 124)\n"
-         "  --scale N              window size in multiples of 320 x 240, at most the screen\n"
-         "                         (PLAY_SCALE, default 3)\n"
-         "  --fullscreen           start in fullscreen; Alt+Enter toggles (PLAY_FULLSCREEN)\n"
-         "  --integer-scale        whole-number pixel sizes only (PLAY_INTEGER_SCALE)\n"
-         "  --speed F              machine speed as a multiple of the period machine (PLAY_SPEED)\n"
-         "T is seconds (12.5) or a frame number (f750).\n";
+  static const std::string usage = [] {
+    std::string text = "usage: play [options]\n";
+    for (const Option& option : OPTIONS) {
+      std::string left = std::string("  --") + option.name + (option.value ? std::string(" ") + option.value : "");
+      left.resize(std::max<size_t>(left.size() + 1, 25), ' ');
+      text += left + option.help + (option.variable ? std::string(" (") + option.variable + ")" : "") + "\n";
+    }
+    return text + "T is seconds (12.5) or a frame number (f750).\n";
+  }();
+  return usage.c_str();
 }
 
 }  // namespace pc
