@@ -5,11 +5,15 @@
 #include <vector>
 
 #include "common/handlers.h"
+#include "foundry/foundry_test_support.h"
 #include "foundry/gags.h"
 #include "foundry/foundry_state.h"
 #include "foundry/moving_gags.h"
 
 namespace foundry {
+
+using test::PutHero;
+using test::MapCell;
 
 namespace {
 
@@ -19,18 +23,9 @@ class BounceTest : public ::testing::Test {
     ResetFoundryState();
     BuildWalkRowTable();
     for (int room : {0, 2, 3, 6, 10}) {
-      for (int c = 0; c < ROOM_COLUMNS; c++) Cell(room, LOWER_ROW, c) = 0;
+      for (int c = 0; c < ROOM_COLUMNS; c++) MapCell(room, LOWER_ROW, c) = 0;
     }
     PutHero(6, 150);
-  }
-  uint16_t& Cell(int room, int row, int column) {
-    return foundry.WalkMap[CellIndex(room, row, column)];
-  }
-  void PutHero(uint16_t room, int16_t x) {
-    foundry.current_room = room;
-    foundry.rendered_room = room;
-    hero.x = x;
-    hero.y = LOWER_FLOOR_Y;
   }
   void Frame(uint8_t key = 0) {
     if (key != 0) KeyTable[key] = 0xFF;
@@ -57,7 +52,7 @@ TEST_F(BounceTest, TheBouncesPicturesAndPlacesStepByStepEitherWay) {
     SCOPED_TRACE(c.what);
     ResetFoundryState();
     BuildWalkRowTable();
-    for (int col = 0; col < ROOM_COLUMNS; col++) Cell(6, LOWER_ROW, col) = 0;
+    for (int col = 0; col < ROOM_COLUMNS; col++) MapCell(6, LOWER_ROW, col) = 0;
     PutHero(6, 150);
     foundry.bounce_step = 0;
     StartBounce();
@@ -111,9 +106,9 @@ TEST_F(BounceTest, WallsAndRoomEndsTurnTheBounceEitherWay) {
     ResetFoundryState();
     BuildWalkRowTable();
     for (int room : {0, 2, 3, 6, 10}) {
-      for (int col = 0; col < ROOM_COLUMNS; col++) Cell(room, LOWER_ROW, col) = 0;
+      for (int col = 0; col < ROOM_COLUMNS; col++) MapCell(room, LOWER_ROW, col) = 0;
     }
-    if (c.wall_room >= 0) Cell(c.wall_room, LOWER_ROW, c.wall_column) = CELL_WALL_F;
+    if (c.wall_room >= 0) MapCell(c.wall_room, LOWER_ROW, c.wall_column) = CELL_WALL_F;
     PutHero(c.room, c.x);
     foundry.bounce_step = c.step;
     StartBounce();
@@ -138,7 +133,7 @@ TEST_F(BounceTest, TheDriftGrowsToThreeEitherWay) {
     SCOPED_TRACE(sign);
     ResetFoundryState();
     BuildWalkRowTable();
-    for (int col = 0; col < ROOM_COLUMNS; col++) Cell(6, LOWER_ROW, col) = 0;
+    for (int col = 0; col < ROOM_COLUMNS; col++) MapCell(6, LOWER_ROW, col) = 0;
     PutHero(6, 150);
     foundry.bounce_step = 0;
     StartBounce();

@@ -14,6 +14,8 @@
 
 namespace foundry {
 
+using test::PutHero;
+
 namespace {
 
 class UpKeyTest : public ::testing::Test {
@@ -22,12 +24,6 @@ class UpKeyTest : public ::testing::Test {
     ResetFoundryState();
     BuildWalkRowTable();
     tick_count = 0;
-  }
-  void PutHero(uint16_t room, int16_t x, int16_t y) {
-    foundry.current_room = room;
-    foundry.rendered_room = room;
-    foundry.hero_sprite.x = x;
-    foundry.hero_sprite.y = y;
   }
   // Frames of the elevator and the waiting Up until the ride ends; their count.
   int RideFrames() {

@@ -20,6 +20,7 @@
 #include "common/test_support.h"
 #include "foundry/foundry_program.h"
 #include "foundry/foundry_state.h"
+#include "foundry/walk_map.h"
 #include "platform/machine.h"
 #include "testaids/testkit/testkit.h"
 
@@ -70,6 +71,17 @@ class RunningLevelTest : public LevelTest {
     foundry.hero_sprite.y = y;
   }
 };
+
+// The hero in `room` at (x, y), that room the one on view.
+inline void PutHero(uint16_t room, int16_t x, int16_t y = LOWER_FLOOR_Y) {
+  foundry.current_room = room;
+  foundry.rendered_room = room;
+  foundry.hero_sprite.x = x;
+  foundry.hero_sprite.y = y;
+}
+
+// A cell of the walk map.
+inline uint16_t& MapCell(int room, int row, int column) { return foundry.WalkMap[CellIndex(room, row, column)]; }
 
 // ---- Whole runs of the program through the launcher ----------------------
 

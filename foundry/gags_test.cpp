@@ -11,11 +11,14 @@
 #include "common/handlers.h"
 #include "common/pages.h"
 #include "foundry/foundry_state.h"
+#include "foundry/foundry_test_support.h"
 #include "foundry/frame_test_support.h"
 #include "foundry/moving_gags.h"
 #include "foundry/timed_gags.h"
 
 namespace foundry {
+
+using test::PutHero;
 
 namespace {
 
@@ -33,12 +36,6 @@ class GagTest : public ::testing::Test {
   }
   // Room 6, whose floors start empty here.
   uint16_t& Cell(int row, int column) { return foundry.WalkMap[CellIndex(6, row, column)]; }
-  void PutHero(uint16_t room, int16_t x, int16_t y) {
-    foundry.current_room = room;
-    foundry.rendered_room = room;
-    foundry.hero_sprite.x = x;
-    foundry.hero_sprite.y = y;
-  }
   SpriteRecord& hero = foundry.hero_sprite;
 };
 

@@ -8,10 +8,14 @@
 #include <vector>
 
 #include "common/handlers.h"
+#include "foundry/foundry_test_support.h"
 #include "foundry/gags.h"
 #include "foundry/foundry_state.h"
 
 namespace foundry {
+
+using test::PutHero;
+using test::MapCell;
 
 namespace {
 
@@ -21,17 +25,8 @@ class MovingGagTest : public ::testing::Test {
     ResetFoundryState();
     BuildWalkRowTable();
     tick_count = 6000;
-    for (int c = 0; c < ROOM_COLUMNS; c++) Cell(6, LOWER_ROW, c) = 0;
+    for (int c = 0; c < ROOM_COLUMNS; c++) MapCell(6, LOWER_ROW, c) = 0;
     PutHero(6, 100, LOWER_FLOOR_Y);
-  }
-  uint16_t& Cell(int room, int row, int column) {
-    return foundry.WalkMap[CellIndex(room, row, column)];
-  }
-  void PutHero(uint16_t room, int16_t x, int16_t y) {
-    foundry.current_room = room;
-    foundry.rendered_room = room;
-    hero.x = x;
-    hero.y = y;
   }
   // Frames of the action with keys held; the number run until it ended.
   int Run(int limit, std::initializer_list<uint8_t> keys = {}) {
@@ -83,7 +78,7 @@ TEST_F(MovingGagTest, TheBoomerangTestsTheHeroBeforeTheCreature) {
 }
 
 TEST_F(MovingGagTest, AJumpingHeroLetsTheBoomerangPassOnToAWall) {
-  for (int c = 0; c < 4; c++) Cell(6, LOWER_ROW, c) = CELL_WALL_F;
+  for (int c = 0; c < 4; c++) MapCell(6, LOWER_ROW, c) = CELL_WALL_F;
   foundry.walk_state = 1;
   foundry.selected_gag = GAG_BOOMERANG;
   HandleUseKey();
@@ -94,7 +89,7 @@ TEST_F(MovingGagTest, AJumpingHeroLetsTheBoomerangPassOnToAWall) {
 }
 
 TEST_F(MovingGagTest, AWallInTheWayEndsTheFlightBeforeTheTurn) {
-  Cell(6, LOWER_ROW, 150 >> 3) = CELL_WALL_E;
+  MapCell(6, LOWER_ROW, 150 >> 3) = CELL_WALL_E;
   foundry.walk_state = 1;
   foundry.selected_gag = GAG_BOOMERANG;
   HandleUseKey();
@@ -104,7 +99,7 @@ TEST_F(MovingGagTest, AWallInTheWayEndsTheFlightBeforeTheTurn) {
 
 TEST_F(MovingGagTest, TheBoomerangStunsTheCreatureItMeetsAndTheHeroAmusesItLater) {
   PutHero(2, 100, LOWER_FLOOR_Y);
-  for (int c = 0; c < ROOM_COLUMNS; c++) Cell(2, LOWER_ROW, c) = 0;
+  for (int c = 0; c < ROOM_COLUMNS; c++) MapCell(2, LOWER_ROW, c) = 0;
   foundry.RoomCreature[2].x = 170;
   foundry.walk_state = 1;
   foundry.selected_gag = GAG_BOOMERANG;
@@ -136,7 +131,7 @@ TEST_F(MovingGagTest, ABoomerangLeavingTheRoomFliesUnseenAndIsGoneOnceFast) {
 
 TEST_F(MovingGagTest, ABoomerangPastTheEndOfTheMapIsGone) {
   PutHero(10, 290, LOWER_FLOOR_Y);
-  Cell(10, LOWER_ROW, 38) = Cell(10, LOWER_ROW, 39) = 0;
+  MapCell(10, LOWER_ROW, 38) = MapCell(10, LOWER_ROW, 39) = 0;
   foundry.walk_state = 1;
   foundry.selected_gag = GAG_BOOMERANG;
   HandleUseKey();
@@ -216,7 +211,7 @@ TEST_F(MovingGagTest, AWallReversesTheBounceAndItsSteering) {
   StartBounce();
   foundry.bounce_vspeed = -11;
   foundry.bounce_height = 11;
-  Cell(6, LOWER_ROW, 13) = CELL_WALL_F;  // x 104
+  MapCell(6, LOWER_ROW, 13) = CELL_WALL_F;  // x 104
   for (int frames = 0; frames < 3; frames++) UpdateGagInProgress();
   EXPECT_EQ(foundry.bounce_step, -3);
   EXPECT_EQ(foundry.bounce_steer, 0);  // -0: it was right by default
@@ -271,7 +266,7 @@ TEST_F(MovingGagTest, TheVehicleSpeedsUpTheWayOfTheLastRideAndLeftTurnsIt) {
 }
 
 TEST_F(MovingGagTest, AFastVehicleSticksInAPillarThenDrops) {
-  Cell(6, LOWER_ROW, 18) = Cell(6, LOWER_ROW, 19) = Cell(6, LOWER_ROW, 20) = CELL_PILLAR;
+  MapCell(6, LOWER_ROW, 18) = MapCell(6, LOWER_ROW, 19) = MapCell(6, LOWER_ROW, 20) = CELL_PILLAR;
   hero.x = 0;
   StartVehicle();
   Run(200);
@@ -282,7 +277,7 @@ TEST_F(MovingGagTest, AFastVehicleSticksInAPillarThenDrops) {
 }
 
 TEST_F(MovingGagTest, ASlowVehiclePassesAPillar) {
-  Cell(6, LOWER_ROW, 18) = Cell(6, LOWER_ROW, 19) = Cell(6, LOWER_ROW, 20) = CELL_PILLAR;
+  MapCell(6, LOWER_ROW, 18) = MapCell(6, LOWER_ROW, 19) = MapCell(6, LOWER_ROW, 20) = CELL_PILLAR;
   hero.x = 100;  // at 16 or less when its front reaches the pillar
   StartVehicle();
   Run(6);
@@ -300,8 +295,8 @@ TEST_F(MovingGagTest, OnlyAboveSixteenDoesThePillarStopTheVehicle) {
     SCOPED_TRACE(c.pillar_column);
     ResetFoundryState();
     BuildWalkRowTable();
-    for (int col = 0; col < ROOM_COLUMNS; col++) Cell(6, LOWER_ROW, col) = 0;
-    Cell(6, LOWER_ROW, c.pillar_column) = CELL_PILLAR;
+    for (int col = 0; col < ROOM_COLUMNS; col++) MapCell(6, LOWER_ROW, col) = 0;
+    MapCell(6, LOWER_ROW, c.pillar_column) = CELL_PILLAR;
     PutHero(6, 0, LOWER_FLOOR_Y);
     StartVehicle();
     Run(9);
@@ -313,7 +308,7 @@ TEST_F(MovingGagTest, OnlyAboveSixteenDoesThePillarStopTheVehicle) {
 // Stuck: 28 above the floor for two seconds, then 1 + 2 + ... + 6 down
 // and the ride ends; a stamp more than 128 seconds old has passed too.
 TEST_F(MovingGagTest, AStuckVehicleWaitsTwoSecondsThenDropsTwentyOne) {
-  Cell(6, LOWER_ROW, 18) = Cell(6, LOWER_ROW, 19) = Cell(6, LOWER_ROW, 20) = CELL_PILLAR;
+  MapCell(6, LOWER_ROW, 18) = MapCell(6, LOWER_ROW, 19) = MapCell(6, LOWER_ROW, 20) = CELL_PILLAR;
   for (uint16_t late : {uint16_t{512}, uint16_t{0x8000}, uint16_t{0xFF00}}) {
     SCOPED_TRACE(late);
     PutHero(6, 0, LOWER_FLOOR_Y);
@@ -384,10 +379,10 @@ TEST_F(MovingGagTest, TheVehicleEndsOnAWallAndAtTheEndsOfTheStrips) {
     SCOPED_TRACE(c.room);
     ResetFoundryState();
     BuildWalkRowTable();
-    for (int col = 0; col < ROOM_COLUMNS; col++) Cell(c.room, LOWER_ROW, col) = 0;
+    for (int col = 0; col < ROOM_COLUMNS; col++) MapCell(c.room, LOWER_ROW, col) = 0;
     PutHero(c.room, c.x, LOWER_FLOOR_Y);
     if (c.room + 1 < ROOMS) {
-      for (int col = 0; col < ROOM_COLUMNS; col++) Cell(c.room + 1, LOWER_ROW, col) = 0;
+      for (int col = 0; col < ROOM_COLUMNS; col++) MapCell(c.room + 1, LOWER_ROW, col) = 0;
     }
     StartVehicle();
     foundry.vehicle_speed = static_cast<int16_t>(c.speed - 2 * c.dir);
@@ -408,7 +403,7 @@ TEST_F(MovingGagTest, TheVehicleEndsOnAWallAndAtTheEndsOfTheStrips) {
 }
 
 TEST_F(MovingGagTest, AVehicleStoppedOverAPitDropsTheHeroIn) {
-  Cell(6, LOWER_ROW, 14) = CELL_PIT;
+  MapCell(6, LOWER_ROW, 14) = CELL_PIT;
   StartVehicle();
   foundry.vehicle_sprite.x = 98;  // its next step brings it to 100: c + 2 is the pit
   KeyTable[SCAN_X] = 0xFF;

@@ -7,12 +7,15 @@
 #include <vector>
 
 #include "common/handlers.h"
+#include "foundry/foundry_test_support.h"
 #include "foundry/frame_test_support.h"
 #include "foundry/gags.h"
 #include "foundry/hero.h"
 #include "foundry/foundry_state.h"
 
 namespace foundry {
+
+using test::PutHero;
 
 namespace {
 
@@ -23,12 +26,6 @@ class TimedGagTest : public ::testing::Test {
     BuildWalkRowTable();
     tick_count = 1000;
     PutHero(6, 100, LOWER_FLOOR_Y);
-  }
-  void PutHero(uint16_t room, int16_t x, int16_t y) {
-    foundry.current_room = room;
-    foundry.rendered_room = room;
-    foundry.hero_sprite.x = x;
-    foundry.hero_sprite.y = y;
   }
   void Use(uint16_t gag) {
     foundry.selected_gag = gag;

@@ -6,12 +6,16 @@
 #include <vector>
 
 #include "common/handlers.h"
+#include "foundry/foundry_test_support.h"
 #include "foundry/frame_test_support.h"
 #include "foundry/gags.h"
 #include "foundry/foundry_state.h"
 #include "foundry/moving_gags.h"
 
 namespace foundry {
+
+using test::PutHero;
+using test::MapCell;
 
 namespace {
 
@@ -26,19 +30,10 @@ class VehicleTest : public ::testing::Test {
     BuildWalkRowTable();
     tick_count = 6000;
     for (int room : {5, 6, 7}) {
-      for (int c = 0; c < ROOM_COLUMNS; c++) Cell(room, LOWER_ROW, c) = 0;
+      for (int c = 0; c < ROOM_COLUMNS; c++) MapCell(room, LOWER_ROW, c) = 0;
     }
     for (int k = 43; k <= 46; k++) test::PaintHero(k, k - 42);  // colours 1 to 4
     PutHero(6, 100);
-  }
-  uint16_t& Cell(int room, int row, int column) {
-    return foundry.WalkMap[CellIndex(room, row, column)];
-  }
-  void PutHero(uint16_t room, int16_t x) {
-    foundry.current_room = room;
-    foundry.rendered_room = room;
-    hero.x = x;
-    hero.y = LOWER_FLOOR_Y;
   }
   // One frame of the ride with keys held, drawn into a clear WorkBuffer.
   void Frame(std::initializer_list<uint8_t> keys = {}) {
@@ -102,7 +97,7 @@ TEST_F(VehicleTest, WhileItTurnsTheVehicleFacesTheNewWayFromTheFirstFrame) {
     SCOPED_TRACE(c.what);
     ResetFoundryState();
     BuildWalkRowTable();
-    for (int col = 0; col < ROOM_COLUMNS; col++) Cell(6, LOWER_ROW, col) = 0;
+    for (int col = 0; col < ROOM_COLUMNS; col++) MapCell(6, LOWER_ROW, col) = 0;
     PutHero(6, c.x0);
     foundry.vehicle_dir = c.dir_before;
     StartVehicle();
@@ -145,8 +140,8 @@ TEST_F(VehicleTest, APillarCrashThrowsTheVehicleUpBackFromThePillarEitherWay) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    for (int col = 0; col < ROOM_COLUMNS; col++) Cell(5, LOWER_ROW, col) = 0;
-    for (int col : c.pillar_columns) Cell(5, LOWER_ROW, col) = CELL_PILLAR;
+    for (int col = 0; col < ROOM_COLUMNS; col++) MapCell(5, LOWER_ROW, col) = 0;
+    for (int col : c.pillar_columns) MapCell(5, LOWER_ROW, col) = CELL_PILLAR;
     PutHero(5, c.x);
     StartVehicle();
     vehicle.x = c.x;
@@ -197,8 +192,8 @@ TEST_F(VehicleTest, AfterTheRideTheHeroShowsStunnedOrStandingOverAPit) {
     SCOPED_TRACE(c.pit_column);
     ResetFoundryState();
     BuildWalkRowTable();
-    for (int col = 0; col < ROOM_COLUMNS; col++) Cell(6, LOWER_ROW, col) = 0;
-    if (c.pit_column >= 0) Cell(6, LOWER_ROW, c.pit_column) = CELL_PIT;
+    for (int col = 0; col < ROOM_COLUMNS; col++) MapCell(6, LOWER_ROW, col) = 0;
+    if (c.pit_column >= 0) MapCell(6, LOWER_ROW, c.pit_column) = CELL_PIT;
     PutHero(6, 98);
     StartVehicle();
     Frame({SCAN_X});  // 100: columns 12 to 14 under its left part
@@ -226,8 +221,8 @@ TEST_F(VehicleTest, OnlyBeyondSixteenDoesAPillarStopTheVehicleEitherWay) {
   };
   for (const Case& c : {Case{14, false}, Case{16, true}, Case{-14, false}, Case{-16, true}}) {
     SCOPED_TRACE(c.speed_before);
-    for (int col = 0; col < ROOM_COLUMNS; col++) Cell(5, LOWER_ROW, col) = 0;
-    Cell(5, LOWER_ROW, 20) = CELL_PILLAR;  // x 160 to 167
+    for (int col = 0; col < ROOM_COLUMNS; col++) MapCell(5, LOWER_ROW, col) = 0;
+    MapCell(5, LOWER_ROW, 20) = CELL_PILLAR;  // x 160 to 167
     const bool right = c.speed_before > 0;
     // the front (x + 16 right, x left) lands in column 20
     const int16_t x_after = right ? 144 : 160;
@@ -268,9 +263,9 @@ TEST_F(VehicleTest, AVehicleStuckOverTheRoomsEdgeGoesOnInTheNextRoom) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     for (int room : {6, 7}) {
-      for (int col = 0; col < ROOM_COLUMNS; col++) Cell(room, LOWER_ROW, col) = 0;
+      for (int col = 0; col < ROOM_COLUMNS; col++) MapCell(room, LOWER_ROW, col) = 0;
     }
-    Cell(c.pillar_room, LOWER_ROW, c.pillar_column) = CELL_PILLAR;
+    MapCell(c.pillar_room, LOWER_ROW, c.pillar_column) = CELL_PILLAR;
     PutHero(c.room, c.x);
     foundry.RoomCreature[c.room].state = 10;
     foundry.vehicle_dir = c.speed_before > 0 ? 1 : -1;
@@ -306,9 +301,9 @@ TEST_F(VehicleTest, AWallUndoesTheStepAndEndsTheRideEitherWay) {
       SCOPED_TRACE(testing::Message() << sign << " " << std::hex << c.cell);
       ResetFoundryState();
       BuildWalkRowTable();
-      for (int col = 0; col < ROOM_COLUMNS; col++) Cell(6, LOWER_ROW, col) = 0;
+      for (int col = 0; col < ROOM_COLUMNS; col++) MapCell(6, LOWER_ROW, col) = 0;
       // From 100 at speed 6 the front reaches x 122 (column 15) right, 94 (column 11) left.
-      Cell(6, LOWER_ROW, sign > 0 ? 15 : 11) = c.cell;
+      MapCell(6, LOWER_ROW, sign > 0 ? 15 : 11) = c.cell;
       PutHero(6, 100);
       foundry.vehicle_dir = static_cast<int16_t>(sign);
       StartVehicle();
