@@ -9,6 +9,8 @@
 
 namespace pc {
 
+// The table is laid out by hand.
+// clang-format off
 const uint8_t FONT_8X8[256][8] = {
     // 00h-1Fh: control codes, blank.
     {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
@@ -774,5 +776,6 @@ const uint8_t FONT_8X8[256][8] = {
      0b00000000,
      0b00000000},
 };
+// clang-format on
 
 }  // namespace pc

@@ -10,6 +10,8 @@ struct KeyCode {
   bool grey;
 };
 
+// The table is laid out by hand.
+// clang-format off
 constexpr KeyCode KEYS[] = {
     {SDL_SCANCODE_ESCAPE, 0x01, false},
     {SDL_SCANCODE_1, 0x02, false}, {SDL_SCANCODE_2, 0x03, false}, {SDL_SCANCODE_3, 0x04, false},
@@ -60,6 +62,7 @@ constexpr KeyCode KEYS[] = {
     {SDL_SCANCODE_DOWN, 0x50, true}, {SDL_SCANCODE_PAGEDOWN, 0x51, true},
     {SDL_SCANCODE_INSERT, 0x52, true}, {SDL_SCANCODE_DELETE, 0x53, true},
 };
+// clang-format on
 
 }  // namespace
 
