@@ -24,8 +24,7 @@ class CmpPictureTest : public ::testing::Test {
     drive.Write("pic.cmp", file);
     Bytes dest(capacity + 16, OLD);
     LoadCmpPicture(dest.data(), capacity, "pic.cmp");
-    for (size_t i = capacity; i < dest.size(); i++)
-      EXPECT_EQ(dest[i], OLD) << "past the image at " << i;
+    for (size_t i = capacity; i < dest.size(); i++) EXPECT_EQ(dest[i], OLD) << "past the image at " << i;
     dest.resize(capacity);
     return dest;
   }
@@ -63,8 +62,7 @@ TEST_F(CmpPictureTest, DecodesColumnByColumn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Bytes got = Decode(test::CmpFromPacked(E, c.stride, c.total, c.packed),
-                       static_cast<uint32_t>(c.expected.size()));
+    Bytes got = Decode(test::CmpFromPacked(E, c.stride, c.total, c.packed), static_cast<uint32_t>(c.expected.size()));
     EXPECT_EQ(got, c.expected);
   }
   EXPECT_EQ(Bells(), 0u);
@@ -137,8 +135,7 @@ TEST_F(CmpPictureTest, ShowPictureFillsTheBackPage) {
   Bytes image = {40, 0, 200, 0};
   Bytes planes(32000);
   // Runs down each column, as a picture has.
-  for (int i = 0; i < 32000; i++)
-    planes[i] = static_cast<uint8_t>(i / 280 * 3 + (i % 40 < 13 ? 1 : 0));
+  for (int i = 0; i < 32000; i++) planes[i] = static_cast<uint8_t>(i / 280 * 3 + (i % 40 < 13 ? 1 : 0));
   image.insert(image.end(), planes.begin(), planes.end());
   drive.Write("full.cmp", test::CmpFileBytes(image, 40, E));
   static uint8_t picture[FULL_PICTURE_BYTES];
@@ -150,8 +147,7 @@ TEST_F(CmpPictureTest, ShowPictureFillsTheBackPage) {
     ShowPicture(picture);
     for (int k = 0; k < 4; k++) {
       const uint8_t* shown = pc::TheMachine().ega.plane[k] + page;
-      EXPECT_TRUE(std::equal(planes.begin() + k * 8000, planes.begin() + (k + 1) * 8000, shown))
-          << k;
+      EXPECT_TRUE(std::equal(planes.begin() + k * 8000, planes.begin() + (k + 1) * 8000, shown)) << k;
     }
     EXPECT_EQ(pc::TheMachine().ega.seq[2], 0x08);  // map mask left at plane 3
   }

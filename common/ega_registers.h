@@ -40,9 +40,7 @@ constexpr uint8_t VERTICAL_RETRACE = 0x08;  // input status 1, bit 3
 inline void SetSequencer(uint8_t index, uint8_t value) {
   pc::Out16(SEQ_PORT, static_cast<uint16_t>(index | value << 8));
 }
-inline void SetGraphics(uint8_t index, uint8_t value) {
-  pc::Out16(GC_PORT, static_cast<uint16_t>(index | value << 8));
-}
+inline void SetGraphics(uint8_t index, uint8_t value) { pc::Out16(GC_PORT, static_cast<uint16_t>(index | value << 8)); }
 inline void SetMapMask(uint8_t planes) { SetSequencer(SEQ_MAP_MASK, planes); }
 
 // CRTC start address, high byte first.

@@ -32,12 +32,9 @@ class FuzzTest : public ::testing::Test {
   // Small values most of the time, any 16-bit value sometimes.
   uint16_t Size16() {
     switch (Pick(0, 3)) {
-      case 0:
-        return static_cast<uint16_t>(Pick(0, 0xFFFF));
-      case 1:
-        return static_cast<uint16_t>(Pick(0, 40));
-      default:
-        return static_cast<uint16_t>(Pick(0, 2000));
+      case 0: return static_cast<uint16_t>(Pick(0, 0xFFFF));
+      case 1: return static_cast<uint16_t>(Pick(0, 40));
+      default: return static_cast<uint16_t>(Pick(0, 2000));
     }
   }
   std::mt19937 random{20240611};
@@ -67,8 +64,7 @@ TEST_F(FuzzTest, CompressedPictures) {
 TEST_F(FuzzTest, PackedFiles) {
   for (int round = 0; round < 150; round++) {
     Bytes file;
-    const uint16_t length =
-        Pick(0, 5) ? static_cast<uint16_t>(Pick(0, 600)) : static_cast<uint16_t>(Pick(0, 0xFFFF));
+    const uint16_t length = Pick(0, 5) ? static_cast<uint16_t>(Pick(0, 600)) : static_cast<uint16_t>(Pick(0, 0xFFFF));
     test::PutLe16(file, length);
     Bytes rest = RandomBytes(Pick(0, 700));
     for (uint8_t& b : rest) b = static_cast<uint8_t>(b % 8);
@@ -125,27 +121,13 @@ TEST_F(FuzzTest, Blitters) {
                         static_cast<uint16_t>(4 * w * h)};
     back_page = Pick(0, 1) ? PAGE0 : PAGE1;
     switch (Pick(0, 6)) {
-      case 0:
-        BlitMasked(record);
-        break;
-      case 1:
-        BlitMaskedClipTop(record);
-        break;
-      case 2:
-        BlitMaskedLeftMargin(record);
-        break;
-      case 3:
-        BlitMaskedToPage(record);
-        break;
-      case 4:
-        BlitOpaque(record);
-        break;
-      case 5:
-        BlitOpaqueTrimmed(record);
-        break;
-      default:
-        BlitOpaqueWords(record, 0);
-        break;
+      case 0: BlitMasked(record); break;
+      case 1: BlitMaskedClipTop(record); break;
+      case 2: BlitMaskedLeftMargin(record); break;
+      case 3: BlitMaskedToPage(record); break;
+      case 4: BlitOpaque(record); break;
+      case 5: BlitOpaqueTrimmed(record); break;
+      default: BlitOpaqueWords(record, 0); break;
     }
   }
   EXPECT_EQ(Bytes(pc::TheMachine().ega.plane[0] + 0x3E80, pc::TheMachine().ega.plane[0] + 0x4000), handoff_area);

@@ -12,7 +12,6 @@ void (*song_step)() = SongTick;
 
 namespace {
 
-
 // Channel 0 keeps the mode and byte order the system gave it: no control word.
 void SetTimerCount(uint16_t count) {
   pc::Out8(PIT_CHANNEL0_PORT, static_cast<uint8_t>(count & 0xFF));

@@ -86,18 +86,10 @@ TEST(KeyTableTest, FollowsMakeAndBreakCodes) {
     for (uint8_t code : c.preset) KeyTable[code] = 0xFF;
     for (const KeyStep& s : c.steps) {
       switch (s.kind) {
-        case KeyStep::Down:
-          pc::KeyDown(s.code, s.grey);
-          break;
-        case KeyStep::Up:
-          pc::KeyUp(s.code, s.grey);
-          break;
-        case KeyStep::Raw:
-          SendRaw(s.raw);
-          break;
-        case KeyStep::Hold:
-          test::RunFor(1.5);
-          break;
+        case KeyStep::Down: pc::KeyDown(s.code, s.grey); break;
+        case KeyStep::Up: pc::KeyUp(s.code, s.grey); break;
+        case KeyStep::Raw: SendRaw(s.raw); break;
+        case KeyStep::Hold: test::RunFor(1.5); break;
       }
       Drain();
     }

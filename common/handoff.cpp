@@ -12,9 +12,7 @@ uint16_t ReadWord(uint16_t at) {
   return static_cast<uint16_t>(low | ReadByte(static_cast<uint16_t>(at + 1)) << 8);
 }
 
-void WriteByte(uint16_t at, uint8_t value) {
-  pc::VideoWrite(static_cast<uint16_t>(HANDOFF_OFFSET + at), value);
-}
+void WriteByte(uint16_t at, uint8_t value) { pc::VideoWrite(static_cast<uint16_t>(HANDOFF_OFFSET + at), value); }
 
 void WriteWord(uint16_t at, uint16_t value) {
   WriteByte(at, static_cast<uint8_t>(value));

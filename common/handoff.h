@@ -26,13 +26,13 @@ constexpr uint8_t EXIT_NORMAL = 0;
 constexpr uint8_t EXIT_ESCAPE = 1;
 
 struct HandOffBlock {
-  uint8_t strike_count;      // compared signed against STRIKE_LIMIT
-  uint16_t joy_centre_x;     // 0: the keyboard was chosen
+  uint8_t strike_count;   // compared signed against STRIKE_LIMIT
+  uint16_t joy_centre_x;  // 0: the keyboard was chosen
   uint16_t joy_centre_y;
-  uint16_t route_start;      // 0 first drive, SECOND_ROUTE_START second
-  uint8_t lounge_result;     // 1: the lounge was won
+  uint16_t route_start;   // 0 first drive, SECOND_ROUTE_START second
+  uint8_t lounge_result;  // 1: the lounge was won
   uint8_t race_bonus;
-  uint16_t frame_clocks;     // timer clocks per frame, minus one
+  uint16_t frame_clocks;  // timer clocks per frame, minus one
 };
 
 // Which fields a write stores: each writer stores only its own.

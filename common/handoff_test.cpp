@@ -28,8 +28,8 @@ TEST(HandOffBlock, AllFieldsLandInEveryPlaneAtTheirOffsets) {
   pc::BiosSetMode(MODE_0D);
   DisturbRegisters();
   WriteHandOffBlock(SAMPLE, 0xFF);
-  const uint8_t expected[HANDOFF_SIZE] = {0x85, 0, 0x34, 0x12, 0x67, 0x05, 0x23, 0x00, 0, 0,
-                                          0x01, 0, 0,    0,    0x02, 0,    0xAD, 0x4D};
+  const uint8_t expected[HANDOFF_SIZE] = {0x85, 0,    0x34, 0x12, 0x67, 0x05, 0x23, 0x00, 0,
+                                          0,    0x01, 0,    0,    0,    0x02, 0,    0xAD, 0x4D};
   for (int k = 0; k < 4; ++k) {
     for (uint16_t i = 0; i < HANDOFF_SIZE; ++i) EXPECT_EQ(Plane(k, i), expected[i]) << k << " " << i;
   }
@@ -50,7 +50,7 @@ TEST(HandOffBlock, AWriteStoresOnlyTheChosenFields) {
     uint16_t first, last;  // the bytes that change
   };
   const Case cases[] = {
-      {HANDOFF_STRIKE_COUNT, 0, 0},   {HANDOFF_JOY_CENTRES, 2, 5}, {HANDOFF_ROUTE_START, 6, 7},
+      {HANDOFF_STRIKE_COUNT, 0, 0},    {HANDOFF_JOY_CENTRES, 2, 5},  {HANDOFF_ROUTE_START, 6, 7},
       {HANDOFF_LOUNGE_RESULT, 10, 10}, {HANDOFF_RACE_BONUS, 14, 14}, {HANDOFF_FRAME_CLOCKS, 16, 17},
   };
   for (const Case& c : cases) {
@@ -68,7 +68,8 @@ TEST(HandOffBlock, AWriteStoresOnlyTheChosenFields) {
 
 TEST(HandOffBlock, TheReadTakesPlaneZeroOnly) {
   pc::MachineScope scope;
-  for (int k = 0; k < 4; ++k) pc::TheMachine().ega.plane[k][HANDOFF_OFFSET + STRIKE_COUNT_AT] = static_cast<uint8_t>(k + 1);
+  for (int k = 0; k < 4; ++k)
+    pc::TheMachine().ega.plane[k][HANDOFF_OFFSET + STRIKE_COUNT_AT] = static_cast<uint8_t>(k + 1);
   DisturbRegisters();
   EXPECT_EQ(ReadHandOffBlock().strike_count, 1);
 }

@@ -38,17 +38,14 @@ bool ClipSpanRows(int y, uint16_t h, int rows, BlitSpan* span);
 void WholeSpanRows(int y, uint16_t h, BlitSpan* span);
 
 // The bits of b that a shift right by s pushes into the next byte.
-inline uint8_t ShiftOut(uint8_t b, int s) {
-  return s == 0 ? 0 : static_cast<uint8_t>(b << (8 - s));
-}
+inline uint8_t ShiftOut(uint8_t b, int s) { return s == 0 ? 0 : static_cast<uint8_t>(b << (8 - s)); }
 
 // One pass over the span's rows of the plane at `source` in the picture
 // (w bytes a row, 16-bit offsets within its buffer). The mask pass shifts
 // 1s in at both ends of a row, so the background beside the sprite stays;
 // a colour pass shifts in 0s. store(row, column, value) puts one byte.
 template <class Store>
-void BlitPass(const SpriteRecord& sprite, uint16_t source, bool mask_pass, const BlitSpan& span,
-              Store store) {
+void BlitPass(const SpriteRecord& sprite, uint16_t source, bool mask_pass, const BlitSpan& span, Store store) {
   const int s = span.shift;
   for (int r = 0; r < span.rows; r++) {
     const int row = span.first_row + r;
@@ -76,8 +73,7 @@ void BlitMaskedPasses(const SpriteRecord& sprite, const BlitSpan& span, Begin be
   const uint16_t plane_bytes = static_cast<uint16_t>(sprite.w * sprite.h);
   for (int pass = MASK_PASS; pass < 4; pass++) {
     begin(pass);
-    const uint16_t source =
-        pass == MASK_PASS ? sprite.mask_off : static_cast<uint16_t>(pass * plane_bytes);
+    const uint16_t source = pass == MASK_PASS ? sprite.mask_off : static_cast<uint16_t>(pass * plane_bytes);
     BlitPass(sprite, source, pass == MASK_PASS, span,
              [&](int row, int column, uint8_t value) { store(pass, row, column, value); });
   }

@@ -34,8 +34,7 @@ TEST(MaskedBlitCoreTest, ColumnsAreClippedByWholeBytes) {
       {.x = 1, .w = 4, .left_edge = 4, .drawn = false},
   };
   for (const ColumnCase& c : cases) {
-    SCOPED_TRACE(testing::Message()
-                 << "x " << c.x << " w " << c.w << " edges " << c.left_edge << ", " << c.row_bytes);
+    SCOPED_TRACE(testing::Message() << "x " << c.x << " w " << c.w << " edges " << c.left_edge << ", " << c.row_bytes);
     BlitSpan span{};
     ASSERT_EQ(ClipSpanColumns(c.x, c.w, c.left_edge, c.row_bytes, &span), c.drawn);
     if (!c.drawn) continue;

@@ -67,13 +67,11 @@ struct BlitCase {
 };
 
 // Runs `blit` over the table and compares the whole WorkBuffer with the reference.
-void CheckAgainstReference(void (*blit)(const SpriteRecord&), int left_edge,
-                           const std::vector<BlitCase>& cases) {
+void CheckAgainstReference(void (*blit)(const SpriteRecord&), int left_edge, const std::vector<BlitCase>& cases) {
   const Bytes background = test::Pattern(WORK_BUFFER_BYTES, 99);
   uint32_t seed = 1;
   for (const BlitCase& c : cases) {
-    SCOPED_TRACE(testing::Message()
-                 << c.name << ": x " << c.x << " y " << c.y << " w " << c.w << " h " << c.h);
+    SCOPED_TRACE(testing::Message() << c.name << ": x " << c.x << " y " << c.y << " w " << c.w << " h " << c.h);
     Sprite sprite(c.w, c.h, seed++);
     std::copy(background.begin(), background.end(), WorkBuffer);
     SpriteRecord record = sprite.At(c.x, c.y);
@@ -82,8 +80,7 @@ void CheckAgainstReference(void (*blit)(const SpriteRecord&), int left_edge,
     const Bytes expected = Reference(background, sprite, c.x, c.y, left_edge);
     const Bytes got(WorkBuffer, WorkBuffer + WORK_BUFFER_BYTES);
     size_t first_difference = 0;
-    while (first_difference < got.size() && got[first_difference] == expected[first_difference])
-      first_difference++;
+    while (first_difference < got.size() && got[first_difference] == expected[first_difference]) first_difference++;
     EXPECT_EQ(first_difference, got.size())
         << "plane " << first_difference / PLANE_BYTES << " byte " << first_difference % PLANE_BYTES;
     EXPECT_EQ(record.x, before.x);
@@ -131,9 +128,7 @@ class MaskedBlitTest : public ::testing::Test {
   pc::MachineScope scope;
 };
 
-TEST_F(MaskedBlitTest, BlitMaskedClipsLikeTheReference) {
-  CheckAgainstReference(BlitMasked, 0, EdgeCases());
-}
+TEST_F(MaskedBlitTest, BlitMaskedClipsLikeTheReference) { CheckAgainstReference(BlitMasked, 0, EdgeCases()); }
 
 TEST_F(MaskedBlitTest, BlitMaskedClipTopClipsLikeTheReference) {
   CheckAgainstReference(BlitMaskedClipTop, 0, EdgeCases());

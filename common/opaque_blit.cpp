@@ -32,6 +32,4 @@ void BlitOpaqueTrimmed(const SpriteRecord& sprite) {
   CopyOpaque(sprite, static_cast<uint16_t>(sprite.w - 1), 0);
 }
 
-void BlitOpaqueWords(const SpriteRecord& sprite, uint16_t gap) {
-  CopyOpaque(sprite, sprite.w / 2 * 2u, gap);
-}
+void BlitOpaqueWords(const SpriteRecord& sprite, uint16_t gap) { CopyOpaque(sprite, sprite.w / 2 * 2u, gap); }

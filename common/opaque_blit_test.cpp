@@ -20,8 +20,7 @@ Bytes Expected(const Bytes& picture, int column, int y, int w, int h, int copied
   for (int k = 0; k < 4; k++) {
     for (int r = 0; r < h; r++) {
       for (int j = 0; j < copied; j++) {
-        out[k * PLANE_BYTES + (y + r) * ROW_BYTES + column + j] =
-            picture[k * plane_step + r * w + j];
+        out[k * PLANE_BYTES + (y + r) * ROW_BYTES + column + j] = picture[k * plane_step + r * w + j];
       }
     }
   }
@@ -65,8 +64,7 @@ TEST(OpaqueBlitTest, CopiesWholeAndTrimmedRowsAtByteColumns) {
 TEST(OpaqueBlitTest, WordsReadPlanesAGapApart) {
   const Bytes picture = test::Pattern(4 * (6 * 4 + 32), 12);
   SpriteRecord record{10, 16, 6, 4, picture.data(), 0};
-  EXPECT_EQ(Blit([](const SpriteRecord& r) { BlitOpaqueWords(r, 0); }, record),
-            Blit(BlitOpaque, record));
+  EXPECT_EQ(Blit([](const SpriteRecord& r) { BlitOpaqueWords(r, 0); }, record), Blit(BlitOpaque, record));
   EXPECT_EQ(Blit([](const SpriteRecord& r) { BlitOpaqueWords(r, 32); }, record),
             Expected(picture, 2, 10, 6, 4, 6, 6 * 4 + 32));
 }
@@ -79,9 +77,8 @@ TEST(OpaqueBlitTest, RecordsThatWouldLeaveThePlaneAreNotDrawn) {
     uint16_t w, h;
   };
   const Case cases[] = {
-      {"negative x", -8, 0, 2, 2},       {"past the right edge", 8 * 40, 0, 2, 2},
-      {"negative y", 0, -1, 2, 2},       {"past the bottom", 0, 199, 2, 2},
-      {"height over 200", 0, 0, 2, 201}, {"wider than the row", 0, 0, 42, 1},
+      {"negative x", -8, 0, 2, 2},       {"past the right edge", 8 * 40, 0, 2, 2}, {"negative y", 0, -1, 2, 2},
+      {"past the bottom", 0, 199, 2, 2}, {"height over 200", 0, 0, 2, 201},        {"wider than the row", 0, 0, 42, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

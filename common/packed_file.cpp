@@ -29,8 +29,7 @@ bool OpenHereOrOnDriveB(const char* name, pc::DosHandle* handle) {
 void ReportMissingFile(const char* name) {
   char text[64] = "Cannot find ";
   size_t length = std::strlen(text);
-  for (int i = 0; i < NAME_CHARS && name[i] != '\0' && name[i] != '$'; i++)
-    text[length++] = name[i];
+  for (int i = 0; i < NAME_CHARS && name[i] != '\0' && name[i] != '$'; i++) text[length++] = name[i];
   std::strcpy(text + length, "\r\nInsert its disk and press a key$");
   pc::BiosSetCursor(0, 0, 0);
   pc::DosPrintString(text);

@@ -31,8 +31,7 @@ Bytes Unpack(const Bytes& packed, uint32_t capacity, uint8_t escape = E) {
   unpack_buffer_seg = out.data();
   unpack_buffer_bytes = capacity;
   UnpackPackedFile();
-  for (size_t i = capacity; i < out.size(); i++)
-    EXPECT_EQ(out[i], GUARD) << "past the buffer at " << i;
+  for (size_t i = capacity; i < out.size(); i++) EXPECT_EQ(out[i], GUARD) << "past the buffer at " << i;
   out.resize(unpacked_count);
   return out;
 }

@@ -25,8 +25,8 @@ void FillBackWhite() {
 
 void BlitOpaqueToPage(const SpriteRecord& sprite) {
   const uint16_t plane_bytes = static_cast<uint16_t>(sprite.w * sprite.h);
-  const uint16_t dest = static_cast<uint16_t>(back_page + sprite.y * ROW_BYTES +
-                                              (static_cast<uint16_t>(sprite.x) >> 3));
+  const uint16_t dest =
+      static_cast<uint16_t>(back_page + sprite.y * ROW_BYTES + (static_cast<uint16_t>(sprite.x) >> 3));
   SetGraphics(GC_FUNCTION, GC_FUNCTION_REPLACE);
   for (int k = 0; k < 4; k++) {
     SetMapMask(static_cast<uint8_t>(1 << k));

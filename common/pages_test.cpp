@@ -134,8 +134,7 @@ TEST_F(PagesTest, ScrollStepsTwoRowsAFrameAndLosesTicks) {
     EXPECT_EQ(back_page, c.from);
     // Every start address is a multiple of 80 between the pages, in order.
     std::vector<uint16_t> expected;
-    for (int i = 1; i <= SCROLL_STEPS; i++)
-      expected.push_back(static_cast<uint16_t>(c.from + c.step * i));
+    for (int i = 1; i <= SCROLL_STEPS; i++) expected.push_back(static_cast<uint16_t>(c.from + c.step * i));
     if (!g_starts.empty() && g_starts.front() == c.from) g_starts.erase(g_starts.begin());
     EXPECT_EQ(g_starts, expected);
     // About one frame a step, and about one tick a step instead of four.
@@ -166,10 +165,8 @@ TEST_F(PagesTest, FillsTakeTheirColourIntoAllPlanesOfTheBackPage) {
     uint16_t page;
   };
   const Case cases[] = {
-      {FillBackPage, &fill_colour, 5, 5, PAGE1},
-      {FillBackPage, &fill_colour, 15, 15, PAGE0},
-      {ClearBackPage, &fill_colour, 9, 0, PAGE1},
-      {FillBackPageAlt, &fill_colour_alt, 10, 10, PAGE0},
+      {FillBackPage, &fill_colour, 5, 5, PAGE1},         {FillBackPage, &fill_colour, 15, 15, PAGE0},
+      {ClearBackPage, &fill_colour, 9, 0, PAGE1},        {FillBackPageAlt, &fill_colour_alt, 10, 10, PAGE0},
       {ClearBackPageAlt, &fill_colour_alt, 3, 0, PAGE1},
   };
   for (const Case& c : cases) {

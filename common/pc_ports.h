@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-constexpr uint16_t PIC_COMMAND_PORT = 0x20;  // interrupt controller
-constexpr uint8_t PIC_EOI = 0x20;            // non-specific end of interrupt
+constexpr uint16_t PIC_COMMAND_PORT = 0x20;   // interrupt controller
+constexpr uint8_t PIC_EOI = 0x20;             // non-specific end of interrupt
 constexpr uint16_t PIT_CHANNEL0_PORT = 0x40;  // timer interrupt rate
 constexpr uint16_t PIT_CHANNEL2_PORT = 0x42;  // speaker tone
 constexpr uint16_t PIT_CONTROL_PORT = 0x43;

@@ -9,8 +9,7 @@ namespace {
 
 constexpr char BELL = 0x07;
 
-PictureSize LoadPicture(uint8_t* dest, uint32_t capacity, const char* name, uint16_t offset,
-                        uint32_t planes) {
+PictureSize LoadPicture(uint8_t* dest, uint32_t capacity, const char* name, uint16_t offset, uint32_t planes) {
   pc::DosHandle handle;
   if (!pc::DosOpen(name, 0, &handle)) {
     ErrorBeep();
@@ -40,8 +39,7 @@ PictureSize LoadPicture(uint8_t* dest, uint32_t capacity, const char* name, uint
 
 void ErrorBeep() { pc::DosPutChar(BELL); }
 
-void LoadRawFile(uint8_t* dest, uint32_t capacity, uint16_t header_bytes, uint16_t body_bytes,
-                 const char* name) {
+void LoadRawFile(uint8_t* dest, uint32_t capacity, uint16_t header_bytes, uint16_t body_bytes, const char* name) {
   if (header_bytes > capacity || body_bytes > capacity) {
     ErrorBeep();
     return;
@@ -60,8 +58,7 @@ PictureSize LoadPackPicture(uint8_t* dest, uint32_t capacity, const char* name, 
   return LoadPicture(dest, capacity, name, offset, 5);
 }
 
-PictureSize LoadOpaquePackPicture(uint8_t* dest, uint32_t capacity, const char* name,
-                                  uint16_t offset) {
+PictureSize LoadOpaquePackPicture(uint8_t* dest, uint32_t capacity, const char* name, uint16_t offset) {
   return LoadPicture(dest, capacity, name, offset, 4);
 }
 

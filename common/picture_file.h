@@ -22,12 +22,10 @@ struct PictureSize {
 };
 
 void ErrorBeep();
-void LoadRawFile(uint8_t* dest, uint32_t capacity, uint16_t header_bytes, uint16_t body_bytes,
-                 const char* name);
+void LoadRawFile(uint8_t* dest, uint32_t capacity, uint16_t header_bytes, uint16_t body_bytes, const char* name);
 // A sprite: four colour planes and the mask, 5 x w x h bytes from offset 0.
 PictureSize LoadPackPicture(uint8_t* dest, uint32_t capacity, const char* name, uint16_t offset);
 // An opaque picture: four colour planes, 4 x w x h bytes.
-PictureSize LoadOpaquePackPicture(uint8_t* dest, uint32_t capacity, const char* name,
-                                  uint16_t offset);
+PictureSize LoadOpaquePackPicture(uint8_t* dest, uint32_t capacity, const char* name, uint16_t offset);
 // The MAP_CHUNK_BODY_BYTES body of the chunk at `offset`.
 void LoadMapChunk(uint8_t* dest, uint32_t capacity, const char* name, uint16_t offset);

@@ -50,8 +50,7 @@ TEST_F(PictureFileTest, PackWalkLoadsEveryPictureAtItsOffset) {
     PictureSize (*load)(uint8_t*, uint32_t, const char*, uint16_t);
   };
   const Case cases[] = {{"sprites", 5, LoadPackPicture}, {"opaque", 4, LoadOpaquePackPicture}};
-  const std::vector<std::pair<uint16_t, uint16_t>> sizes = {
-      {2, 3}, {0, 9}, {5, 17}, {1, 1}, {40, 60}};
+  const std::vector<std::pair<uint16_t, uint16_t>> sizes = {{2, 3}, {0, 9}, {5, 17}, {1, 1}, {40, 60}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<Picture> pictures = WritePack("pack.ibm", c.planes, sizes);
@@ -59,8 +58,7 @@ TEST_F(PictureFileTest, PackWalkLoadsEveryPictureAtItsOffset) {
     for (const Picture& p : pictures) {
       const size_t planes_bytes = static_cast<size_t>(c.planes) * p.w * p.h;
       Bytes dest(planes_bytes + 8, GUARD);
-      PictureSize got =
-          c.load(dest.data(), static_cast<uint32_t>(planes_bytes + 4), "pack.ibm", offset);
+      PictureSize got = c.load(dest.data(), static_cast<uint32_t>(planes_bytes + 4), "pack.ibm", offset);
       EXPECT_EQ(got.w, p.w);
       EXPECT_EQ(got.h, p.h);
       EXPECT_EQ(got.bytes_used, planes_bytes + 4);

@@ -35,16 +35,11 @@ class SongTest : public ::testing::Test {
   // What sounds after each tick: the note's letter, or '-' for silence.
   char Sounding() {
     switch (pc::TheMachine().speaker.divisor) {
-      case 0:
-        return '-';
-      case A:
-        return 'a';
-      case B:
-        return 'b';
-      case C:
-        return 'c';
-      default:
-        return '?';
+      case 0: return '-';
+      case A: return 'a';
+      case B: return 'b';
+      case C: return 'c';
+      default: return '?';
     }
   }
   // Steps the player one tick at a time; `before(t)` runs ahead of tick t.
@@ -73,9 +68,7 @@ TEST_F(SongTest, NotesSoundForDurationPlusOneTicksThenOneSilent) {
     const char* trace;
   };
   const Case cases[] = {
-      {"d 3, d 0, negative d, loop",
-       {{A, 3}, {B, 0}, {C, 0x8000}, {SONG_END, 0}},
-       "aaaa-b-c--aaaa-b-c--"},
+      {"d 3, d 0, negative d, loop", {{A, 3}, {B, 0}, {C, 0x8000}, {SONG_END, 0}}, "aaaa-b-c--aaaa-b-c--"},
       {"long note", {{A, 10}, {SONG_END, 0}}, "aaaaaaaaaaa--aaaaaaaaaaa--"},
       {"only the end note", {{SONG_END, 0}}, "----------"},
       // No end note: the end of the buffer ends the song.

@@ -83,8 +83,7 @@ inline Bytes PackedFileBytes(const Bytes& data, uint8_t escape) {
 }
 
 // A CmpPicture header: E, W, T, N big-endian; the unread bytes hold `filler`.
-inline Bytes CmpHeader(uint8_t escape, uint16_t stride, uint16_t total, uint16_t packed,
-                       uint8_t filler = 0x5A) {
+inline Bytes CmpHeader(uint8_t escape, uint16_t stride, uint16_t total, uint16_t packed, uint8_t filler = 0x5A) {
   Bytes h(20, filler);
   h[9] = escape;
   h[10] = static_cast<uint8_t>(stride >> 8);

@@ -4,8 +4,8 @@
 #include "common/masked_blit.h"
 #include "common/opaque_blit.h"
 #include "foundry/creatures.h"
-#include "foundry/hero.h"
 #include "foundry/foundry_state.h"
+#include "foundry/hero.h"
 #include "foundry/room_display.h"
 #include "platform/platform.h"
 
@@ -86,12 +86,8 @@ void ApplyBlast() {
 
 void DrawHangingHero() {
   const SpriteRecord& hook = foundry.hook_sprite;
-  foundry.extra_sprite = {static_cast<int16_t>(hook.y + 87),
-                        static_cast<int16_t>(hook.x + 4),
-                        2,
-                        8,
-                        gag_pictures[GRIP_PICTURE],
-                        0x40};
+  foundry.extra_sprite = {
+      static_cast<int16_t>(hook.y + 87), static_cast<int16_t>(hook.x + 4), 2, 8, gag_pictures[GRIP_PICTURE], 0x40};
   BlitMasked(foundry.extra_sprite);
   SpriteRecord& hero = foundry.hero_sprite;
   hero.x = static_cast<int16_t>(hook.x - 6);
@@ -221,8 +217,7 @@ void UpdateHook() {
   switch (foundry.hook_state) {
     case 1:
       if (foundry.current_room < 4) return;  // paused in rooms 0-3
-      if (static_cast<int16_t>(tick_count - foundry.hook_time) >= HOOK_WAIT_TICKS)
-        foundry.hook_state = 2;
+      if (static_cast<int16_t>(tick_count - foundry.hook_time) >= HOOK_WAIT_TICKS) foundry.hook_state = 2;
       return;
     case 2:
       if (foundry.current_room < 4) return;

@@ -229,12 +229,11 @@ TEST_F(BombTest, TheBlastStunsALowerFloorHeroNearItAndAmusesTheCreatureOnce) {
     bool stunned, amused;
   };
   const int16_t bomb_x = 136;  // room 9's
-  for (const Case& c :
-       {Case{bomb_x + 24, LOWER_FLOOR_Y, LOWER_FLOOR_Y, true, true},
-        Case{bomb_x - 24, LOWER_FLOOR_Y, LOWER_FLOOR_Y, true, true},
-        Case{bomb_x + 25, LOWER_FLOOR_Y, LOWER_FLOOR_Y, false, false},
-        Case{bomb_x, UPPER_FLOOR_Y, LOWER_FLOOR_Y, false, false},
-        Case{bomb_x, LOWER_FLOOR_Y, UPPER_FLOOR_Y, true, false}}) {  // an upper creature is left alone
+  for (const Case& c : {Case{bomb_x + 24, LOWER_FLOOR_Y, LOWER_FLOOR_Y, true, true},
+                        Case{bomb_x - 24, LOWER_FLOOR_Y, LOWER_FLOOR_Y, true, true},
+                        Case{bomb_x + 25, LOWER_FLOOR_Y, LOWER_FLOOR_Y, false, false},
+                        Case{bomb_x, UPPER_FLOOR_Y, LOWER_FLOOR_Y, false, false},
+                        Case{bomb_x, LOWER_FLOOR_Y, UPPER_FLOOR_Y, true, false}}) {  // an upper creature is left alone
     SCOPED_TRACE(testing::Message() << c.hero_x << " " << c.hero_y << " " << c.creature_y);
     ResetFoundryState();
     foundry.current_room = 9;  // its creature far from the bomb
@@ -349,10 +348,9 @@ TEST_F(BombTest, EachRoomHasItsBombAndItsUpSpecial) {
 // The swing, step by step from (248, -76).
 TEST_F(FixtureTest, TheHookSwingsAlongItsPath) {
   const int path[33][2] = {
-      {-2, 42}, {-2, 7}, {-1, -2}, {-1, -7}, {0, -3}, {0, -1}, {1, 0},  {1, 0}, {0, 1},
-      {0, 3},   {0, 2},  {-1, 1},  {1, -1},  {0, -1}, {0, -3}, {0, -2}, {1, 0}, {1, 0},
-      {1, 1},   {1, 1},  {2, 2},   {3, 2},   {4, 3},  {4, 3},  {5, 3},  {5, 3}, {5, 3},
-      {5, 3},   {6, 3},  {7, 3},   {7, 3},   {7, 3},  {7, 3},
+      {-2, 42}, {-2, 7}, {-1, -2}, {-1, -7}, {0, -3}, {0, -1}, {1, 0}, {1, 0}, {0, 1}, {0, 3}, {0, 2},
+      {-1, 1},  {1, -1}, {0, -1},  {0, -3},  {0, -2}, {1, 0},  {1, 0}, {1, 1}, {1, 1}, {2, 2}, {3, 2},
+      {4, 3},   {4, 3},  {5, 3},   {5, 3},   {5, 3},  {5, 3},  {6, 3}, {7, 3}, {7, 3}, {7, 3}, {7, 3},
   };
   StartHook();
   tick_count = 2128;

@@ -2,8 +2,8 @@
 #include "common/handlers.h"
 #include "common/masked_blit.h"
 #include "foundry/creatures.h"
-#include "foundry/gags.h"
 #include "foundry/foundry_state.h"
+#include "foundry/gags.h"
 #include "foundry/moving_gags.h"
 
 namespace foundry {
@@ -23,11 +23,11 @@ void StartBoomerang() {
   foundry.selected_gag = GAG_NONE;
   foundry.boomerang_speed = BOOMERANG_THROW_SPEED;
   foundry.extra_sprite = {static_cast<int16_t>(hero.y + 8),
-                        static_cast<int16_t>(foundry.walk_state >= 0 ? hero.x + 24 : hero.x),
-                        2,
-                        8,
-                        gag_pictures[BOOMERANG_PICTURE],
-                        64};
+                          static_cast<int16_t>(foundry.walk_state >= 0 ? hero.x + 24 : hero.x),
+                          2,
+                          8,
+                          gag_pictures[BOOMERANG_PICTURE],
+                          64};
   foundry.boomerang_dir = foundry.walk_state;
   foundry.boomerang_room = foundry.current_room;
 }
@@ -74,8 +74,7 @@ void UpdateBoomerang() {
     return;
   }
   RoomCreatureRecord& creature = foundry.RoomCreature[foundry.current_room];
-  if (creature.frames != NO_CREATURE &&
-      TestOverlapNarrow(creature.x, boomerang.x, creature.y, boomerang.y)) {
+  if (creature.frames != NO_CREATURE && TestOverlapNarrow(creature.x, boomerang.x, creature.y, boomerang.y)) {
     creature.state = -1;
     foundry.creature_stun_time = tick_count;
     foundry.current_action = 0;

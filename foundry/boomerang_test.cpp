@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "common/handlers.h"
+#include "foundry/foundry_state.h"
 #include "foundry/frame_test_support.h"
 #include "foundry/gags.h"
-#include "foundry/foundry_state.h"
 #include "foundry/moving_gags.h"
 
 namespace foundry {
@@ -59,8 +59,7 @@ TEST_F(BoomerangTest, ItFliesOutTurnsAndComesBackEitherWayAsDrawn) {
     int8_t walk_state;
     int start_x, sign;
   };
-  const Case cases[] = {
-      {"right", 1, 100 + 24, 1}, {"facing front: right", 0, 100 + 24, 1}, {"left", -1, 100, -1}};
+  const Case cases[] = {{"right", 1, 100 + 24, 1}, {"facing front: right", 0, 100 + 24, 1}, {"left", -1, 100, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     foundry.current_action = 0;

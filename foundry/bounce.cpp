@@ -2,9 +2,9 @@
 // Right, along the lower floor and through the rooms, until Down.
 #include "foundry/creatures.h"
 #include "foundry/foundry_program.h"
+#include "foundry/foundry_state.h"
 #include "foundry/gags.h"
 #include "foundry/hero.h"
-#include "foundry/foundry_state.h"
 #include "foundry/moving_gags.h"
 #include "foundry/room_display.h"
 

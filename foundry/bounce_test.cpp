@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "common/handlers.h"
+#include "foundry/foundry_state.h"
 #include "foundry/foundry_test_support.h"
 #include "foundry/gags.h"
-#include "foundry/foundry_state.h"
 #include "foundry/moving_gags.h"
 
 namespace foundry {
 
-using test::PutHero;
 using test::MapCell;
+using test::PutHero;
 
 namespace {
 
@@ -47,8 +47,7 @@ TEST_F(BounceTest, TheBouncesPicturesAndPlacesStepByStepEitherWay) {
     int drift;  // per frame in the second bounce
     int picture_in_second;
   };
-  for (const Case& c :
-       {Case{"no key: to the right", 0, 1, 25}, Case{"Left once", SCAN_LEFT, -1, 26}}) {
+  for (const Case& c : {Case{"no key: to the right", 0, 1, 25}, Case{"Left once", SCAN_LEFT, -1, 26}}) {
     SCOPED_TRACE(c.what);
     ResetFoundryState();
     BuildWalkRowTable();

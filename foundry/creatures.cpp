@@ -14,9 +14,8 @@ namespace foundry {
 
 namespace {
 
-constexpr int8_t BalloonWobble[35] = {0,  1,  2,  3,  4,  4,  3,  2,  1,  0,  0, -1,
-                                      -2, -3, -4, -5, -6, -5, -4, -3, -2, -1, 0, 0,
-                                      1,  2,  3,  4,  5,  6,  5,  4,  3,  2,  1};
+constexpr int8_t BalloonWobble[35] = {0,  1,  2,  3,  4, 4, 3, 2, 1, 0, 0, -1, -2, -3, -4, -5, -6, -5,
+                                      -4, -3, -2, -1, 0, 0, 1, 2, 3, 4, 5, 6,  5,  4,  3,  2,  1};
 constexpr uint16_t WOBBLE_REPEAT_FROM = 9;
 
 // Pictures of a creature's frame table.
@@ -68,8 +67,7 @@ void Patrol(RoomCreatureRecord& creature) {
 
 void ShowStunned(RoomCreatureRecord& creature) {
   DrawCreature(creature, STUNNED_PICTURE, creature.x, creature.y);
-  const int8_t seconds =
-      static_cast<int8_t>(static_cast<uint16_t>(tick_count - foundry.creature_stun_time) >> 8);
+  const int8_t seconds = static_cast<int8_t>(static_cast<uint16_t>(tick_count - foundry.creature_stun_time) >> 8);
   if (seconds > 5) creature.state = 0;
 }
 
@@ -108,8 +106,7 @@ void FlyAway(RoomCreatureRecord& creature) {
     foundry.flying_y = 0;
     return;
   }
-  DrawCreature(creature, BALLOON_PICTURE,
-               static_cast<int16_t>(creature.x + BalloonWobble[foundry.wobble_index]),
+  DrawCreature(creature, BALLOON_PICTURE, static_cast<int16_t>(creature.x + BalloonWobble[foundry.wobble_index]),
                foundry.flying_y);
   foundry.wobble_index++;
   if (foundry.wobble_index == sizeof BalloonWobble) foundry.wobble_index = WOBBLE_REPEAT_FROM;

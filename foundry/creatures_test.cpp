@@ -104,10 +104,9 @@ TEST_F(CreatureTest, AmusedCreaturesShowTheirLevelsPictures) {
     bool restarts;
   };
   const Case cases[] = {
-      {5, 200, 64, 16, false}, {5, 200, 65, 17, false}, {5, 200, 97, 17, true},
-      {1, 50, 10, 18, false},  {5, 50, 96, 19, false},  {10, 50, 100, 20, false},
-      {6, 50, 200, 21, false}, {10, 50, 201, 21, true}, {15, 50, 150, 23, false},
-      {16, 50, 20, 22, false},
+      {5, 200, 64, 16, false},  {5, 200, 65, 17, false},  {5, 200, 97, 17, true},  {1, 50, 10, 18, false},
+      {5, 50, 96, 19, false},   {10, 50, 100, 20, false}, {6, 50, 200, 21, false}, {10, 50, 201, 21, true},
+      {15, 50, 150, 23, false}, {16, 50, 20, 22, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.state << " " << c.t);
@@ -223,11 +222,8 @@ TEST_F(CatchTest, ACatchWhileHangingTurnsTheFloorCheckBackOn) {
 // The six seconds of a stun come from the high byte of the difference,
 // signed: 128 seconds and more after the stun read as negative.
 TEST_F(CreatureTest, AStunOlderThan128SecondsReadsAsNotYetOver) {
-  for (auto [gap, state] : {std::pair{6 * 256, 0},
-                            {127 * 256 + 255, 0},
-                            {128 * 256, -1},
-                            {130 * 256, -1},
-                            {255 * 256 + 255, -1}}) {
+  for (auto [gap, state] :
+       {std::pair{6 * 256, 0}, {127 * 256 + 255, 0}, {128 * 256, -1}, {130 * 256, -1}, {255 * 256 + 255, -1}}) {
     SCOPED_TRACE(gap);
     creature.state = -1;
     foundry.creature_stun_time = static_cast<uint16_t>(tick_count - gap);

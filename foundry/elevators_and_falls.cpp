@@ -7,8 +7,8 @@
 #include "common/song.h"
 #include "foundry/bombs_hook_pillars.h"
 #include "foundry/creatures.h"
-#include "foundry/hero.h"
 #include "foundry/foundry_state.h"
+#include "foundry/hero.h"
 #include "foundry/moving_gags.h"
 #include "foundry/room_display.h"
 #include "foundry/strikes_and_endings.h"
@@ -30,8 +30,7 @@ void EnterUpRide() {
   foundry.elevator_wait = 0;
   foundry.walk_state = 0;
   foundry.elevator_ride = 1;
-  foundry.hero_sprite.x =
-      static_cast<int16_t>(RoomFixtureTable[foundry.current_room].elevator_x - SHAFT_OFFSET);
+  foundry.hero_sprite.x = static_cast<int16_t>(RoomFixtureTable[foundry.current_room].elevator_x - SHAFT_OFFSET);
   SetHeroPicture(51);
 }
 
@@ -45,8 +44,7 @@ void EnterDownRide() {
   foundry.walk_state = 0;
   foundry.elevator_ride = -1;
   foundry.input_locked = 1;
-  foundry.hero_sprite.x =
-      static_cast<int16_t>(RoomFixtureTable[foundry.current_room].elevator_x - SHAFT_OFFSET);
+  foundry.hero_sprite.x = static_cast<int16_t>(RoomFixtureTable[foundry.current_room].elevator_x - SHAFT_OFFSET);
   SetHeroPicture(51);
 }
 
@@ -82,8 +80,7 @@ void HandleUpKey() {
   const int c = Column(hero.x + 6);
   const int row = hero.y >= 100 ? LOWER_ROW : UPPER_ROW;
   const uint16_t room = foundry.current_room;
-  const uint16_t cells[3] = {RoomCell(room, row, c), RoomCell(room, row, c + 1),
-                             RoomCell(room, row, c - 1)};
+  const uint16_t cells[3] = {RoomCell(room, row, c), RoomCell(room, row, c + 1), RoomCell(room, row, c - 1)};
   if ((cells[0] | cells[1] | cells[2]) & CELL_ELEVATOR) {
     if (ElevatorDirection[room] == -1) {
       if (hero.y == UPPER_FLOOR_Y) EnterDownRide();
@@ -115,8 +112,7 @@ void UpdateElevator() {
   upper.x = lower.x = elevator_x;
   BlitOpaqueWords(upper, 32);  // the first 24 of the car's 40 rows
   BlitOpaqueWords(lower, 0);
-  foundry.elevator_frame =
-      (foundry.elevator_frame + (ElevatorDirection[foundry.current_room] >= 0 ? 7 : 1)) & 7;
+  foundry.elevator_frame = (foundry.elevator_frame + (ElevatorDirection[foundry.current_room] >= 0 ? 7 : 1)) & 7;
   upper.seg = lower.seg = elevator_pictures[foundry.elevator_frame];
 
   SpriteRecord& hero = foundry.hero_sprite;

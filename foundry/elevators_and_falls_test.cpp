@@ -96,9 +96,8 @@ TEST_F(UpKeyTest, EachRoomsElevatorStandsAtItsPlaceAndRunsItsWay) {
     int16_t x;      // -1: no elevator
     int direction;  // 1 up, -1 down
   };
-  const Case cases[] = {{0, 240, 1}, {1, 296, -1}, {2, -1, 0},   {3, 16, 1},
-                        {4, 72, -1}, {5, -1, 0},   {6, 240, -1}, {7, 288, 1},
-                        {8, -1, 0},  {9, 16, -1},  {10, 72, 1}};
+  const Case cases[] = {{0, 240, 1},  {1, 296, -1}, {2, -1, 0}, {3, 16, 1},  {4, 72, -1}, {5, -1, 0},
+                        {6, 240, -1}, {7, 288, 1},  {8, -1, 0}, {9, 16, -1}, {10, 72, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.room);
     ResetFoundryState();
@@ -330,8 +329,7 @@ TEST_F(PitFallTest, FiveStepsThenAStrikeAndARestartAtTheStartOfTheStrip) {
     EXPECT_EQ(foundry.input_locked, 0);
     EXPECT_EQ(foundry.hero_sprite.seg, hero_pictures[42]);  // set by the fifth step
     EXPECT_EQ(song_silenced, 0);
-    for (int i = 0; i < 17; i++)
-      EXPECT_EQ(pc::TheMachine().ega.attr[i == 16 ? 0x11 : i], NormalPalette[i]) << i;
+    for (int i = 0; i < 17; i++) EXPECT_EQ(pc::TheMachine().ega.attr[i == 16 ? 0x11 : i], NormalPalette[i]) << i;
   }
 }
 

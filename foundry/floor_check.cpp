@@ -4,15 +4,14 @@
 
 #include "common/handlers.h"
 #include "foundry/elevators_and_falls.h"
-#include "foundry/gags.h"
 #include "foundry/foundry_state.h"
+#include "foundry/gags.h"
 
 namespace foundry {
 
 const FloorEffect FloorEffectTable[16] = {
-    DoNoFloorEffect, ApplyDipItem,    DoNoFloorEffect,  ApplySlideItem,
-    ApplySlowItem,   DoNoFloorEffect, DoNoFloorEffect,  DoNoFloorEffect,
-    DoNoFloorEffect, DoNoFloorEffect, DoNoFloorEffect,  DoNoFloorEffect,
+    DoNoFloorEffect, ApplyDipItem,    DoNoFloorEffect,  ApplySlideItem,   ApplySlowItem,   DoNoFloorEffect,
+    DoNoFloorEffect, DoNoFloorEffect, DoNoFloorEffect,  DoNoFloorEffect,  DoNoFloorEffect, DoNoFloorEffect,
     DoNoFloorEffect, DoNoFloorEffect, PushBackFromWall, PushBackFromWall,
 };
 

@@ -70,46 +70,31 @@ void LoadFoundrySong() { LoadSong("fac.sng", level_song, sizeof level_song); }
 
 void LoadFoundryLoseSong() { LoadSong("ulose.sng", lose_tune, sizeof lose_tune); }
 
-void LoadHoleBlockPicture() {
-  LoadPackPicture(holeblock_picture, sizeof holeblock_picture, "holeblok.ibm", 0);
-}
+void LoadHoleBlockPicture() { LoadPackPicture(holeblock_picture, sizeof holeblock_picture, "holeblok.ibm", 0); }
 
 void LoadHeroSheet() { LoadSheet("tobias.cmp", HeroArea(), HERO_PICTURE_BYTES, HERO_PICTURES); }
 
 void LoadElevatorPictures() {
-  LoadPack("elvefile.ibm", elevator_pictures[0], sizeof elevator_pictures[0], ELEVATOR_PICTURES,
-           false);
+  LoadPack("elvefile.ibm", elevator_pictures[0], sizeof elevator_pictures[0], ELEVATOR_PICTURES, false);
 }
 
-void LoadGagPictures() {
-  LoadPack("fourgags.ibm", gag_pictures[0], GAG_PICTURE_BYTES, GAG_PICTURES, false);
-}
+void LoadGagPictures() { LoadPack("fourgags.ibm", gag_pictures[0], GAG_PICTURE_BYTES, GAG_PICTURES, false); }
 
 void LoadCreatureSheets() {
   LoadSheet("weasles1.cmp", creature_pictures[0], HERO_PICTURE_BYTES, CREATURE_SHEET_PICTURES);
-  LoadSheet("weasles2.cmp", creature_pictures[CREATURE_SHEET_PICTURES], HERO_PICTURE_BYTES,
-            CREATURE_SHEET_PICTURES);
+  LoadSheet("weasles2.cmp", creature_pictures[CREATURE_SHEET_PICTURES], HERO_PICTURE_BYTES, CREATURE_SHEET_PICTURES);
 }
 
-void LoadMarchSheet() {
-  LoadSheet("wintbas.cmp", march_pictures[0], MARCH_PICTURE_BYTES, MARCH_PICTURES);
-}
+void LoadMarchSheet() { LoadSheet("wintbas.cmp", march_pictures[0], MARCH_PICTURE_BYTES, MARCH_PICTURES); }
 
-void LoadBucketPicture() {
-  LoadPackPicture(bucket_picture, sizeof bucket_picture, "bucket.ibm", 0);
-}
+void LoadBucketPicture() { LoadPackPicture(bucket_picture, sizeof bucket_picture, "bucket.ibm", 0); }
 
 void LoadFloorItemPictures() {
-  LoadPack("grndstuf.ibm", floor_item_pictures[0], FLOOR_ITEM_PICTURE_BYTES, FLOOR_ITEM_PICTURES,
-           false);
+  LoadPack("grndstuf.ibm", floor_item_pictures[0], FLOOR_ITEM_PICTURE_BYTES, FLOOR_ITEM_PICTURES, false);
 }
 
-void LoadGagIcons() {
-  LoadPack("smalpics.ibm", gag_icons[0], sizeof gag_icons[0], GAG_ICONS, true);
-}
+void LoadGagIcons() { LoadPack("smalpics.ibm", gag_icons[0], sizeof gag_icons[0], GAG_ICONS, true); }
 
-void LoadPillarPicture() {
-  LoadOpaquePackPicture(pillar_picture, sizeof pillar_picture, "pillar.ibm", 0);
-}
+void LoadPillarPicture() { LoadOpaquePackPicture(pillar_picture, sizeof pillar_picture, "pillar.ibm", 0); }
 
 }  // namespace foundry

@@ -31,8 +31,7 @@ constexpr uint16_t HERO_MASK_OFFSET = 0x180;
 constexpr uint32_t HERO_PICTURE_BYTES = SpriteBytes(HERO_SHAPE);
 
 constexpr PictureShape GAG_SHAPES[GAG_PICTURES] = {
-    {2, 8}, {2, 8},  {2, 8}, {2, 8},  {2, 16}, {4, 24}, {2, 8},
-    {2, 8}, {2, 16}, {2, 8}, {2, 16}, {4, 40}, {4, 88},
+    {2, 8}, {2, 8}, {2, 8}, {2, 8}, {2, 16}, {4, 24}, {2, 8}, {2, 8}, {2, 16}, {2, 8}, {2, 16}, {4, 40}, {4, 88},
 };
 enum GagPicture {
   SLOW_SPIN_PICTURE = 0,  // and 1
@@ -88,8 +87,7 @@ constexpr std::array<uint8_t, N> BlankSprite(size_t colour_bytes) {
   for (size_t i = colour_bytes; i < N; i++) picture[i] = 0xFF;
   return picture;
 }
-inline constexpr std::array<uint8_t, 5 * 2 * 8> blank_item_picture =
-    BlankSprite<5 * 2 * 8>(4 * 2 * 8);
+inline constexpr std::array<uint8_t, 5 * 2 * 8> blank_item_picture = BlankSprite<5 * 2 * 8>(4 * 2 * 8);
 inline constexpr std::array<uint8_t, HERO_PICTURE_BYTES> blank_picture =
     BlankSprite<HERO_PICTURE_BYTES>(HERO_MASK_OFFSET);
 

@@ -32,9 +32,7 @@ class LoadingTest : public ::testing::Test {
 };
 
 // A sprite picture's file bytes whose planes are all `fill`.
-Bytes SpriteFile(uint16_t w, uint16_t h, uint8_t fill) {
-  return test::PictureFileBytes(w, h, Bytes(5u * w * h, fill));
-}
+Bytes SpriteFile(uint16_t w, uint16_t h, uint8_t fill) { return test::PictureFileBytes(w, h, Bytes(5u * w * h, fill)); }
 
 bool AllZero(const uint8_t* p, size_t n) {
   for (size_t i = 0; i < n; i++) {
@@ -95,8 +93,7 @@ TEST_F(LoadingTest, ALoseTuneLongerThanItsBufferStopsThereAndLeavesTheSongAlone)
   test::PutLe16(tune, 0xFFFF), test::PutLe16(tune, 0);
   dir_.Write("ulose.sng", test::PackedFileBytes(tune, 0xF3));
   Bytes song;
-  test::PutLe16(song, 3000), test::PutLe16(song, 20), test::PutLe16(song, 0xFFFF),
-      test::PutLe16(song, 0);
+  test::PutLe16(song, 3000), test::PutLe16(song, 20), test::PutLe16(song, 0xFFFF), test::PutLe16(song, 0);
   dir_.Write("fac.sng", test::PackedFileBytes(song, 0xF3));
   LoadFoundrySong();
   LoadFoundryLoseSong();

@@ -14,9 +14,9 @@
 #include "foundry/creatures.h"
 #include "foundry/elevators_and_falls.h"
 #include "foundry/floor_check.h"
+#include "foundry/foundry_state.h"
 #include "foundry/gags.h"
 #include "foundry/hero.h"
-#include "foundry/foundry_state.h"
 #include "foundry/march_and_dip.h"
 #include "foundry/room_display.h"
 #include "platform/platform.h"
@@ -32,7 +32,6 @@ constexpr int8_t AMUSE_DECAY_SECONDS = 30;
 bool SecondsPassed(Tick since, int8_t seconds) {
   return static_cast<int8_t>(static_cast<uint16_t>(tick_count - since) >> 8) >= seconds;
 }
-
 
 // Silence the song and skip the note it was on. An end mark is never
 // skipped: the song would run on past its end.
@@ -153,9 +152,7 @@ bool LeftActive() { return KeyHeld(SCAN_LEFT) || joy_flags[JOY_LEFT] == 1; }
 bool RightActive() { return KeyHeld(SCAN_RIGHT) || joy_flags[JOY_RIGHT] == 1; }
 bool UpActive() { return KeyHeld(SCAN_UP) || joy_flags[JOY_UP] != 0; }
 bool DownActive() { return KeyHeld(SCAN_DOWN) || joy_flags[JOY_DOWN] != 0; }
-bool UseActive() {
-  return KeyHeld(SCAN_SPACE) || (joy_centre_x != 0 && (pc::In8(GAME_PORT) & BUTTON_1) == 0);
-}
+bool UseActive() { return KeyHeld(SCAN_SPACE) || (joy_centre_x != 0 && (pc::In8(GAME_PORT) & BUTTON_1) == 0); }
 
 void StartFoundryLevel() {
   work_buffer_seg = WorkBuffer;

@@ -26,8 +26,7 @@ constexpr int WAV_RATE = 44100;
 // Samples of the speaker's sound between two times that are not silent.
 int LoudSamples(const RunResult& run, double from, double to) {
   std::ifstream in(run.dir + "/sound.wav", std::ios::binary);
-  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                   std::istreambuf_iterator<char>()};
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   int loud = 0;
   for (size_t i = WAV_HEADER_BYTES + 2 * size_t(from * WAV_RATE);
        i + 1 < bytes.size() && i < WAV_HEADER_BYTES + 2 * size_t(to * WAV_RATE); i += 2) {
@@ -37,16 +36,13 @@ int LoudSamples(const RunResult& run, double from, double to) {
   return loud;
 }
 
-bool SamePicture(const Image& a, const Image& b) {
-  return a.Loaded() && b.Loaded() && a.rgb == b.rgb;
-}
+bool SamePicture(const Image& a, const Image& b) { return a.Loaded() && b.Loaded() && a.rgb == b.rgb; }
 
 TEST(FoundryRun, StartsInRoomZeroSilentlyAndEscEndsWithCodeOne) {
   test::TempDir dir;
   const RunResult run = RunFoundry(dir, "f400 tap esc\n", HandOffHex(0), {"f300"});
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_NE(test::ReadText(run.dir + "/trace.txt").find("end foundry code=1"),
-            std::string::npos);
+  EXPECT_NE(test::ReadText(run.dir + "/trace.txt").find("end foundry code=1"), std::string::npos);
 
   const Image room = Shot(run, 300);
   ASSERT_TRUE(room.Loaded());
@@ -62,8 +58,8 @@ TEST(FoundryRun, StartsInRoomZeroSilentlyAndEscEndsWithCodeOne) {
 
 TEST(FoundryRun, PStopsTheFramesAndTheSongUntilPressedAgain) {
   test::TempDir dir;
-  const RunResult run = RunFoundry(dir, "f240 tap p\nf480 tap p\nf720 tap esc\n", HandOffHex(0),
-                                   {"f300", "f420", "f600", "f610"});
+  const RunResult run =
+      RunFoundry(dir, "f240 tap p\nf480 tap p\nf720 tap esc\n", HandOffHex(0), {"f300", "f420", "f600", "f610"});
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_TRUE(SamePicture(Shot(run, 300), Shot(run, 420)));
   EXPECT_FALSE(SamePicture(Shot(run, 600), Shot(run, 610)));  // the cars move again
@@ -73,9 +69,8 @@ TEST(FoundryRun, PStopsTheFramesAndTheSongUntilPressedAgain) {
 
 TEST(FoundryRun, MMutesThroughAPauseUntilPressedAgain) {
   test::TempDir dir;
-  const RunResult run =
-      RunFoundry(dir, "f240 tap m\nf300 tap p\nf360 tap p\nf540 tap m\nf800 tap esc\n",
-                 HandOffHex(0), {"f450", "f460"});
+  const RunResult run = RunFoundry(dir, "f240 tap m\nf300 tap p\nf360 tap p\nf540 tap m\nf800 tap esc\n", HandOffHex(0),
+                                   {"f450", "f460"});
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_FALSE(SamePicture(Shot(run, 450), Shot(run, 460)));  // muted, not paused
   EXPECT_EQ(LoudSamples(run, 4.2, 8.9), 0);
@@ -84,8 +79,7 @@ TEST(FoundryRun, MMutesThroughAPauseUntilPressedAgain) {
 
 TEST(FoundryRun, EscDuringAPauseIsSeenOnlyAfterIt) {
   test::TempDir dir;
-  const RunResult run =
-      RunFoundry(dir, "f240 tap p\nf300 down esc\nf600 tap p\n", HandOffHex(0), {}, 30);
+  const RunResult run = RunFoundry(dir, "f240 tap p\nf300 down esc\nf600 tap p\n", HandOffHex(0), {}, 30);
   EXPECT_EQ(run.exit_code, 1);
   // The end came after the second P: the last frame is about 10 s plus the quit.
   const std::string trace = test::ReadText(run.dir + "/trace.txt");
@@ -117,8 +111,8 @@ bool LosePictureShown(const Image& image) {
 
 TEST(FoundryRun, APitCostsAStrikeAndTheHeroStartsAgainInRoomZero) {
   test::TempDir dir;
-  const RunResult run = RunFoundry(dir, "f200 down right\nf300 up right\nf1300 tap esc\n",
-                                   HandOffHex(0), {"f800", "f1000"});
+  const RunResult run =
+      RunFoundry(dir, "f200 down right\nf300 up right\nf1300 tap esc\n", HandOffHex(0), {"f800", "f1000"});
   EXPECT_EQ(run.exit_code, 1);
   const Image strikes = Shot(run, 800);  // one bucket: the new count
   EXPECT_GT(LitPixels(strikes, 48, 20, 80, 44), 100);
@@ -129,8 +123,7 @@ TEST(FoundryRun, APitCostsAStrikeAndTheHeroStartsAgainInRoomZero) {
 
 TEST(FoundryRun, AFifthStrikeFromAPitPlaysTheLoseEndingAndEndsWithCodeZero) {
   test::TempDir dir;
-  const RunResult run =
-      RunFoundry(dir, "f200 down right\nf300 up right\n", HandOffHex(4), {"f760", "f860", "f1100"});
+  const RunResult run = RunFoundry(dir, "f200 down right\nf300 up right\n", HandOffHex(4), {"f760", "f860", "f1100"});
   EXPECT_EQ(run.exit_code, 0);
   auto buckets = [](const Image& image) {
     int n = 0;

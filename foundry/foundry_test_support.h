@@ -106,14 +106,26 @@ inline std::string HandOffHex(uint8_t strikes, uint8_t lounge_result = 0, uint8_
 }
 
 // Runs the foundry alone with a script; shots at the given times.
-inline RunResult RunFoundry(const test::TempDir& dir, const std::string& script,
-                            const std::string& handoff, const std::vector<std::string>& shots,
-                            double until = 300) {
+inline RunResult RunFoundry(const test::TempDir& dir, const std::string& script, const std::string& handoff,
+                            const std::vector<std::string>& shots, double until = 300) {
   dir.Write("script.txt", script);
-  std::vector<std::string> args = {"--headless", "--program", "foundry", "--drive", std::string("A=") + DISK2_DIR,
-                                   "--handoff", handoff, "--script", dir / "script.txt", "--shots", dir.path(),
-                                   "--trace", dir / "trace.txt", "--wav", dir / "sound.wav",
-                                   "--until", std::to_string(until)};
+  std::vector<std::string> args = {"--headless",
+                                   "--program",
+                                   "foundry",
+                                   "--drive",
+                                   std::string("A=") + DISK2_DIR,
+                                   "--handoff",
+                                   handoff,
+                                   "--script",
+                                   dir / "script.txt",
+                                   "--shots",
+                                   dir.path(),
+                                   "--trace",
+                                   dir / "trace.txt",
+                                   "--wav",
+                                   dir / "sound.wav",
+                                   "--until",
+                                   std::to_string(until)};
   for (const std::string& t : shots) args.insert(args.end(), {"--shot-at", t});
   const testkit::Outcome played = testkit::Play(args);
   // The level ends by itself (0), by Esc (1), or at the limit (124).
@@ -189,8 +201,7 @@ inline void FillSprite(uint8_t* picture, int w, int h, int colour) {
 inline void MarkSprite(uint8_t* picture, int w, int h, int colour) {
   const int plane_bytes = w * h;
   std::memset(picture, 0, 4 * plane_bytes);
-  for (int plane = 0; plane < 4; plane++)
-    picture[plane * plane_bytes] = (colour >> plane) & 1 ? 0x80 : 0;
+  for (int plane = 0; plane < 4; plane++) picture[plane * plane_bytes] = (colour >> plane) & 1 ? 0x80 : 0;
   std::memset(picture + 4 * plane_bytes, 0xFF, plane_bytes);
   picture[4 * plane_bytes] = 0x7F;
 }

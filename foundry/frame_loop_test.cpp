@@ -2,13 +2,13 @@
 // the inputs, the frame pacing, the sound switch and the timers the loop keeps.
 #include <gtest/gtest.h>
 
-#include "common/ega_registers.h"
 #include <cstring>
+#include "common/ega_registers.h"
 #include "common/handlers.h"
 #include "common/handoff.h"
 #include "common/joystick.h"
-#include "foundry/gags.h"
 #include "foundry/foundry_test_support.h"
+#include "foundry/gags.h"
 #include "foundry/room_display.h"
 #include "platform/gameport.h"
 #include "platform/platform.h"
@@ -160,8 +160,7 @@ TEST_F(FrameLoopTest, NoCatchInTheFrameAHideEnds) {
 }
 
 // The march's grace from the race bonus in the hand-off block.
-class MarchGraceTest : public LevelTest,
-                       public ::testing::WithParamInterface<std::pair<int, int>> {};
+class MarchGraceTest : public LevelTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
 
 TEST_P(MarchGraceTest, TheRaceBonusBuysTheMarchItsGrace) {
   auto [bonus, seconds] = GetParam();
@@ -179,8 +178,7 @@ TEST_P(MarchGraceTest, TheRaceBonusBuysTheMarchItsGrace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bonuses, MarchGraceTest,
-                         ::testing::Values(std::pair{0, 0}, std::pair{1, 60}, std::pair{2, 120},
-                                           std::pair{3, 120}));
+                         ::testing::Values(std::pair{0, 0}, std::pair{1, 60}, std::pair{2, 120}, std::pair{3, 120}));
 
 // The stick and its button, as centred by the opener.
 class JoystickTest : public LevelTest {
@@ -238,8 +236,7 @@ TEST_F(FrameLoopTest, AfterAGapOfMoreThan128SecondsTheFadingWaits) {
     int16_t after;
   };
   const Case cases[] = {
-      {30 * 256, 5},   {127 * 256, 5},  {128 * 256, 10},
-      {130 * 256, 10}, {200 * 256, 10}, {255 * 256 + 255, 10},
+      {30 * 256, 5}, {127 * 256, 5}, {128 * 256, 10}, {130 * 256, 10}, {200 * 256, 10}, {255 * 256 + 255, 10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.gap);

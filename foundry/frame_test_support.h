@@ -18,13 +18,11 @@ namespace test {
 
 // Fills a masked picture of w bytes by h rows with one colour; the rows
 // from clear_from on are left transparent.
-inline void Paint(uint8_t* picture, int w, int h, int mask_off, int colour,
-                  int clear_from = 1 << 12) {
+inline void Paint(uint8_t* picture, int w, int h, int mask_off, int colour, int clear_from = 1 << 12) {
   for (int row = 0; row < h; row++) {
     const bool solid = row < clear_from;
     for (int plane = 0; plane < 4; plane++) {
-      std::memset(picture + plane * w * h + row * w, solid && ((colour >> plane) & 1) ? 0xFF : 0,
-                  w);
+      std::memset(picture + plane * w * h + row * w, solid && ((colour >> plane) & 1) ? 0xFF : 0, w);
     }
     std::memset(picture + mask_off + row * w, solid ? 0 : 0xFF, w);
   }
@@ -33,8 +31,7 @@ inline void Paint(uint8_t* picture, int w, int h, int mask_off, int colour,
 inline int PixelColour(int x, int y) {
   int colour = 0;
   for (int plane = 0; plane < 4; plane++) {
-    if (WorkBuffer[plane * PLANE_BYTES + y * ROW_BYTES + (x >> 3)] & (0x80 >> (x & 7)))
-      colour |= 1 << plane;
+    if (WorkBuffer[plane * PLANE_BYTES + y * ROW_BYTES + (x >> 3)] & (0x80 >> (x & 7))) colour |= 1 << plane;
   }
   return colour;
 }

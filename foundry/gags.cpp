@@ -12,9 +12,8 @@
 namespace foundry {
 
 const GagRoutine GagStartTable[GAGS] = {
-    StartNothing,   StartNothing,  StartHang,      StartThrow,        StartThrow,
-    StartBounce,    StartBlastGag, StartReach,     StartHide,         StartReversal,
-    StartBoomerang, StartVehicle,  StartExtraPose, StartScriptedMove,
+    StartNothing, StartNothing, StartHang,     StartThrow,     StartThrow,   StartBounce,    StartBlastGag,
+    StartReach,   StartHide,    StartReversal, StartBoomerang, StartVehicle, StartExtraPose, StartScriptedMove,
 };
 
 const GagRoutine GagUpdateTable[GAGS] = {
@@ -82,8 +81,7 @@ void LandThrownItem() {
     const int row = foundry.hero_sprite.y >= 55 ? LOWER_ROW : UPPER_ROW;
     uint16_t& cell = foundry.WalkMap[CellIndex(room, row, column)];
     if (!(cell & CELL_NO_LANDING)) {
-      cell = static_cast<uint16_t>(CELL_FLOOR_ITEM | ((foundry.selected_gag << 4) & 0xFF) |
-                                   (cell & 0x000F));
+      cell = static_cast<uint16_t>(CELL_FLOOR_ITEM | ((foundry.selected_gag << 4) & 0xFF) | (cell & 0x000F));
       DrawRoomItems();
     }
   }
@@ -130,8 +128,7 @@ void PlaceDipItem(int row, int column) {
   if (column < 0 || column >= ROOM_COLUMNS) return;
   const uint16_t room = foundry.current_room;
   auto cell_at = [&](int c) { return RoomCell(room, row, c); };
-  if (cell_at(column) == CELL_NO_DROP || cell_at(column - 1) == CELL_NO_DROP ||
-      cell_at(column + 1) == CELL_NO_DROP) {
+  if (cell_at(column) == CELL_NO_DROP || cell_at(column - 1) == CELL_NO_DROP || cell_at(column + 1) == CELL_NO_DROP) {
     return;
   }
   SpriteRecord& hero = foundry.hero_sprite;

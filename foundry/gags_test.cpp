@@ -209,12 +209,10 @@ TEST_F(ThrowTest, TheItemsFlightAndSpinFrameByFrameEitherWay) {
   test::KeepSheets sheets;
   for (int k : {0, 1, 6, 7}) test::PaintGag(k, 2, 8, 64, 8 + k);  // colour 8 + picture
   // The landed item is drawn with the room's items: keep those blank here.
-  std::vector<uint8_t> floor_items(&floor_item_pictures[0][0],
-                                   &floor_item_pictures[0][0] + sizeof floor_item_pictures);
+  std::vector<uint8_t> floor_items(&floor_item_pictures[0][0], &floor_item_pictures[0][0] + sizeof floor_item_pictures);
   const PictureShape shapes[] = {{4, 8}, {2, 8}, {2, 16}};
   for (int k = 0; k < 3; k++) {
-    test::Paint(floor_item_pictures[k], shapes[k].w, shapes[k].h,
-                        4 * shapes[k].w * shapes[k].h, 0, 0);
+    test::Paint(floor_item_pictures[k], shapes[k].w, shapes[k].h, 4 * shapes[k].w * shapes[k].h, 0, 0);
   }
   auto NoSpinPictureShows = [] {
     for (int k : {0, 1, 6, 7}) EXPECT_EQ(test::ColourBox(8 + k), test::NOWHERE);
@@ -241,8 +239,7 @@ TEST_F(ThrowTest, TheItemsFlightAndSpinFrameByFrameEitherWay) {
       if (pass == 0) {  // the blank picture: nothing shows
         NoSpinPictureShows();
       } else {  // the first throw's last: spin step 1
-        EXPECT_EQ(test::ColourBox(8 + c.spin[1]),
-                  test::At(x0, LOWER_FLOOR_Y - 4, 16, 8));
+        EXPECT_EQ(test::ColourBox(8 + c.spin[1]), test::At(x0, LOWER_FLOOR_Y - 4, 16, 8));
       }
       if (pass == 1) break;
       for (int f = 1; f <= 9; f++) {
@@ -251,8 +248,7 @@ TEST_F(ThrowTest, TheItemsFlightAndSpinFrameByFrameEitherWay) {
         UpdateThrownItem();
         const int picture = c.spin[f % 4];
         EXPECT_EQ(foundry.thrown_sprite.seg, gag_pictures[picture]);
-        EXPECT_EQ(test::ColourBox(8 + picture),
-                  test::At(x0 + 8 * f * dir, LOWER_FLOOR_Y - 4 + rise[f - 1], 16, 8));
+        EXPECT_EQ(test::ColourBox(8 + picture), test::At(x0 + 8 * f * dir, LOWER_FLOOR_Y - 4 + rise[f - 1], 16, 8));
       }
       test::ClearWorkBuffer();
       UpdateThrownItem();
@@ -292,8 +288,8 @@ TEST_F(ThrowTest, TheHerosHeightChoosesTheRowsOfTheWallTestAndTheLanding) {
     bool stopped;  // by a wall on the lower row
     int landing_row;
   };
-  for (const Case& c : {Case{110, true, LOWER_ROW}, Case{109, false, LOWER_ROW},
-                        Case{55, false, LOWER_ROW}, Case{54, false, UPPER_ROW}}) {
+  for (const Case& c : {Case{110, true, LOWER_ROW}, Case{109, false, LOWER_ROW}, Case{55, false, LOWER_ROW},
+                        Case{54, false, UPPER_ROW}}) {
     SCOPED_TRACE(c.hero_y);
     ResetFoundryState();
     BuildWalkRowTable();
@@ -308,8 +304,7 @@ TEST_F(ThrowTest, TheHerosHeightChoosesTheRowsOfTheWallTestAndTheLanding) {
 
 TEST_F(ThrowTest, AnItemLandsOverASlowItemButIsLostOnASlideOrDipItem) {
   PutHero(6, 100, LOWER_FLOOR_Y);
-  for (auto [there, after] :
-       {std::pair{0x4040, 0x4030}, {0x4030, 0x4030}, {0x4010, 0x4010}, {0x8005, 0x4035}}) {
+  for (auto [there, after] : {std::pair{0x4040, 0x4030}, {0x4030, 0x4030}, {0x4010, 0x4010}, {0x8005, 0x4035}}) {
     Cell(LOWER_ROW, 23) = static_cast<uint16_t>(there);
     Throw(GAG_SLIDE_ITEM, 2);
     EXPECT_EQ(Cell(LOWER_ROW, 23), after) << std::hex << there;
@@ -482,8 +477,7 @@ TEST_F(GagTest, EachSourceAmusesByItsOwnRule) {
       } else {
         EXPECT_EQ(creature.state, state_after);
       }
-      EXPECT_EQ(foundry.LastGagByRoom[2],
-                amused ? src.id : (sit.last == 0xFFFF ? src.id : sit.last));
+      EXPECT_EQ(foundry.LastGagByRoom[2], amused ? src.id : (sit.last == 0xFFFF ? src.id : sit.last));
     }
   }
 }

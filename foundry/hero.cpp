@@ -190,15 +190,10 @@ void BlitPlayerInShaft(const SpriteRecord& sprite) {
   const int h = sprite.h - cut;
   if (h <= 0 || 5 * w * h > static_cast<int>(sizeof rows_shown)) return;
   for (int plane = 0; plane < 5; plane++) {
-    const uint8_t* from =
-        sprite.seg + (plane < 4 ? plane * w * sprite.h : sprite.mask_off) + cut * w;
+    const uint8_t* from = sprite.seg + (plane < 4 ? plane * w * sprite.h : sprite.mask_off) + cut * w;
     std::memcpy(rows_shown + plane * w * h, from, static_cast<size_t>(w * h));
   }
-  SpriteRecord shown{static_cast<int16_t>(sprite.y + cut),
-                     sprite.x,
-                     sprite.w,
-                     static_cast<uint16_t>(h),
-                     rows_shown,
+  SpriteRecord shown{static_cast<int16_t>(sprite.y + cut), sprite.x, sprite.w, static_cast<uint16_t>(h), rows_shown,
                      static_cast<uint16_t>(4 * w * h)};
   BlitMasked(shown);
 }

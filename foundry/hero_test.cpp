@@ -35,10 +35,9 @@ TEST_F(HeroTest, LeftAndRightTurnOneStepAFrameAndSetTheSpeedOnlyAtTheEnds) {
     int16_t speed_after;  // the speed was 99 before
   };
   const Case cases[] = {
-      {2, true, 0, 0, 1, 99},    {1, true, 0, 0, 0, 99},  {-1, true, 0, 0, -2, -4},
-      {-2, true, 0, 0, -2, 99},  {-1, true, 1, 0, -2, 4}, {0, true, 0, 1, 0, 99},
-      {-2, false, 0, 0, -1, 99}, {1, false, 0, 0, 2, 4},  {1, false, 1, 0, 2, -4},
-      {2, false, 0, 0, 2, 99},   {1, false, 0, 1, 1, 99},
+      {2, true, 0, 0, 1, 99},  {1, true, 0, 0, 0, 99},  {-1, true, 0, 0, -2, -4},  {-2, true, 0, 0, -2, 99},
+      {-1, true, 1, 0, -2, 4}, {0, true, 0, 1, 0, 99},  {-2, false, 0, 0, -1, 99}, {1, false, 0, 0, 2, 4},
+      {1, false, 1, 0, 2, -4}, {2, false, 0, 0, 2, 99}, {1, false, 0, 1, 1, 99},
   };
   for (const Case& c : cases) {
     foundry.walk_state = c.walk_state;
@@ -47,8 +46,7 @@ TEST_F(HeroTest, LeftAndRightTurnOneStepAFrameAndSetTheSpeedOnlyAtTheEnds) {
     foundry.hero_speed = 99;
     c.left ? HandleLeftKey() : HandleRightKey();
     EXPECT_EQ(foundry.walk_state, c.walk_after) << int(c.walk_state) << (c.left ? " left" : " right");
-    EXPECT_EQ(foundry.hero_speed, c.speed_after)
-        << int(c.walk_state) << (c.left ? " left" : " right");
+    EXPECT_EQ(foundry.hero_speed, c.speed_after) << int(c.walk_state) << (c.left ? " left" : " right");
   }
 }
 
@@ -64,30 +62,114 @@ TEST_F(HeroTest, WalkingCrossesRoomsWithinAStripOnly) {
     int8_t walk_after;
   };
   const Case cases[] = {
-      {.room = 3, .x = 318, .y = 136, .walk_state = 2, .speed = 4, .reversed = 0, .room_after = 4,
-       .x_after = 2, .walk_after = 2},
-      {.room = 3, .x = 100, .y = 136, .walk_state = 2, .speed = 4, .reversed = 0, .room_after = 3,
-       .x_after = 104, .walk_after = 2},
-      {.room = 4, .x = 318, .y = 136, .walk_state = 2, .speed = 4, .reversed = 0, .room_after = 4,
-       .x_after = 318, .walk_after = 2},
-      {.room = 10, .x = 317, .y = 50, .walk_state = 2, .speed = 4, .reversed = 0, .room_after = 10,
-       .x_after = 317, .walk_after = 2},
-      {.room = 2, .x = -8, .y = 136, .walk_state = -2, .speed = -4, .reversed = 0, .room_after = 1,
-       .x_after = 308, .walk_after = -2},
-      {.room = 2, .x = -7, .y = 136, .walk_state = -2, .speed = -4, .reversed = 0, .room_after = 2,
-       .x_after = -11, .walk_after = -2},
-      {.room = 0, .x = -8, .y = 136, .walk_state = -2, .speed = -4, .reversed = 0, .room_after = 0,
-       .x_after = -8, .walk_after = 0},
-      {.room = 6, .x = -8, .y = 50, .walk_state = -2, .speed = -4, .reversed = 0, .room_after = 6,
-       .x_after = -8, .walk_after = 0},
-      {.room = 9, .x = -8, .y = 136, .walk_state = -2, .speed = -4, .reversed = 0, .room_after = 9,
-       .x_after = -8, .walk_after = 0},
-      {.room = 9, .x = -8, .y = 50, .walk_state = -2, .speed = -4, .reversed = 0, .room_after = 8,
-       .x_after = 308, .walk_after = -2},
-      {.room = 7, .x = 100, .y = 136, .walk_state = 2, .speed = -4, .reversed = 1, .room_after = 7,
-       .x_after = 96, .walk_after = 2},
-      {.room = 7, .x = -8, .y = 136, .walk_state = 2, .speed = -4, .reversed = 1, .room_after = 6,
-       .x_after = 308, .walk_after = 2},
+      {.room = 3,
+       .x = 318,
+       .y = 136,
+       .walk_state = 2,
+       .speed = 4,
+       .reversed = 0,
+       .room_after = 4,
+       .x_after = 2,
+       .walk_after = 2},
+      {.room = 3,
+       .x = 100,
+       .y = 136,
+       .walk_state = 2,
+       .speed = 4,
+       .reversed = 0,
+       .room_after = 3,
+       .x_after = 104,
+       .walk_after = 2},
+      {.room = 4,
+       .x = 318,
+       .y = 136,
+       .walk_state = 2,
+       .speed = 4,
+       .reversed = 0,
+       .room_after = 4,
+       .x_after = 318,
+       .walk_after = 2},
+      {.room = 10,
+       .x = 317,
+       .y = 50,
+       .walk_state = 2,
+       .speed = 4,
+       .reversed = 0,
+       .room_after = 10,
+       .x_after = 317,
+       .walk_after = 2},
+      {.room = 2,
+       .x = -8,
+       .y = 136,
+       .walk_state = -2,
+       .speed = -4,
+       .reversed = 0,
+       .room_after = 1,
+       .x_after = 308,
+       .walk_after = -2},
+      {.room = 2,
+       .x = -7,
+       .y = 136,
+       .walk_state = -2,
+       .speed = -4,
+       .reversed = 0,
+       .room_after = 2,
+       .x_after = -11,
+       .walk_after = -2},
+      {.room = 0,
+       .x = -8,
+       .y = 136,
+       .walk_state = -2,
+       .speed = -4,
+       .reversed = 0,
+       .room_after = 0,
+       .x_after = -8,
+       .walk_after = 0},
+      {.room = 6,
+       .x = -8,
+       .y = 50,
+       .walk_state = -2,
+       .speed = -4,
+       .reversed = 0,
+       .room_after = 6,
+       .x_after = -8,
+       .walk_after = 0},
+      {.room = 9,
+       .x = -8,
+       .y = 136,
+       .walk_state = -2,
+       .speed = -4,
+       .reversed = 0,
+       .room_after = 9,
+       .x_after = -8,
+       .walk_after = 0},
+      {.room = 9,
+       .x = -8,
+       .y = 50,
+       .walk_state = -2,
+       .speed = -4,
+       .reversed = 0,
+       .room_after = 8,
+       .x_after = 308,
+       .walk_after = -2},
+      {.room = 7,
+       .x = 100,
+       .y = 136,
+       .walk_state = 2,
+       .speed = -4,
+       .reversed = 1,
+       .room_after = 7,
+       .x_after = 96,
+       .walk_after = 2},
+      {.room = 7,
+       .x = -8,
+       .y = 136,
+       .walk_state = 2,
+       .speed = -4,
+       .reversed = 1,
+       .room_after = 6,
+       .x_after = 308,
+       .walk_after = 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "room " << c.room << " x " << c.x << " y " << c.y);
@@ -152,8 +234,7 @@ TEST_F(HeroTest, AJumpRisesSixteenPixelsAndLandsInTheFourteenthFrame) {
     int16_t x_moved;
     int first_picture;
   };
-  const Case cases[] = {
-      {0, 8, 4, 0, 17}, {2, 8, 4, 14 * 8, 27}, {-2, -8, -4, -14 * 8, 30}, {-1, -8, 4, 0, 30}};
+  const Case cases[] = {{0, 8, 4, 0, 17}, {2, 8, 4, 14 * 8, 27}, {-2, -8, -4, -14 * 8, 30}, {-1, -8, 4, 0, 30}};
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.walk_state));
     ResetFoundryState();

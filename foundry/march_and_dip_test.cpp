@@ -130,8 +130,7 @@ class MarchFiguresTest : public MarchTest {
  protected:
   MarchFiguresTest() {
     std::memcpy(saved_, march_pictures, sizeof saved_);
-    for (int k = 0; k < 15; k++)
-      test::MarkSprite(march_pictures[k], MARCH_SHAPES[k].w, MARCH_SHAPES[k].h, k + 1);
+    for (int k = 0; k < 15; k++) test::MarkSprite(march_pictures[k], MARCH_SHAPES[k].w, MARCH_SHAPES[k].h, k + 1);
   }
   ~MarchFiguresTest() override { std::memcpy(march_pictures, saved_, sizeof saved_); }
   struct Mark {
@@ -195,8 +194,7 @@ TEST_F(MarchFiguresTest, AfterTheFinalePathTheRearFiguresStepInsteadOfTheFrontOn
 
 // Whole pictures, each in one colour: the later figures cover the earlier.
 TEST_F(MarchFiguresTest, TheFiguresOverlapInTheirDrawingOrder) {
-  for (int k = 0; k < 15; k++)
-    test::FillSprite(march_pictures[k], MARCH_SHAPES[k].w, MARCH_SHAPES[k].h, k + 1);
+  for (int k = 0; k < 15; k++) test::FillSprite(march_pictures[k], MARCH_SHAPES[k].w, MARCH_SHAPES[k].h, k + 1);
   foundry.march_halted = 1;
   foundry.march_sprite.x = 100;
   std::memset(WorkBuffer, 0, sizeof WorkBuffer);
@@ -216,12 +214,10 @@ TEST_F(MarchFiguresTest, TheFiguresOverlapInTheirDrawingOrder) {
 
 TEST_F(DipTest, TheFinaleFigureHopsAlongItsPath) {
   const int path[32][3] = {
-      {11, 47, -7}, {11, 0, 1},   {11, 0, 2},   {11, 0, 3},   {12, 0, 3},   {12, -2, -4},
-      {13, -2, -2}, {13, -2, -1}, {13, -2, 0},  {13, -2, 1},  {13, -2, 2},  {13, -2, 3},
-      {12, 0, 3},   {12, 0, 1},   {13, -3, -4}, {13, -3, -3}, {13, -3, -2}, {13, -3, -1},
-      {13, -3, 0},  {13, -3, 1},  {13, -3, 2},  {13, -3, 3},  {12, -2, 3},  {12, -1, -2},
-      {13, -1, -1}, {13, -1, -1}, {13, -1, 0},  {13, -1, 1},  {13, -1, 2},  {13, 0, 3},
-      {13, 0, 4},   {12, 0, 3},
+      {11, 47, -7}, {11, 0, 1},   {11, 0, 2},  {11, 0, 3},  {12, 0, 3},  {12, -2, -4}, {13, -2, -2}, {13, -2, -1},
+      {13, -2, 0},  {13, -2, 1},  {13, -2, 2}, {13, -2, 3}, {12, 0, 3},  {12, 0, 1},   {13, -3, -4}, {13, -3, -3},
+      {13, -3, -2}, {13, -3, -1}, {13, -3, 0}, {13, -3, 1}, {13, -3, 2}, {13, -3, 3},  {12, -2, 3},  {12, -1, -2},
+      {13, -1, -1}, {13, -1, -1}, {13, -1, 0}, {13, -1, 1}, {13, -1, 2}, {13, 0, 3},   {13, 0, 4},   {12, 0, 3},
   };
   StartDipAt(10, 91);
   foundry.march_sprite.x = 60;
@@ -244,11 +240,9 @@ TEST_F(DipTest, EachRoomsDipComesUpAtItsPlaceAndTheClimbFollowsItsPath) {
     uint16_t room;
     int16_t x_up;
   };
-  const Case cases[] = {{0, 88}, {1, 256}, {2, 296}, {3, 96}, {4, 136},
-                        {6, 56}, {7, 56},  {8, 0},   {9, 64}};
-  const int16_t climb_ys[29] = {136, 127, 119, 112, 106, 101, 97,  94,  92,  91,
-                                92,  94,  97,  101, 106, 112, 119, 127, 136, 140,
-                                136, 133, 131, 130, 130, 131, 133, 136, 136};
+  const Case cases[] = {{0, 88}, {1, 256}, {2, 296}, {3, 96}, {4, 136}, {6, 56}, {7, 56}, {8, 0}, {9, 64}};
+  const int16_t climb_ys[29] = {136, 127, 119, 112, 106, 101, 97,  94,  92,  91,  92,  94,  97,  101, 106,
+                                112, 119, 127, 136, 140, 136, 133, 131, 130, 130, 131, 133, 136, 136};
   const int sink_pictures[5] = {39, 39, 40, 41, 42};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.room);
@@ -281,8 +275,7 @@ class StrikeScreenTest : public test::RunningLevelTest {
       bool any = false;
       for (int row = 20; row < 44; row++) {
         for (int b = 0; b < 4; b++) {
-          for (int k = 0; k < 4; k++)
-            any |= pc::TheMachine().ega.plane[k][shown + row * 40 + x / 8 + b] != 0;
+          for (int k = 0; k < 4; k++) any |= pc::TheMachine().ega.plane[k][shown + row * 40 + x / 8 + b] != 0;
         }
       }
       icons += any ? 1 : 0;

@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "common/handlers.h"
+#include "foundry/foundry_state.h"
 #include "foundry/foundry_test_support.h"
 #include "foundry/gags.h"
-#include "foundry/foundry_state.h"
 
 namespace foundry {
 
-using test::PutHero;
 using test::MapCell;
+using test::PutHero;
 
 namespace {
 
@@ -343,7 +343,10 @@ TEST_F(MovingGagTest, AStuckVehicleIsSetAgainstThePillar) {
     int16_t speed, x, x_after;
   };
   const Case cases[] = {
-      {18, 128, 84}, {18, 129, 212}, {-18, 206, 228}, {-18, 205, 100},
+      {18, 128, 84},
+      {18, 129, 212},
+      {-18, 206, 228},
+      {-18, 205, 100},
   };
   for (const Case& c : cases) {
     PutHero(7, 0, LOWER_FLOOR_Y);
@@ -369,11 +372,9 @@ TEST_F(MovingGagTest, TheVehicleEndsOnAWallAndAtTheEndsOfTheStrips) {
     bool ended;
   };
   const Case cases[] = {
-      {3, 310, 18, 1, 4, 40, false},
-      {10, 300, 30, 1, 10, 40, false},
-      {6, 10, -18, -1, 6, 40, true},
-      {0, 10, -18, -1, 0, 8, true},
-      {4, 300, 30, 1, 4, 280, true},  // past room 4's end without a front cell on its walls
+      {3, 310, 18, 1, 4, 40, false}, {10, 300, 30, 1, 10, 40, false}, {6, 10, -18, -1, 6, 40, true},
+      {0, 10, -18, -1, 0, 8, true},  {4, 300, 30, 1, 4, 280, true},  // past room 4's end without a front cell on its
+                                                                     // walls
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.room);

@@ -3,8 +3,8 @@
 #include "common/handlers.h"
 #include "common/masked_blit.h"
 #include "foundry/foundry_program.h"
-#include "foundry/hero.h"
 #include "foundry/foundry_state.h"
+#include "foundry/hero.h"
 #include "foundry/room_display.h"
 
 namespace foundry {

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "common/handlers.h"
+#include "foundry/foundry_state.h"
 #include "foundry/frame_test_support.h"
 #include "foundry/gags.h"
-#include "foundry/foundry_state.h"
 
 namespace foundry {
 
@@ -155,8 +155,7 @@ TEST_F(ReachFrameTest, ThePoseTheArmAndTheFistAsDrawnEitherWay) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.facing) << " wall " << c.wall_column);
     for (int col = 0; col < ROOM_COLUMNS; col++) Cell(LOWER_ROW, col) = 0;
-    if (c.wall_column >= 0)
-      Cell(LOWER_ROW, c.wall_column) = c.wall_column % 2 ? CELL_WALL_E : CELL_WALL_F;
+    if (c.wall_column >= 0) Cell(LOWER_ROW, c.wall_column) = c.wall_column % 2 ? CELL_WALL_E : CELL_WALL_F;
     hero.x = x;
     hero.y = y;
     foundry.walk_state = c.facing;
@@ -168,21 +167,17 @@ TEST_F(ReachFrameTest, ThePoseTheArmAndTheFistAsDrawnEitherWay) {
       test::ClearWorkBuffer();
       UpdateGagInProgress();
       const int n = c.n[f];
-      EXPECT_EQ(test::ColourBox(right ? POSE_RIGHT : POSE_LEFT),
-                test::At(x, y, 32, 24));
+      EXPECT_EQ(test::ColourBox(right ? POSE_RIGHT : POSE_LEFT), test::At(x, y, 32, 24));
       EXPECT_EQ(test::ColourBox(right ? POSE_LEFT : POSE_RIGHT), test::NOWHERE);
       EXPECT_EQ(test::ColourBox(right ? FIST_LEFT : FIST_RIGHT), test::NOWHERE);
       if (n == 0) {
         EXPECT_EQ(test::ColourBox(ARM), test::NOWHERE);
         EXPECT_EQ(test::ColourBox(right ? FIST_RIGHT : FIST_LEFT), test::NOWHERE);
       } else if (right) {
-        EXPECT_EQ(test::ColourBox(ARM),
-                  (test::Box{x + 24, y, x + 23 + 8 * n, y + 7}));
-        EXPECT_EQ(test::ColourBox(FIST_RIGHT),
-                  test::At(x + 16 + 8 * (n + 1), y, 16, 16));
+        EXPECT_EQ(test::ColourBox(ARM), (test::Box{x + 24, y, x + 23 + 8 * n, y + 7}));
+        EXPECT_EQ(test::ColourBox(FIST_RIGHT), test::At(x + 16 + 8 * (n + 1), y, 16, 16));
       } else {
-        EXPECT_EQ(test::ColourBox(ARM),
-                  (test::Box{x - 8 * n + 8, y, x + 7, y + 7}));
+        EXPECT_EQ(test::ColourBox(ARM), (test::Box{x - 8 * n + 8, y, x + 7, y + 7}));
         EXPECT_EQ(test::ColourBox(FIST_LEFT), test::At(x - 8 * (n + 1), y, 16, 16));
       }
     }
@@ -233,9 +228,8 @@ TEST_F(HangTest, TheHangNeedsTheUpperFloorAndNoPillarOverhead) {
     int16_t x, y;
     int pillar_column;  // -1 none
   };
-  for (const Case& c :
-       {Case{100, LOWER_FLOOR_Y, -1}, Case{100, UPPER_FLOOR_Y, 12}, Case{100, UPPER_FLOOR_Y, 14},
-        Case{312, UPPER_FLOOR_Y, 39}, Case{-10, UPPER_FLOOR_Y, 0}}) {
+  for (const Case& c : {Case{100, LOWER_FLOOR_Y, -1}, Case{100, UPPER_FLOOR_Y, 12}, Case{100, UPPER_FLOOR_Y, 14},
+                        Case{312, UPPER_FLOOR_Y, 39}, Case{-10, UPPER_FLOOR_Y, 0}}) {
     ResetFoundryState();
     BuildWalkRowTable();
     foundry.current_room = 7;

@@ -21,8 +21,7 @@ constexpr char TILE_FILE[] = "fac.til";
 constexpr uint16_t MAP_CHUNK_BYTES = MAP_CHUNK_HEADER_BYTES + MAP_CHUNK_BODY_BYTES;
 
 // The room map lives in the ScratchBuffer: room k's words from byte 2000k.
-constexpr uint16_t RoomMapOffsets[ROOMS] = {0,     2000,  4000,  6000,  8000, 10000,
-                                            12000, 14000, 16000, 18000, 20000};
+constexpr uint16_t RoomMapOffsets[ROOMS] = {0, 2000, 4000, 6000, 8000, 10000, 12000, 14000, 16000, 18000, 20000};
 uint8_t* const RoomMapBuffer = ScratchBuffer;
 
 void SetGaugeBits(int row, uint8_t bits) {
@@ -65,8 +64,8 @@ void LoadRoomMap() {
   // A map that does not load leaves tile 0 everywhere, not the sheets' bytes.
   std::memset(RoomMapBuffer, 0, ROOMS * ROOM_MAP_BYTES);
   for (int k = 0; k < ROOMS; k++) {
-    LoadMapChunk(RoomMapBuffer + RoomMapOffsets[k], SCRATCH_BUFFER_BYTES - RoomMapOffsets[k],
-                 ROOM_MAP_FILE, static_cast<uint16_t>(k * MAP_CHUNK_BYTES));
+    LoadMapChunk(RoomMapBuffer + RoomMapOffsets[k], SCRATCH_BUFFER_BYTES - RoomMapOffsets[k], ROOM_MAP_FILE,
+                 static_cast<uint16_t>(k * MAP_CHUNK_BYTES));
   }
   // Big-endian tile numbers become ready indexes (tile number x 2).
   for (int i = 0; i < ROOMS * ROOM_TILES; i++) {
@@ -82,9 +81,7 @@ void LoadFoundryTiles() {
   for (int k = 0; k < TILES; k++) TileOffsetTable[k] = static_cast<uint16_t>(k * TILE_BYTES);
 }
 
-uint16_t RoomMapWord(int room, int i) {
-  return ReadLe16(RoomMapBuffer + RoomMapOffsets[room] + 2 * i);
-}
+uint16_t RoomMapWord(int room, int i) { return ReadLe16(RoomMapBuffer + RoomMapOffsets[room] + 2 * i); }
 
 void PrepareRoomFrame() {
   if (foundry.current_room != foundry.rendered_room) {

@@ -50,8 +50,7 @@ TEST_F(RoomDisplayTest, TheMapIsReadBigEndianAndKeptAsTableIndexes) {
   WriteMap([](int r, int i) { return static_cast<uint16_t>((r * 7 + i) % 322); });
   LoadRoomMap();
   for (int r : {0, 5, 10}) {
-    for (int i : {0, 1, 24, 25, 999})
-      EXPECT_EQ(RoomMapWord(r, i), 2 * ((r * 7 + i) % 322)) << r << " " << i;
+    for (int i : {0, 1, 24, 25, 999}) EXPECT_EQ(RoomMapWord(r, i), 2 * ((r * 7 + i) % 322)) << r << " " << i;
   }
 }
 
@@ -67,16 +66,13 @@ TEST_F(RoomDisplayTest, TilesLandColumnByColumnAndBadNumbersDrawTileZero) {
   test::Bytes tiles(8, 0);  // the header, skipped
   for (int k = 0; k < TILES; k++) {
     for (int p = 0; p < 4; p++) {
-      for (int i = 0; i < 8; i++)
-        tiles.push_back(k == 0 ? 0 : static_cast<uint8_t>(k + 16 * p + i));
+      for (int i = 0; i < 8; i++) tiles.push_back(k == 0 ? 0 : static_cast<uint8_t>(k + 16 * p + i));
     }
   }
   tiles.resize(8 + TILE_DATA_BYTES, 0);
   dir_.Write("fac.til", tiles);
   // Room 3: tile (column c, row r) is number c + 1, and 500 in row 24.
-  WriteMap([](int room, int i) {
-    return static_cast<uint16_t>(room != 3 ? 0 : i % 25 == 24 ? 500 : i / 25 + 1);
-  });
+  WriteMap([](int room, int i) { return static_cast<uint16_t>(room != 3 ? 0 : i % 25 == 24 ? 500 : i / 25 + 1); });
   LoadRoomMap();
   LoadFoundryTiles();
   foundry.current_room = 3;
@@ -107,11 +103,8 @@ TEST_F(RoomDisplayTest, TheGaugeGrowsWithTheRoom) {
     bool cap;         // row 173 has 306-311
     int down_to_row;  // rows 174 down to here have 310-311 (0: none)
   };
-  const Case cases[] = {{0, 192, false, 0},
-                        {4, 176, false, 0},
-                        {5, 173, true, 0},
-                        {6, 173, true, 177},
-                        {10, 173, true, 193}};
+  const Case cases[] = {
+      {0, 192, false, 0}, {4, 176, false, 0}, {5, 173, true, 0}, {6, 173, true, 177}, {10, 173, true, 193}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.room);
     foundry.current_room = c.room;
@@ -122,8 +115,7 @@ TEST_F(RoomDisplayTest, TheGaugeGrowsWithTheRoom) {
       if (row >= c.up_to_row && row <= 195) expected |= 0x30;
       if (row == 173 && c.cap) expected |= 0x3F;
       if (row >= 174 && row <= c.down_to_row) expected |= 0x03;
-      for (int plane = 0; plane < 4; plane++)
-        EXPECT_EQ(Background(plane, row, 38), expected) << row;
+      for (int plane = 0; plane < 4; plane++) EXPECT_EQ(Background(plane, row, 38), expected) << row;
     }
   }
 }

@@ -43,9 +43,7 @@ void DrawStrikeIcons() {
 // A picture file into the ScratchBuffer; one that does not open shows black.
 // A picture that cannot be loaded rings the bell and leaves the
 // ScratchBuffer as it was: the ending shows what it holds and goes on.
-void LoadEndingPicture(const char* name) {
-  LoadCmpPicture(ScratchBuffer, sizeof ScratchBuffer, name);
-}
+void LoadEndingPicture(const char* name) { LoadCmpPicture(ScratchBuffer, sizeof ScratchBuffer, name); }
 
 void ShowEndingPicture(const char* name) {
   RemoveHandlers();
@@ -95,8 +93,7 @@ void PlayFoundryLoseEnding() {
   LoadEndingPicture("ulose.cmp");
   uint8_t* plane3 = ScratchBuffer + 4 + 3 * PLANE_BYTES;
   for (int row = HIGHLIGHT_FIRST_ROW; row < SCREEN_ROWS; row++) {
-    for (int b = HIGHLIGHT_FIRST_BYTE; b <= HIGHLIGHT_LAST_BYTE; b++)
-      plane3[row * ROW_BYTES + b] = 0xFF;
+    for (int b = HIGHLIGHT_FIRST_BYTE; b <= HIGHLIGHT_LAST_BYTE; b++) plane3[row * ROW_BYTES + b] = 0xFF;
   }
   InstallHandlers();
   ShowPicture(ScratchBuffer);
@@ -140,9 +137,8 @@ void PlayFoundryWinEnding() {
     // The sheet's one picture, planes only, into the hero's picture memory.
     const uint32_t bytes = 5u * OVERLAY_W * OVERLAY_H;
     std::memcpy(HeroArea(), ScratchBuffer + 4, bytes);
-    const SpriteRecord overlay{35,         104,
-                               OVERLAY_W,  OVERLAY_H,
-                               HeroArea(), static_cast<uint16_t>(4 * OVERLAY_W * OVERLAY_H)};
+    const SpriteRecord overlay{35,        104,        OVERLAY_W,
+                               OVERLAY_H, HeroArea(), static_cast<uint16_t>(4 * OVERLAY_W * OVERLAY_H)};
     BlitMaskedToPage(overlay);
     FlipPage();
     InstallHandlers();

@@ -36,12 +36,11 @@ struct PathStep {
   int8_t dy;
 };
 constexpr PathStep ScriptedMovePath[40] = {
-    {47, 0, -8},  {47, 0, -3}, {47, 0, -2}, {47, 0, -1}, {47, 0, 0},  {47, 0, 1},  {47, 0, 2},
-    {47, 0, 3},   {47, 0, 4},  {47, 0, 5},  {47, 0, 6},  {47, 0, 7},  {48, 1, -3}, {47, 1, -2},
-    {48, 1, -1},  {47, 1, 0},  {48, 1, 1},  {47, 1, 2},  {48, 1, 3},  {47, 1, 0},  {48, 0, 0},
-    {47, 0, 0},   {48, -1, 1}, {47, -2, 1}, {48, -3, 0}, {47, -4, 1}, {48, -3, 0}, {47, -2, 0},
-    {48, -1, -1}, {47, 0, -1}, {48, 1, -1}, {47, 2, -1}, {48, 3, 0},  {47, 4, -1}, {48, 2, 0},
-    {47, 1, 0},   {48, 1, 1},  {47, 1, 0},  {48, 1, 1},  {47, 0, 1},
+    {47, 0, -8}, {47, 0, -3}, {47, 0, -2}, {47, 0, -1}, {47, 0, 0},   {47, 0, 1},  {47, 0, 2},  {47, 0, 3},
+    {47, 0, 4},  {47, 0, 5},  {47, 0, 6},  {47, 0, 7},  {48, 1, -3},  {47, 1, -2}, {48, 1, -1}, {47, 1, 0},
+    {48, 1, 1},  {47, 1, 2},  {48, 1, 3},  {47, 1, 0},  {48, 0, 0},   {47, 0, 0},  {48, -1, 1}, {47, -2, 1},
+    {48, -3, 0}, {47, -4, 1}, {48, -3, 0}, {47, -2, 0}, {48, -1, -1}, {47, 0, -1}, {48, 1, -1}, {47, 2, -1},
+    {48, 3, 0},  {47, 4, -1}, {48, 2, 0},  {47, 1, 0},  {48, 1, 1},   {47, 1, 0},  {48, 1, 1},  {47, 0, 1},
 };
 constexpr uint16_t SCRIPT_STEPS = 40;
 constexpr uint16_t SCRIPT_REPEAT_FROM = 22;
@@ -49,7 +48,9 @@ constexpr uint16_t SCRIPT_PASSES = 5;
 
 // The high byte of the tick difference reaching n, read unsigned: a stamp
 // more than 128 seconds old has passed too (SecondsPassed reads it signed).
-bool SecondsPassedUnsigned(Tick since, uint8_t seconds) { return static_cast<uint16_t>(tick_count - since) >> 8 >= seconds; }
+bool SecondsPassedUnsigned(Tick since, uint8_t seconds) {
+  return static_cast<uint16_t>(tick_count - since) >> 8 >= seconds;
+}
 
 int16_t FloorY(int16_t y) { return y >= 100 ? LOWER_FLOOR_Y : UPPER_FLOOR_Y; }
 
@@ -156,11 +157,11 @@ void UpdateExtraPose() {
   SetHeroPicture(17);
   BlitMasked(foundry.hero_sprite);
   foundry.extra_sprite = {foundry.hero_sprite.y,
-                        static_cast<int16_t>(foundry.hero_sprite.x + 8),
-                        2,
-                        16,
-                        gag_pictures[POSE_OVERLAY_PICTURE],
-                        128};
+                          static_cast<int16_t>(foundry.hero_sprite.x + 8),
+                          2,
+                          16,
+                          gag_pictures[POSE_OVERLAY_PICTURE],
+                          128};
   BlitMasked(foundry.extra_sprite);
 }
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "common/handlers.h"
+#include "foundry/foundry_state.h"
 #include "foundry/foundry_test_support.h"
 #include "foundry/frame_test_support.h"
 #include "foundry/gags.h"
 #include "foundry/hero.h"
-#include "foundry/foundry_state.h"
 
 namespace foundry {
 
@@ -98,7 +98,7 @@ TEST_F(TimedGagTest, TheReversalRunsFiveSecondsAndTakesWhateverGagIsInHand) {
   HandleUseKey();  // a second Use changes nothing
   EXPECT_EQ(foundry.reversal_start, start);
   EXPECT_EQ(foundry.hero_speed, -4);
-  HandleDownKey();                 // throws gag 9 away; the reversal runs on
+  HandleDownKey();                   // throws gag 9 away; the reversal runs on
   foundry.selected_gag = GAG_REACH;  // a gag picked up meanwhile
   tick_count = static_cast<uint16_t>(start + 5 * 256 - 1);
   UpdateGagInProgress();
@@ -240,8 +240,7 @@ TEST_F(TimedGagTest, TheBlastsPicturesFrameByFrameAsDrawn) {
     test::ClearWorkBuffer();
     UpdateGagInProgress();
     if (f == 25) {  // the frame after ends it without drawing
-      for (int colour = 1; colour <= 6; colour++)
-        EXPECT_EQ(test::ColourBox(colour), test::NOWHERE);
+      for (int colour = 1; colour <= 6; colour++) EXPECT_EQ(test::ColourBox(colour), test::NOWHERE);
       break;
     }
     EXPECT_EQ(test::ColourBox(over[f]), test::At(101, LOWER_FLOOR_Y, 32, 12));
@@ -269,9 +268,8 @@ TEST_F(TimedGagTest, TheHidesPicturesAndTheWayItEndsFacing) {
       UpdateGagInProgress();
       entry.push_back(hero.seg);
     }
-    EXPECT_EQ(entry,
-              (std::vector<const uint8_t*>{hero_pictures[39], hero_pictures[39], hero_pictures[40],
-                                           hero_pictures[41], hero_pictures[42]}));
+    EXPECT_EQ(entry, (std::vector<const uint8_t*>{hero_pictures[39], hero_pictures[39], hero_pictures[40],
+                                                  hero_pictures[41], hero_pictures[42]}));
     for (int f = 0; f < 134; f++) {
       UpdateGagInProgress();
       ASSERT_EQ(hero.seg, blank_picture.data()) << f;
@@ -341,10 +339,9 @@ TEST_F(TimedGagTest, TheSlidesRoomEdgesEitherWay) {
     int16_t x_after, speed_after;
   };
   const Case cases[] = {
-      {3, 296, 1, 4, 0, 7},     {3, 295, 1, 3, 303, 7}, {4, 296, 1, 4, 304, 8},
-      {10, 296, 1, 10, 304, 8}, {7, -5, -1, 6, 307, 7}, {7, -4, -1, 7, -12, 7},
-      {6, -5, -1, 6, -13, 8},   {0, -5, -1, 0, -13, 8}, {9, 300, 1, 10, 0, 7},
-      {1, -8, -1, 0, 304, 7},
+      {3, 296, 1, 4, 0, 7},   {3, 295, 1, 3, 303, 7}, {4, 296, 1, 4, 304, 8}, {10, 296, 1, 10, 304, 8},
+      {7, -5, -1, 6, 307, 7}, {7, -4, -1, 7, -12, 7}, {6, -5, -1, 6, -13, 8}, {0, -5, -1, 0, -13, 8},
+      {9, 300, 1, 10, 0, 7},  {1, -8, -1, 0, 304, 7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.room << " " << c.x);
@@ -441,8 +438,8 @@ TEST_F(TimedGagTest, TheScriptedMoveEndsOnItsOwnFloor) {
   struct Case {
     int16_t y, y_after;
   };
-  for (const Case& c : {Case{UPPER_FLOOR_Y, UPPER_FLOOR_Y}, Case{LOWER_FLOOR_Y, LOWER_FLOOR_Y},
-                        Case{81, 136}, Case{80, 50}}) {
+  for (const Case& c :
+       {Case{UPPER_FLOOR_Y, UPPER_FLOOR_Y}, Case{LOWER_FLOOR_Y, LOWER_FLOOR_Y}, Case{81, 136}, Case{80, 50}}) {
     SCOPED_TRACE(c.y);
     ResetFoundryState();
     BuildWalkRowTable();

@@ -5,8 +5,8 @@
 #include "foundry/creatures.h"
 #include "foundry/elevators_and_falls.h"
 #include "foundry/foundry_program.h"
-#include "foundry/hero.h"
 #include "foundry/foundry_state.h"
+#include "foundry/hero.h"
 #include "foundry/moving_gags.h"
 #include "foundry/room_display.h"
 
@@ -137,8 +137,7 @@ void UpdateVehicle() {
   } else if (RightActive()) {
     foundry.vehicle_dir = 1;
   }
-  foundry.vehicle_speed =
-      static_cast<int16_t>(foundry.vehicle_speed + (foundry.vehicle_dir == 1 ? 2 : -2));
+  foundry.vehicle_speed = static_cast<int16_t>(foundry.vehicle_speed + (foundry.vehicle_dir == 1 ? 2 : -2));
   SpriteRecord& vehicle = foundry.vehicle_sprite;
   vehicle.x = static_cast<int16_t>(vehicle.x + foundry.vehicle_speed);
 

@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "common/handlers.h"
+#include "foundry/foundry_state.h"
 #include "foundry/foundry_test_support.h"
 #include "foundry/frame_test_support.h"
 #include "foundry/gags.h"
-#include "foundry/foundry_state.h"
 #include "foundry/moving_gags.h"
 
 namespace foundry {
 
-using test::PutHero;
 using test::MapCell;
+using test::PutHero;
 
 namespace {
 
@@ -157,8 +157,7 @@ TEST_F(VehicleTest, APillarCrashThrowsTheVehicleUpBackFromThePillarEitherWay) {
     EXPECT_EQ(vehicle.seg, hero_pictures[c.picture]);
     // The new room's picture is under it: the vehicle's own pixels, up to the screen's edge.
     EXPECT_TRUE(
-        Covers({c.x_after, LOWER_FLOOR_Y - 28, std::min(c.x_after + 31, 319), LOWER_FLOOR_Y - 5},
-               c.picture - 42));
+        Covers({c.x_after, LOWER_FLOOR_Y - 28, std::min(c.x_after + 31, 319), LOWER_FLOOR_Y - 5}, c.picture - 42));
     foundry.current_action = 0;
     foundry.vehicle_crash = 0;
   }
@@ -279,8 +278,7 @@ TEST_F(VehicleTest, AVehicleStuckOverTheRoomsEdgeGoesOnInTheNextRoom) {
     EXPECT_EQ(vehicle.seg, hero_pictures[c.picture]);
     // The new room's picture is under it: the vehicle's own pixels, up to the screen's edge.
     EXPECT_TRUE(
-        Covers({c.x_after, LOWER_FLOOR_Y - 28, std::min(c.x_after + 31, 319), LOWER_FLOOR_Y - 5},
-               c.picture - 42));
+        Covers({c.x_after, LOWER_FLOOR_Y - 28, std::min(c.x_after + 31, 319), LOWER_FLOOR_Y - 5}, c.picture - 42));
     foundry.current_action = 0;
     foundry.vehicle_crash = 0;
   }

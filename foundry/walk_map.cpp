@@ -5,8 +5,7 @@
 namespace foundry {
 
 void BuildWalkRowTable() {
-  for (int k = 0; k < WALK_ROW_ENTRIES; k++)
-    foundry.WalkRowTable[k] = static_cast<uint16_t>(k * ROOM_CELLS);
+  for (int k = 0; k < WALK_ROW_ENTRIES; k++) foundry.WalkRowTable[k] = static_cast<uint16_t>(k * ROOM_CELLS);
 }
 
 WalkCell GetWalkCell(int16_t x) {

@@ -32,12 +32,8 @@ enum Floor { UPPER_ROW = 0, LOWER_ROW = 1 };
 
 constexpr uint16_t ItemType(uint16_t cell) { return (cell >> 4) & 0x0F; }
 constexpr bool IsExactWall(uint16_t cell) { return cell == CELL_WALL_E || cell == CELL_WALL_F; }
-constexpr bool IsPitCell(uint16_t cell) {
-  return (cell & CELL_PIT) != 0 && (cell & CELL_FLOOR_ITEM) == 0;
-}
-constexpr int CellIndex(int room, int row, int column) {
-  return room * ROOM_CELLS + row * ROOM_COLUMNS + column;
-}
+constexpr bool IsPitCell(uint16_t cell) { return (cell & CELL_PIT) != 0 && (cell & CELL_FLOOR_ITEM) == 0; }
+constexpr int CellIndex(int room, int row, int column) { return room * ROOM_CELLS + row * ROOM_COLUMNS + column; }
 
 // The map every run starts from, as runs of equal cells.
 struct CellRun {

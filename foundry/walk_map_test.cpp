@@ -28,14 +28,12 @@ TEST_F(WalkMapTest, GetWalkCellTakesTheRoomFloorAndColumnUnderX) {
     int room_found, row, column;  // room_found -1: no cell
   };
   const Case cases[] = {
-      {1, 136, -1, 0, LOWER_ROW, 39},  {1, 50, -1, 0, UPPER_ROW, 39},
-      {1, 136, -8, 0, LOWER_ROW, 39},  {1, 136, -9, 0, LOWER_ROW, 38},
-      {0, 136, -1, -1, 0, 0},          {6, 50, -1, -1, 0, 0},
-      {3, 136, 320, 4, LOWER_ROW, 0},  {4, 136, 320, -1, 0, 0},
-      {10, 50, 320, -1, 0, 0},         {3, 136, 319, 3, LOWER_ROW, 39},
-      {2, 80, 100, 2, UPPER_ROW, 12},  {2, 81, 100, 2, LOWER_ROW, 12},
-      {7, 136, 7, 7, LOWER_ROW, 0},    {7, 136, 8, 7, LOWER_ROW, 1},
-      {6, 136, 639, 7, LOWER_ROW, 39}, {9, 50, -320, 8, UPPER_ROW, 0},
+      {1, 136, -1, 0, LOWER_ROW, 39},  {1, 50, -1, 0, UPPER_ROW, 39},  {1, 136, -8, 0, LOWER_ROW, 39},
+      {1, 136, -9, 0, LOWER_ROW, 38},  {0, 136, -1, -1, 0, 0},         {6, 50, -1, -1, 0, 0},
+      {3, 136, 320, 4, LOWER_ROW, 0},  {4, 136, 320, -1, 0, 0},        {10, 50, 320, -1, 0, 0},
+      {3, 136, 319, 3, LOWER_ROW, 39}, {2, 80, 100, 2, UPPER_ROW, 12}, {2, 81, 100, 2, LOWER_ROW, 12},
+      {7, 136, 7, 7, LOWER_ROW, 0},    {7, 136, 8, 7, LOWER_ROW, 1},   {6, 136, 639, 7, LOWER_ROW, 39},
+      {9, 50, -320, 8, UPPER_ROW, 0},
   };
   for (const Case& c : cases) {
     foundry.current_room = c.room;

@@ -74,8 +74,8 @@ constexpr size_t LONGEST_DRIVE_PATH = PATH_BYTES - 1 - 1 - 12;
 
 void SetDrivePath(char (&dest)[PATH_BYTES], const std::string& path, const char* what) {
   if (path.size() > LONGEST_DRIVE_PATH) {
-    Fail(std::string(what) + ": path too long (" + std::to_string(path.size()) +
-         " characters, at most " + std::to_string(LONGEST_DRIVE_PATH) + "): " + Shown(path));
+    Fail(std::string(what) + ": path too long (" + std::to_string(path.size()) + " characters, at most " +
+         std::to_string(LONGEST_DRIVE_PATH) + "): " + Shown(path));
   }
   SetPath(dest, path, what);
 }
@@ -222,8 +222,7 @@ bool ReportCaptures(const PlayOptions& o, const FrontendState& f) {
   bool all = true;
   for (const auto& c : captures) {
     if (c.error == 0) continue;
-    std::fprintf(stderr, "play: cannot write %s %s: %s\n", c.what, Shown(c.path).c_str(),
-                 std::strerror(c.error));
+    std::fprintf(stderr, "play: cannot write %s %s: %s\n", c.what, Shown(c.path).c_str(), std::strerror(c.error));
     all = false;
   }
   return all;
@@ -327,8 +326,7 @@ int Play(const PlayOptions& o) {
   if (!captured) return CAPTURE_FAILED_EXIT_CODE;
   if (m.frontend.until_passed) return STOPPED_EXIT_CODE;
   if (g_signal != 0) {
-    std::fprintf(stderr, "play: stopped by signal %d (%s)\n", static_cast<int>(g_signal),
-                 strsignal(g_signal));
+    std::fprintf(stderr, "play: stopped by signal %d (%s)\n", static_cast<int>(g_signal), strsignal(g_signal));
     return 128 + g_signal;
   }
   if (m.frontend.stopped) return 0;  // the window was closed
@@ -347,7 +345,8 @@ int main(int argc, char** argv) {
   pc::PlayOptions options;
   std::string error;
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (!pc::ParsePlayOptions(args, [](const char* name) { return std::getenv(name); }, &options, &error)) {
+  if (!pc::ParsePlayOptions(
+          args, [](const char* name) { return std::getenv(name); }, &options, &error)) {
     std::fprintf(stderr, "play: %s\n", error.c_str());
     return 2;
   }

@@ -90,8 +90,8 @@ bool SetIntegerScale(const std::string& value, PlayOptions* o, std::string* why)
 }
 
 bool SetDrive(const std::string& value, PlayOptions* o, std::string* why) {
-  const bool letter_ok = value.size() > 2 && value[1] == '=' &&
-                         (value[0] == 'A' || value[0] == 'a' || value[0] == 'B' || value[0] == 'b');
+  const bool letter_ok =
+      value.size() > 2 && value[1] == '=' && (value[0] == 'A' || value[0] == 'a' || value[0] == 'B' || value[0] == 'b');
   if (!letter_ok) return Refuse(why, "drive must be A=DIR or B=DIR, not '" + Shown(value) + "'");
   const std::string dir = value.substr(2);
   if (!IsDirectory(dir)) {
@@ -190,8 +190,7 @@ constexpr Option OPTIONS[] = {
      "a line per frame whose picture changed: the frame, its digest"},
     {"handoff", "HEX", nullptr, "", SetHandOff, "36 hex digits written to the hand-off block first"},
     {"until", "T", nullptr, "", SetUntil, "stop after T of virtual time (exit code 124)"},
-    {"scale", "N", "PLAY_SCALE", "", SetScale,
-     "window size in multiples of 320 x 240, at most the screen (default 3)"},
+    {"scale", "N", "PLAY_SCALE", "", SetScale, "window size in multiples of 320 x 240, at most the screen (default 3)"},
     {"fullscreen", nullptr, "PLAY_FULLSCREEN", "", SetFullscreen, "start in fullscreen; Alt+Enter toggles"},
     {"integer-scale", nullptr, "PLAY_INTEGER_SCALE", "", SetIntegerScale, "whole-number pixel sizes only"},
     {"speed", "F", "PLAY_SPEED", "", SetSpeed, "machine speed as a multiple of the period machine"},
@@ -233,16 +232,13 @@ bool CapturesApart(const PlayOptions& o, std::string* error) {
   const struct {
     const char* option;
     const std::string& path;
-  } captures[] = {{"--shots", o.shots},
-                  {"--wav", o.wav},
-                  {"--trace", o.trace},
-                  {"--frame-digests", o.frame_digests}};
+  } captures[] = {{"--shots", o.shots}, {"--wav", o.wav}, {"--trace", o.trace}, {"--frame-digests", o.frame_digests}};
   for (size_t i = 0; i < std::size(captures); i++) {
     for (size_t j = i + 1; j < std::size(captures); j++) {
       if (captures[i].path.empty() || captures[j].path.empty()) continue;
       if (!OneFile(captures[i].path, captures[j].path)) continue;
-      *error = std::string(captures[i].option) + " and " + captures[j].option +
-               " name one file, '" + Shown(captures[j].path) + "': give each its own";
+      *error = std::string(captures[i].option) + " and " + captures[j].option + " name one file, '" +
+               Shown(captures[j].path) + "': give each its own";
       return false;
     }
   }
@@ -251,8 +247,7 @@ bool CapturesApart(const PlayOptions& o, std::string* error) {
 
 }  // namespace
 
-bool ParsePlayOptions(const std::vector<std::string>& args, const EnvLookup& env,
-                      PlayOptions* o, std::string* error) {
+bool ParsePlayOptions(const std::vector<std::string>& args, const EnvLookup& env, PlayOptions* o, std::string* error) {
   *o = PlayOptions{};
   // The command line is read first: a variable that an option overrides is
   // not looked at, so a bad one cannot stop the run.

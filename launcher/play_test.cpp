@@ -84,16 +84,12 @@ TEST(PlayTest, BadOptionsGiveOneLineAndANonzeroExit) {
       {drive + "--program nothere", "nothere.exe: not on drive A"},
       // The program is NAME.exe on drive A, nothing else.
       {runs + "--program b:lounge", "program must be a NAME without drive, directory or extension"},
-      {runs + "--program lounge.exe",
-       "program must be a NAME without drive, directory or extension"},
+      {runs + "--program lounge.exe", "program must be a NAME without drive, directory or extension"},
       {runs + "--program b/lounge", "program must be a NAME without drive, directory or extension"},
-      {runs + "--program b\\lounge",
-       "program must be a NAME without drive, directory or extension"},
+      {runs + "--program b\\lounge", "program must be a NAME without drive, directory or extension"},
       // Two captures in one file would garble each other, however named.
-      {runs + "--program picture --wav " + kept + " --trace " + kept,
-       "--wav and --trace name one file"},
-      {runs + "--program picture --trace " + dir / "new.txt" + " --frame-digests " +
-           dir / "./new.txt",
+      {runs + "--program picture --wav " + kept + " --trace " + kept, "--wav and --trace name one file"},
+      {runs + "--program picture --trace " + dir / "new.txt" + " --frame-digests " + dir / "./new.txt",
        "--trace and --frame-digests name one file"},
       {runs + "--program picture --trace " + kept + " --frame-digests " + dir / "link.txt",
        "--trace and --frame-digests name one file"},
@@ -113,9 +109,8 @@ TEST(PlayTest, BadOptionsGiveOneLineAndANonzeroExit) {
   // No display: no window (SDL would draw nowhere) and a pointer to
   // --headless, in one line even where the Wayland library has a word to
   // say of its own (no XDG_RUNTIME_DIR).
-  const Outcome run =
-      RunPlay("--program picture --drive A=" + dir.path(),
-              {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "XDG_RUNTIME_DIR="});
+  const Outcome run = RunPlay("--program picture --drive A=" + dir.path(),
+                              {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "XDG_RUNTIME_DIR="});
   EXPECT_EQ(run.code, 2) << run.output;
   EXPECT_EQ(run.output, "play: cannot open a window: no display (or use --headless)\n");
 }
@@ -131,12 +126,9 @@ TEST(PlayTest, ErrorLinesShowTheBadTextShortAndEscaped) {
   const struct {
     std::string args, says;
   } cases[] = {
-      {drive + "--script " + dir / "long-key.txt",
-       "line 1: unknown key '" + std::string(60, 'k') + "...'"},
-      {drive + "--script " + dir / "binary.txt",
-       "line 1: bad time '\\x7FELF\\x02\\x01\\x1B[2J\\x00\\x01'"},
-      {drive + "--refresh " + long_value,
-       "refresh must be 60 or 70, not '" + std::string(60, '7') + "...'"},
+      {drive + "--script " + dir / "long-key.txt", "line 1: unknown key '" + std::string(60, 'k') + "...'"},
+      {drive + "--script " + dir / "binary.txt", "line 1: bad time '\\x7FELF\\x02\\x01\\x1B[2J\\x00\\x01'"},
+      {drive + "--refresh " + long_value, "refresh must be 60 or 70, not '" + std::string(60, '7') + "...'"},
       {drive + "--" + long_value, "unknown option '--" + std::string(58, '7') + "...'"},
       {drive + "--program " + long_value, std::string(60, '7') + "...: not on drive A"},
   };
@@ -146,8 +138,7 @@ TEST(PlayTest, ErrorLinesShowTheBadTextShortAndEscaped) {
     EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output.substr(0, 300);
     EXPECT_LT(run.output.size(), 300u);
     EXPECT_EQ(run.output.find('\n'), run.output.size() - 1);
-    for (char ch : run.output.substr(0, run.output.size() - 1))
-      EXPECT_GE(static_cast<unsigned char>(ch), 0x20);
+    for (char ch : run.output.substr(0, run.output.size() - 1)) EXPECT_GE(static_cast<unsigned char>(ch), 0x20);
   }
 }
 
@@ -155,31 +146,27 @@ TEST(PlayTest, AFirstProgramThatCrashesGivesOneLineWithTheSignal) {
   TempDir dir;
   AddProgram(dir, TESTPROG_CRASH, "crash");
   // It aborts: 128 + SIGABRT (6).
-  const Outcome run = RunPlay("--headless --program crash --drive A=" + dir.path() + " --trace " +
-                              dir / "trace.txt");
+  const Outcome run = RunPlay("--headless --program crash --drive A=" + dir.path() + " --trace " + dir / "trace.txt");
   EXPECT_EQ(run.code, 134) << run.output;
-  EXPECT_EQ(run.output.rfind("play: program crash.exe ended by signal 6 (SIGABRT", 0), 0u)
-      << run.output;
+  EXPECT_EQ(run.output.rfind("play: program crash.exe ended by signal 6 (SIGABRT", 0), 0u) << run.output;
   EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << run.output;
   // The trace gives 256 + the signal.
-  EXPECT_NE(ReadText(dir / "trace.txt").find(" end crash code=262 "), std::string::npos)
-      << ReadText(dir / "trace.txt");
+  EXPECT_NE(ReadText(dir / "trace.txt").find(" end crash code=262 "), std::string::npos) << ReadText(dir / "trace.txt");
 }
 
 TEST(PlayTest, HelpSaysWhatTheTraceHolds) {
   const Outcome run = RunPlay("--help");
   EXPECT_EQ(run.code, 0);
   EXPECT_EQ(run.output.find("DOS calls"), std::string::npos) << run.output;
-  EXPECT_NE(run.output.find("program starts and ends (a killed one: code=256+signal)"),
-            std::string::npos)
+  EXPECT_NE(run.output.find("program starts and ends (a killed one: code=256+signal)"), std::string::npos)
       << run.output;
 }
 
 TEST(PlayTest, EnvironmentSetsTheWindowAndSpeedAndOptionsWin) {
   TempDir dir;
   std::map<std::string, std::string> env = {
-      {"PLAY_SCALE", "2"},     {"PLAY_FULLSCREEN", "1"}, {"PLAY_INTEGER_SCALE", "yes"},
-      {"PLAY_SPEED", "4"},     {"PLAY_REFRESH", "70"},   {"PLAY_DRIVE_B", dir.path()},
+      {"PLAY_SCALE", "2"}, {"PLAY_FULLSCREEN", "1"}, {"PLAY_INTEGER_SCALE", "yes"},
+      {"PLAY_SPEED", "4"}, {"PLAY_REFRESH", "70"},   {"PLAY_DRIVE_B", dir.path()},
   };
   auto lookup = [&](const char* name) -> const char* {
     auto it = env.find(name);
@@ -196,8 +183,7 @@ TEST(PlayTest, EnvironmentSetsTheWindowAndSpeedAndOptionsWin) {
   EXPECT_EQ(o.drive[1], dir.path());
   EXPECT_EQ(o.program, "runner");
 
-  ASSERT_TRUE(ParsePlayOptions({"--scale", "5", "--refresh", "60", "--program", "lounge"}, lookup, &o,
-                               &error))
+  ASSERT_TRUE(ParsePlayOptions({"--scale", "5", "--refresh", "60", "--program", "lounge"}, lookup, &o, &error))
       << error;
   EXPECT_EQ(o.scale, 5);
   EXPECT_EQ(o.refresh, 60);
@@ -215,10 +201,9 @@ TEST(PlayTest, EnvironmentSetsTheWindowAndSpeedAndOptionsWin) {
          {"PLAY_REFRESH", "50"},
          {"PLAY_DRIVE_A", dir / "nowhere"},
          {"PLAY_DRIVE_B", dir / "nowhere"}};
-  ASSERT_TRUE(ParsePlayOptions(
-      {"--scale", "3", "--fullscreen", "--integer-scale", "--speed", "2", "--refresh", "70",
-       "--drive", "a=" + dir.path(), "--drive", "B=" + dir.path()},
-      lookup, &o, &error))
+  ASSERT_TRUE(ParsePlayOptions({"--scale", "3", "--fullscreen", "--integer-scale", "--speed", "2", "--refresh", "70",
+                                "--drive", "a=" + dir.path(), "--drive", "B=" + dir.path()},
+                               lookup, &o, &error))
       << error;
   EXPECT_EQ(o.scale, 3);
   EXPECT_EQ(o.speed, 2.0);
@@ -244,13 +229,13 @@ TEST(PlayTest, EnvironmentSetsTheWindowAndSpeedAndOptionsWin) {
 TEST(PlayTest, HandOffAndRepeatedShotsAreKept) {
   PlayOptions o;
   std::string error;
-  ASSERT_TRUE(ParsePlayOptions({"--handoff", "00010203040506070809aAbBcCdDeEfF1011", "--shot-at", "1.5",
-                                "--shot-at", "f90", "--shots", "out"},
-                               [](const char*) -> const char* { return nullptr; }, &o, &error))
+  ASSERT_TRUE(ParsePlayOptions(
+      {"--handoff", "00010203040506070809aAbBcCdDeEfF1011", "--shot-at", "1.5", "--shot-at", "f90", "--shots", "out"},
+      [](const char*) -> const char* { return nullptr; }, &o, &error))
       << error;
   ASSERT_TRUE(o.handoff_set);
   const uint8_t want[HANDOFF_SIZE] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08,
-                                       0x09, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF, 0x10, 0x11};
+                                      0x09, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF, 0x10, 0x11};
   for (int i = 0; i < HANDOFF_SIZE; i++) EXPECT_EQ(o.handoff[i], want[i]) << i;
   EXPECT_EQ(o.shot_at, (std::vector<std::string>{"1.5", "f90"}));
 }
@@ -287,9 +272,9 @@ TEST(PlayTest, HeadlessRunTakesScriptedKeysAndCapturesPicturesSoundAndTrace) {
   AddProgram(dir, TESTPROG_PICTURE, "picture");
   // Esc at frame 60 (one second): the program ends with its scan code.
   dir.Write("keys.txt", "# leave\nf60 tap esc\n");
-  const Outcome run = RunPlay("--headless --program picture --drive A=" + dir.path() + " --script " +
-                          dir / "keys.txt" + " --shots " + dir / "shots" + " --shot-at 0.25 --wav " +
-                          dir / "out.wav" + " --trace " + dir / "trace.txt");
+  const Outcome run =
+      RunPlay("--headless --program picture --drive A=" + dir.path() + " --script " + dir / "keys.txt" + " --shots " +
+              dir / "shots" + " --shot-at 0.25 --wav " + dir / "out.wav" + " --trace " + dir / "trace.txt");
   EXPECT_EQ(run.code, 1) << run.output;
 
   // The frame that contains 0.25 s, and the one at exit.
@@ -327,8 +312,8 @@ TEST(PlayTest, FrameDigestsListTheFramesWhosePictureChangedTheSameOnEveryRun) {
   std::string files[2];
   for (int run = 0; run < 2; run++) {
     const std::string file = dir / ("digests" + std::to_string(run) + ".txt");
-    const Outcome outcome = RunPlay("--headless --program picture --drive A=" + dir.path() +
-                                    " --until 2 --frame-digests " + file);
+    const Outcome outcome =
+        RunPlay("--headless --program picture --drive A=" + dir.path() + " --until 2 --frame-digests " + file);
     EXPECT_EQ(outcome.code, 124) << outcome.output;
     files[run] = ReadText(file);
   }
@@ -353,7 +338,7 @@ TEST(PlayTest, UntilStopsTheRunWithANonzeroExitAndStillCaptures) {
   TempDir dir;
   AddProgram(dir, TESTPROG_PICTURE, "picture");
   const Outcome run = RunPlay("--headless --program picture --drive A=" + dir.path() + " --until 0.75 --shots " +
-                          dir / "shots" + " --wav " + dir / "out.wav");
+                              dir / "shots" + " --wav " + dir / "out.wav");
   EXPECT_EQ(run.code, 124) << run.output;
   ExpectPicture(dir / "shots/frame-000045.png");
   const std::string wav = ReadText(dir / "out.wav");
@@ -367,7 +352,7 @@ TEST(PlayTest, HandOffIsInDisplayMemoryBeforeTheFirstProgram) {
   AddProgram(dir, TESTPROG_CHILD, "child");
   const std::string block = "0102030405060708090a0b0c0d0e0f10aaff";
   const Outcome run = RunPlay("--headless --program child --drive A=" + dir.path() + " --handoff " + block +
-                          " --trace " + dir / "trace.txt");
+                              " --trace " + dir / "trace.txt");
   EXPECT_EQ(run.code, 42) << run.output;
   EXPECT_NE(ReadText(dir / "trace.txt").find("end child code=42 handoff=" + block), std::string::npos)
       << ReadText(dir / "trace.txt");
@@ -424,8 +409,7 @@ TEST(PlayTest, ACaptureThatCannotBeWrittenIsReportedOnceWithExitTwo) {
     std::snprintf(name, sizeof name, "frame-%06d.png", frame);
     fs::create_directory(dir / ("shots/" + std::string(name)));
   }
-  ExpectRefused(RunPlay(run + " --shot-every-frame --shots " + dir / "shots"), "cannot write the shots into",
-                "shots");
+  ExpectRefused(RunPlay(run + " --shot-every-frame --shots " + dir / "shots"), "cannot write the shots into", "shots");
 }
 
 TEST(PlayTest, AWavCutShortByAFullDiskKeepsAHeaderThatMatchesItsSamples) {
@@ -433,9 +417,9 @@ TEST(PlayTest, AWavCutShortByAFullDiskKeepsAHeaderThatMatchesItsSamples) {
   AddProgram(dir, TESTPROG_HANG, "hang");
   // A file size limit stands in for a full disk (the machine's mapping
   // needs less): 60 seconds of WAV, 5292044 bytes, do not fit in 3000001.
-  const Outcome run = RunShell("trap '' XFSZ; exec prlimit --fsize=3000001 " + Quote(PlayPath()) +
-                               " --headless --program hang --until 60 --drive A=" + dir.path() + " --wav " +
-                               dir / "out.wav");
+  const Outcome run =
+      RunShell("trap '' XFSZ; exec prlimit --fsize=3000001 " + Quote(PlayPath()) +
+               " --headless --program hang --until 60 --drive A=" + dir.path() + " --wav " + dir / "out.wav");
   ExpectRefused(run, "cannot write the WAV file", "a full disk");
   const std::string wav = ReadText(dir / "out.wav");
   ASSERT_GT(wav.size(), 44u);
@@ -499,8 +483,7 @@ void ExpectWholeShots(const std::string& dir, const std::string& what) {
   int shots = 0;
   for (const auto& entry : fs::directory_iterator(dir)) {
     const std::string name = entry.path().filename().string();
-    EXPECT_TRUE(name.rfind("frame-", 0) == 0 && entry.path().extension() == ".png")
-        << what << ": " << name;
+    EXPECT_TRUE(name.rfind("frame-", 0) == 0 && entry.path().extension() == ".png") << what << ": " << name;
     Image image;
     EXPECT_TRUE(ReadPng(entry.path().string(), &image)) << what << ": " << name << " is cut short";
     shots++;
@@ -516,8 +499,7 @@ struct Started {
 
 Started StartPlay(const TempDir& dir, const std::string& args) {
   const std::string output = dir / "output.txt";
-  const std::string command =
-      "exec " + Quote(PlayPath()) + " " + args + " >" + Quote(output) + " 2>&1";
+  const std::string command = "exec " + Quote(PlayPath()) + " " + args + " >" + Quote(output) + " 2>&1";
   const pid_t pid = fork();
   if (pid == 0) {
     setpgid(0, 0);
@@ -571,7 +553,7 @@ TEST(PlayTest, EveryEndOfARunFinishesTheCapturesAndEveryStartGetsItsEnd) {
     int signal;
     Target target;
     int exit;
-    const char* says;               // the line, or null: none asked
+    const char* says;                    // the line, or null: none asked
     std::vector<std::string> hang_ends;  // hang's end line's code: any of these
     const char* nest_ends;
   };
@@ -583,12 +565,7 @@ TEST(PlayTest, EveryEndOfARunFinishesTheCapturesAndEveryStartGetsItsEnd) {
       {"Ctrl-C", SIGINT, GROUP, 130, "play: stopped by signal 2 ", {"124"}, "124"},
       {"Ctrl-\\", SIGQUIT, GROUP, 131, "play: stopped by signal 3 ", {"124"}, "124"},
       // The level dies of the signal or, if the starter died first, with it.
-      {"SIGTERM to the group",
-       SIGTERM,
-       GROUP,
-       143,
-       "play: stopped by signal 15 ",
-       {"271", "265"}, "271"},
+      {"SIGTERM to the group", SIGTERM, GROUP, 143, "play: stopped by signal 15 ", {"271", "265"}, "271"},
       {"SIGKILL to the starter", SIGKILL, STARTER, 137, nullptr, {"265"}, "265"},
       {"SIGTERM to the starter", SIGTERM, STARTER, 143, nullptr, {"265"}, "271"},
       {"SIGTERM to the level", SIGTERM, LEVEL, 7, "", {"271"}, "7"},
@@ -599,12 +576,9 @@ TEST(PlayTest, EveryEndOfARunFinishesTheCapturesAndEveryStartGetsItsEnd) {
     AddProgram(dir, TESTPROG_HANG, "hang");
     const std::string trace_path = dir / "trace.txt";
     const Started play =
-        StartPlay(dir, "--headless --program nest --until 600 --drive A=" + dir.path() +
-                           " --trace " + trace_path + " --wav " + dir / "out.wav" +
-                           " --shot-every-frame --shots " + dir / "shots");
-    ASSERT_TRUE(WaitUntil([&] {
-      return ReadText(trace_path).find("start hang") != std::string::npos;
-    })) << c.what;
+        StartPlay(dir, "--headless --program nest --until 600 --drive A=" + dir.path() + " --trace " + trace_path +
+                           " --wav " + dir / "out.wav" + " --shot-every-frame --shots " + dir / "shots");
+    ASSERT_TRUE(WaitUntil([&] { return ReadText(trace_path).find("start hang") != std::string::npos; })) << c.what;
     pid_t to = play.pid;
     if (c.target == GROUP) to = -play.pid;
     if (c.target == STARTER || c.target == LEVEL) {
@@ -642,14 +616,14 @@ TEST(PlayTest, EveryEndOfARunFinishesTheCapturesAndEveryStartGetsItsEnd) {
 TEST(PlayTest, AFileSizeLimitIsReportedInOneLineAndTheWavKeepsWhatFitted) {
   TempDir dir;
   AddProgram(dir, TESTPROG_HANG, "hang");
-  const std::string run = " --headless --program hang --until 60 --drive A=" + dir.path() +
-                          " --wav " + dir / "out.wav" + " --trace " + dir / "trace.txt";
+  const std::string run = " --headless --program hang --until 60 --drive A=" + dir.path() + " --wav " +
+                          dir / "out.wav" + " --trace " + dir / "trace.txt";
   // The machine's mapping is larger than 1 MiB.
   ExpectRefused(RunShell("exec prlimit --fsize=1048576 " + Quote(PlayPath()) + run),
                 "play: cannot make the machine: File too large", "a 1 MiB limit");
   // 60 seconds of WAV, 5292044 bytes, do not fit in 3000001.
-  ExpectRefused(RunShell("exec prlimit --fsize=3000001 " + Quote(PlayPath()) + run),
-                "cannot write the WAV file", "a 3000001-byte limit");
+  ExpectRefused(RunShell("exec prlimit --fsize=3000001 " + Quote(PlayPath()) + run), "cannot write the WAV file",
+                "a 3000001-byte limit");
   ExpectWholeWav(dir / "out.wav", "a 3000001-byte limit");
   EXPECT_GT(ReadText(dir / "out.wav").size(), 2000000u);
   const std::vector<std::string> events = TraceEvents(ReadText(dir / "trace.txt"));

@@ -29,8 +29,8 @@ std::string Lower(std::string text) {
 }
 
 // One line's events (a tap gives two); false with `why` when it does not parse.
-bool ParseLine(const std::vector<std::string>& words, uint64_t frame_period,
-               std::vector<ScriptEvent>* out, std::string* why) {
+bool ParseLine(const std::vector<std::string>& words, uint64_t frame_period, std::vector<ScriptEvent>* out,
+               std::string* why) {
   ScriptEvent e{};
   if (!ParseWhen(words[0], frame_period, &e.time)) {
     *why = "bad time '" + Shown(words[0]) + "'";
@@ -119,8 +119,7 @@ bool ParseWhen(const std::string& text, uint64_t frame_period, uint64_t* time) {
   return true;
 }
 
-bool ParseScript(const std::string& text, uint64_t frame_period, std::vector<ScriptEvent>* events,
-                 std::string* error) {
+bool ParseScript(const std::string& text, uint64_t frame_period, std::vector<ScriptEvent>* events, std::string* error) {
   events->clear();
   std::istringstream lines(text);
   std::string line;
@@ -136,8 +135,7 @@ bool ParseScript(const std::string& text, uint64_t frame_period, std::vector<Scr
       return false;
     }
     if (events->size() > MAX_SCRIPT_EVENTS) {
-      *error = "line " + std::to_string(number) + ": more than " +
-               std::to_string(MAX_SCRIPT_EVENTS) + " events";
+      *error = "line " + std::to_string(number) + ": more than " + std::to_string(MAX_SCRIPT_EVENTS) + " events";
       return false;
     }
   }

@@ -20,7 +20,6 @@ bool ParseWhen(const std::string& text, uint64_t frame_period, uint64_t* time);
 
 // The events of a script, sorted by time (events at one time keep their
 // order). On failure `error` says which line and why.
-bool ParseScript(const std::string& text, uint64_t frame_period, std::vector<ScriptEvent>* events,
-                 std::string* error);
+bool ParseScript(const std::string& text, uint64_t frame_period, std::vector<ScriptEvent>* events, std::string* error);
 
 }  // namespace pc

@@ -58,20 +58,20 @@ TEST(ScriptTest, GoodLinesGiveTheirEvents) {
 
 TEST(ScriptTest, BadLinesAreErrorsNamingTheirLine) {
   const char* bad[] = {
-      "down esc",           // no time
-      "-1 down esc",        // before power-on
-      "f down esc",         // frame without a number
+      "down esc",     // no time
+      "-1 down esc",  // before power-on
+      "f down esc",   // frame without a number
       "f7x down esc",
       "1s down esc",
-      "1",                  // no action
-      "1 press esc",        // unknown action
-      "1 down",             // no key
+      "1",            // no action
+      "1 press esc",  // unknown action
+      "1 down",       // no key
       "1 down nosuchkey",
       "1 down esc esc",
-      "1 stick 0",          // one axis
-      "1 stick 0 1.5",      // out of range
+      "1 stick 0",      // one axis
+      "1 stick 0 1.5",  // out of range
       "1 stick x 0",
-      "1 button 4 down",    // no such button
+      "1 button 4 down",  // no such button
       "1 button 0",
       "1 button 0 pressed",
       "1 plug now",

@@ -83,10 +83,9 @@ void DrawThrowAnimation() {
   SpriteRecord* s = lounge.throw_anim_sprites;
   s[0] = Sprite(BOUNCER_Y, b, BOUNCER_W, BOUNCER_H, buffers.bouncer_frames[right ? 6 : 1]);
   s[1] = Sprite(128, static_cast<int16_t>(right ? b - 40 : b + 80), 4, 32, buffers.drunk_frames[6]);
-  s[2] = Sprite(152, static_cast<int16_t>(right ? b - 56 : b + 64), 8, 48,
-                buffers.drunk_frames[lounge.throw_anim_cycle]);
-  s[3] = Sprite(152, static_cast<int16_t>(right ? b - 34 : b + 42), 8, 48,
-                buffers.bouncer_frames[right ? 11 : 10]);
+  s[2] =
+      Sprite(152, static_cast<int16_t>(right ? b - 56 : b + 64), 8, 48, buffers.drunk_frames[lounge.throw_anim_cycle]);
+  s[3] = Sprite(152, static_cast<int16_t>(right ? b - 34 : b + 42), 8, 48, buffers.bouncer_frames[right ? 11 : 10]);
   for (int i = 0; i < 4; i++) BlitMasked(s[i]);
 }
 

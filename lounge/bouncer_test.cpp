@@ -42,8 +42,7 @@ TEST_F(BouncerTest, PatrolsFromEndToEnd) {
   EXPECT_EQ(lounge.bouncer_away, 0);
   UpdateBouncer();
   EXPECT_EQ(lounge.bouncer_sprite.x, 360);
-  EXPECT_EQ(lounge.bouncer_sprite.seg,
-            buffers.bouncer_frames[bouncer_walk_frames[1][(PATROL_POINTS - 1) & 7]]);
+  EXPECT_EQ(lounge.bouncer_sprite.seg, buffers.bouncer_frames[bouncer_walk_frames[1][(PATROL_POINTS - 1) & 7]]);
 
   lounge.bouncer_leave = 1;
   lounge.bouncer_point = 0;
@@ -216,15 +215,48 @@ TEST_F(BouncerTest, ThrowPicturesStandAroundTheBouncer) {
   };
   const Case cases[] = {
       // Kind 1: bouncer at b, y 168; the hero at b - 40, y 128; b - 56, y 152; b - 34, y 152.
-      {1, 192, {{79, 168, 5}, {80, 168, 0}, {79, 167, 0}, {79, 199, 5},
-                {-40, 128, 2}, {-41, 128, 0}, {-40, 127, 0}, {-9, 128, 2}, {-8, 128, 0},
-                {-56, 152, 3}, {-57, 152, 0}, {-56, 151, 0}, {-56, 199, 3},
-                {-34, 152, 4}, {-35, 152, 3}, {-34, 151, 2}, {29, 152, 4}, {30, 152, 0}, {29, 199, 4}}},
+      {1,
+       192,
+       {{79, 168, 5},
+        {80, 168, 0},
+        {79, 167, 0},
+        {79, 199, 5},
+        {-40, 128, 2},
+        {-41, 128, 0},
+        {-40, 127, 0},
+        {-9, 128, 2},
+        {-8, 128, 0},
+        {-56, 152, 3},
+        {-57, 152, 0},
+        {-56, 151, 0},
+        {-56, 199, 3},
+        {-34, 152, 4},
+        {-35, 152, 3},
+        {-34, 151, 2},
+        {29, 152, 4},
+        {30, 152, 0},
+        {29, 199, 4}}},
       // Kind -1: the hero at b + 80, y 128; b + 64, y 152; b + 42, y 152.
-      {-1, 120, {{0, 168, 1}, {-1, 168, 0}, {0, 167, 0}, {41, 199, 1},
-                 {80, 128, 2}, {79, 128, 0}, {80, 127, 0}, {111, 128, 2}, {112, 128, 0},
-                 {127, 152, 3}, {128, 152, 0}, {127, 151, 0}, {127, 199, 3},
-                 {42, 152, 6}, {41, 152, 0}, {42, 151, 0}, {105, 152, 6}, {106, 152, 3}}},
+      {-1,
+       120,
+       {{0, 168, 1},
+        {-1, 168, 0},
+        {0, 167, 0},
+        {41, 199, 1},
+        {80, 128, 2},
+        {79, 128, 0},
+        {80, 127, 0},
+        {111, 128, 2},
+        {112, 128, 0},
+        {127, 152, 3},
+        {128, 152, 0},
+        {127, 151, 0},
+        {127, 199, 3},
+        {42, 152, 6},
+        {41, 152, 0},
+        {42, 151, 0},
+        {105, 152, 6},
+        {106, 152, 3}}},
   };
   for (const Case& c : cases) {
     lounge = LoungeState{};
@@ -332,9 +364,7 @@ TEST_F(BouncerTest, ThrownOutPlayResumesWithOneMoreStrike) {
 int PageColourAt(uint16_t page, int x, int y) {
   int colour = 0;
   for (int k = 0; k < 4; k++) {
-    colour |= (pc::TheMachine().ega.plane[k][static_cast<uint16_t>(page + y * ROW_BYTES + x / 8)] >>
-                   (7 - x % 8) &
-               1)
+    colour |= (pc::TheMachine().ega.plane[k][static_cast<uint16_t>(page + y * ROW_BYTES + x / 8)] >> (7 - x % 8) & 1)
               << k;
   }
   return colour;
@@ -347,8 +377,7 @@ int PageColourAt(uint16_t page, int x, int y) {
 TEST_F(BouncerTest, PatrolPicturesOutAndBackStepByStep) {
   const int out_pictures[8] = {0, 1, 2, 3, 4, 3, 2, 1};
   const int back_pictures[8] = {5, 6, 7, 8, 9, 8, 7, 6};
-  for (int k = 0; k < 10; k++)
-    SolidPicture(buffers.bouncer_frames[k], 10, 32, static_cast<uint8_t>(k + 1));
+  for (int k = 0; k < 10; k++) SolidPicture(buffers.bouncer_frames[k], 10, 32, static_cast<uint8_t>(k + 1));
   // The points drawn: out 0, 1, 1, 2, 2, ..., 47, 47, the turn; back 48,
   // 48, 47, 47, ..., 1, 1, the turn.
   std::vector<int> points;
@@ -362,8 +391,7 @@ TEST_F(BouncerTest, PatrolPicturesOutAndBackStepByStep) {
   bool back = false;
   for (size_t f = 0; f < points.size(); f++) {
     const int p = points[f];
-    SCOPED_TRACE("frame " + std::to_string(f) + (back ? " back" : " out") + ", point " +
-                 std::to_string(p));
+    SCOPED_TRACE("frame " + std::to_string(f) + (back ? " back" : " out") + ", point " + std::to_string(p));
     std::memset(WorkBuffer, 0, sizeof WorkBuffer);
     lounge.bouncer_sprite.seg = nullptr;
     UpdateBouncer();
@@ -405,21 +433,17 @@ TEST_F(BouncerTest, ThrowPathPicturesAndPlacesStepByStep) {
     int front, fx, fy, back, bx, by;
   };
   const Step path[31] = {
-      {5, 272, 95, -1, 0, 0},   {0, 268, 95, 5, 258, 95}, {1, 254, 94, 5, 244, 94},
-      {2, 240, 86, 5, 230, 86}, {3, 229, 76, 5, 219, 76}, {2, 218, 66, -1, 0, 0},
-      {3, 208, 58, -1, 0, 0},   {2, 199, 50, -1, 0, 0},   {3, 190, 43, -1, 0, 0},
-      {2, 182, 36, -1, 0, 0},   {3, 174, 31, -1, 0, 0},   {2, 166, 26, -1, 0, 0},
-      {3, 159, 22, -1, 0, 0},   {2, 152, 18, -1, 0, 0},   {3, 146, 15, -1, 0, 0},
-      {2, 140, 13, -1, 0, 0},   {3, 134, 12, -1, 0, 0},   {2, 129, 11, -1, 0, 0},
-      {3, 124, 12, -1, 0, 0},   {2, 120, 13, -1, 0, 0},   {3, 116, 16, -1, 0, 0},
-      {2, 112, 19, -1, 0, 0},   {3, 109, 22, -1, 0, 0},   {2, 106, 27, -1, 0, 0},
-      {3, 104, 32, -1, 0, 0},   {2, 102, 38, 6, 64, 26},  {3, 100, 45, 6, 62, 33},
-      {2, 99, 53, 6, 61, 41},   {3, 98, 61, 6, 60, 49},   {2, 98, 70, 6, 60, 58},
-      {4, 98, 86, 6, 60, 74},
+      {5, 272, 95, -1, 0, 0},   {0, 268, 95, 5, 258, 95}, {1, 254, 94, 5, 244, 94}, {2, 240, 86, 5, 230, 86},
+      {3, 229, 76, 5, 219, 76}, {2, 218, 66, -1, 0, 0},   {3, 208, 58, -1, 0, 0},   {2, 199, 50, -1, 0, 0},
+      {3, 190, 43, -1, 0, 0},   {2, 182, 36, -1, 0, 0},   {3, 174, 31, -1, 0, 0},   {2, 166, 26, -1, 0, 0},
+      {3, 159, 22, -1, 0, 0},   {2, 152, 18, -1, 0, 0},   {3, 146, 15, -1, 0, 0},   {2, 140, 13, -1, 0, 0},
+      {3, 134, 12, -1, 0, 0},   {2, 129, 11, -1, 0, 0},   {3, 124, 12, -1, 0, 0},   {2, 120, 13, -1, 0, 0},
+      {3, 116, 16, -1, 0, 0},   {2, 112, 19, -1, 0, 0},   {3, 109, 22, -1, 0, 0},   {2, 106, 27, -1, 0, 0},
+      {3, 104, 32, -1, 0, 0},   {2, 102, 38, 6, 64, 26},  {3, 100, 45, 6, 62, 33},  {2, 99, 53, 6, 61, 41},
+      {3, 98, 61, 6, 60, 49},   {2, 98, 70, 6, 60, 58},   {4, 98, 86, 6, 60, 74},
   };
   pc::BiosSetMode(0x0D);
-  for (int k = 0; k < 7; k++)
-    SolidPicture(buffers.throw_frames[k], 6, 40, static_cast<uint8_t>(k + 1));
+  for (int k = 0; k < 7; k++) SolidPicture(buffers.throw_frames[k], 6, 40, static_cast<uint8_t>(k + 1));
   back_page = PAGE1;
   lounge.throw_scene_running = 1;
   for (int i = 0; i < 31; i++) {
@@ -432,8 +456,7 @@ TEST_F(BouncerTest, ThrowPathPicturesAndPlacesStepByStep) {
     EXPECT_EQ(PageColourAt(PAGE1, st.fx, st.fy), front);
     EXPECT_EQ(PageColourAt(PAGE1, st.fx + 47, st.fy + 39), front);
     EXPECT_EQ(PageColourAt(PAGE1, st.fx + 48, st.fy), 0);
-    EXPECT_EQ(PageColourAt(PAGE1, st.fx, st.fy + 40),
-              st.back < 0 || st.by + 40 <= st.fy + 40 ? 0 : st.back + 1);
+    EXPECT_EQ(PageColourAt(PAGE1, st.fx, st.fy + 40), st.back < 0 || st.by + 40 <= st.fy + 40 ? 0 : st.back + 1);
     if (st.fy > 0) {
       EXPECT_EQ(PageColourAt(PAGE1, st.fx + 47, st.fy - 1), 0);
     }
@@ -501,8 +524,7 @@ TEST_F(BouncerTest, StrikeIconsComeAndGoOnTheirWaits) {
       EXPECT_LE(ticks(path_over, icon_seen[k]), 4 * k) << "icon " << k;  // a flip each
     }
     EXPECT_GE(ticks(path_over, icon_seen[newest]), 512);
-    EXPECT_GE(ticks(icon_seen[newest - 1 > 0 ? newest - 1 : newest], icon_seen[newest]),
-              newest > 1 ? 512 : 0);
+    EXPECT_GE(ticks(icon_seen[newest - 1 > 0 ? newest - 1 : newest], icon_seen[newest]), newest > 1 ? 512 : 0);
     EXPECT_LE(ticks(path_over, icon_seen[newest]), 512 + 4 * newest);
     EXPECT_GE(ticks(icon_seen[newest], icons_gone), 512);
     EXPECT_LE(ticks(icon_seen[newest], icons_gone), 512 + 4);
@@ -545,12 +567,10 @@ TEST_F(BouncerTest, TheGameOverEndsOnItsTwoSecondWaits) {
                   std::fprintf(stderr, "still running after 60 s\n");
                   std::_Exit(3);
                 }
-                if (lose_shown == 0 && (ShownColourAt(280, 166) & 8) &&
-                    (ShownColourAt(311, 199) & 8)) {
+                if (lose_shown == 0 && (ShownColourAt(280, 166) & 8) && (ShownColourAt(311, 199) & 8)) {
                   lose_shown = tick_count;
                 }
-                if (lose_shown != 0 && tune_ended == 0 && lounge.song_ended != 0)
-                  tune_ended = tick_count;
+                if (lose_shown != 0 && tune_ended == 0 && lounge.song_ended != 0) tune_ended = tick_count;
                 if (lose_shown != 0 && (pc::In8(0x61) & 3) == 3) sounded = true;
               },
               [](int) {
@@ -623,8 +643,7 @@ TEST_F(BouncerTest, BouncerTimesPastOneHundredTwentyEightSecondsReadAsNotYet) {
     uint16_t since;
     bool scene;
   };
-  for (const Throw& t :
-       {Throw{4 * 256 - 1, false}, Throw{4 * 256, true}, Throw{130 * 256, false}}) {
+  for (const Throw& t : {Throw{4 * 256 - 1, false}, Throw{4 * 256, true}, Throw{130 * 256, false}}) {
     SCOPED_TRACE("throw begun " + std::to_string(t.since) + " ticks ago");
     ResetLoungeState();
     pc::BiosSetMode(0x0D);
@@ -668,9 +687,7 @@ TEST_F(BouncerTest, TheTimeUpEndsTwelveSecondsAfterItsLastPicture) {
             [](int) {
               std::fprintf(stderr, "gaps:");
               for (int i = 1; i < count; i++) {
-                std::fprintf(
-                    stderr, " %u",
-                    static_cast<unsigned>(static_cast<uint16_t>(changes[i] - changes[i - 1])));
+                std::fprintf(stderr, " %u", static_cast<unsigned>(static_cast<uint16_t>(changes[i] - changes[i - 1])));
               }
               std::fprintf(stderr, " end\n");
             });

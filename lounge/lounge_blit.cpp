@@ -29,9 +29,7 @@ void BlitUnclipped(const SpriteRecord& sprite, uint8_t* planes) {
 
 void BlitMaskedUnclipped(const SpriteRecord& sprite) { BlitUnclipped(sprite, WorkBuffer); }
 
-void StampMaskedIntoBackground(const SpriteRecord& sprite) {
-  BlitUnclipped(sprite, buffers.background_picture + 4);
-}
+void StampMaskedIntoBackground(const SpriteRecord& sprite) { BlitUnclipped(sprite, buffers.background_picture + 4); }
 
 void BlitItem(const SpriteRecord& sprite) {
   SpriteRecord item = sprite;

@@ -118,9 +118,7 @@ TEST_F(LoungeBlitTest, EachBlitterPutsEveryPlaneAndMaskBitInPlace) {
       }
     }
   }
-  auto bit = [&](const uint8_t* bytes, int px, int row) {
-    return bytes[row * W + px / 8] >> (7 - px % 8) & 1;
-  };
+  auto bit = [&](const uint8_t* bytes, int px, int row) { return bytes[row * W + px / 8] >> (7 - px % 8) & 1; };
   struct Case {
     const char* name;
     void (*blit)(const SpriteRecord&);
@@ -129,32 +127,12 @@ TEST_F(LoungeBlitTest, EachBlitterPutsEveryPlaneAndMaskBitInPlace) {
     SpriteRecord record;         // y and x as drawn
   };
   const Case cases[] = {
-      {"unclipped, shifted",
-       BlitMaskedUnclipped,
-       WorkColourAt,
-       BackgroundColourAt,
-       {50, 83, W, H, picture, 0x40}},
-      {"unclipped, aligned",
-       BlitMaskedUnclipped,
-       WorkColourAt,
-       BackgroundColourAt,
-       {50, 88, W, H, picture, 0x40}},
-      {"stamp, shifted",
-       StampMaskedIntoBackground,
-       BackgroundColourAt,
-       WorkColourAt,
-       {50, 83, W, H, picture, 0x40}},
-      {"stamp, aligned",
-       StampMaskedIntoBackground,
-       BackgroundColourAt,
-       WorkColourAt,
-       {7, 0, W, H, picture, 0x40}},
+      {"unclipped, shifted", BlitMaskedUnclipped, WorkColourAt, BackgroundColourAt, {50, 83, W, H, picture, 0x40}},
+      {"unclipped, aligned", BlitMaskedUnclipped, WorkColourAt, BackgroundColourAt, {50, 88, W, H, picture, 0x40}},
+      {"stamp, shifted", StampMaskedIntoBackground, BackgroundColourAt, WorkColourAt, {50, 83, W, H, picture, 0x40}},
+      {"stamp, aligned", StampMaskedIntoBackground, BackgroundColourAt, WorkColourAt, {7, 0, W, H, picture, 0x40}},
       {"item, shifted", BlitItem, WorkColourAt, BackgroundColourAt, {50, 83, 9, 3, picture, 0x10}},
-      {"item, aligned",
-       BlitItem,
-       WorkColourAt,
-       BackgroundColourAt,
-       {190, 304, 9, 3, picture, 0x10}},
+      {"item, aligned", BlitItem, WorkColourAt, BackgroundColourAt, {190, 304, 9, 3, picture, 0x10}},
   };
   for (const Case& c : cases) {
     for (int plane = 0; plane < 4; plane++) {
@@ -168,8 +146,7 @@ TEST_F(LoungeBlitTest, EachBlitterPutsEveryPlaneAndMaskBitInPlace) {
       for (int px = 0; px < 8 * W; px++) {
         if (bit(mask, px, row)) continue;
         int colour = 0;
-        for (int plane = 0; plane < 4; plane++)
-          colour |= bit(picture + plane * W * H, px, row) << plane;
+        for (int plane = 0; plane < 4; plane++) colour |= bit(picture + plane * W * H, px, row) << plane;
         want.colour[c.record.y + row][c.record.x + px] = static_cast<uint8_t>(colour);
       }
     }

@@ -20,8 +20,7 @@ struct Canvas {
   explicit Canvas(int fill = 0) { std::memset(colour, fill, sizeof colour); }
   void Rect(int x, int y, int w, int h, int c) {
     for (int row = std::max(y, 0); row < std::min(y + h, 200); row++)
-      for (int col = std::max(x, 0); col < std::min(x + w, 320); col++)
-        colour[row][col] = static_cast<uint8_t>(c);
+      for (int col = std::max(x, 0); col < std::min(x + w, 320); col++) colour[row][col] = static_cast<uint8_t>(c);
   }
   // Every pixel of the rectangle turns c into 15 - c (an XORed figure).
   void Invert(int x, int y, int w, int h) {
@@ -51,9 +50,7 @@ std::string Differences(const Canvas& want, Read read) {
     for (int x = 0; x < 320; x++) {
       const int got = read(x, y);
       if (got == want.colour[y][x]) continue;
-      if (count++ == 0)
-        std::snprintf(first, sizeof first, "first at %d,%d: %d, not %d", x, y, got,
-                      want.colour[y][x]);
+      if (count++ == 0) std::snprintf(first, sizeof first, "first at %d,%d: %d, not %d", x, y, got, want.colour[y][x]);
     }
   }
   return count == 0 ? std::string() : std::to_string(count) + " pixels differ, " + first;

@@ -19,7 +19,6 @@ namespace {
 constexpr int MASKED = 5;
 constexpr int FOUR_PLANES = 4;
 
-
 // Colour 0 everywhere, and a mask that keeps the background.
 void MakeEmptyPicture(uint8_t* picture, FrameSize size, int planes) {
   const uint32_t plane_bytes = uint32_t{size.w} * size.h;
@@ -27,8 +26,7 @@ void MakeEmptyPicture(uint8_t* picture, FrameSize size, int planes) {
   if (planes == MASKED) std::memset(picture + 4 * plane_bytes, 0xFF, plane_bytes);
 }
 
-void LoadSheet(const char* name, const FrameSize* sizes, int count, int planes, uint8_t* frames,
-               uint32_t frame_bytes) {
+void LoadSheet(const char* name, const FrameSize* sizes, int count, int planes, uint8_t* frames, uint32_t frame_bytes) {
   // A sheet that does not open leaves no sizes of the last one behind.
   std::memset(buffers.background_picture, 0, PICTURE_HEADER_BYTES);
   LoadCmpPicture(buffers.background_picture, BACKGROUND_BYTES, name);
@@ -46,8 +44,7 @@ bool ReadDirectPicture(pc::DosHandle handle, uint8_t* dest, FrameSize size, int 
 }
 
 // false when the file does not open.
-bool LoadDirectPictures(const char* name, uint8_t* dest, uint32_t dest_bytes, int count, FrameSize size,
-                        int planes) {
+bool LoadDirectPictures(const char* name, uint8_t* dest, uint32_t dest_bytes, int count, FrameSize size, int planes) {
   pc::DosHandle handle;
   if (!pc::DosOpen(name, 0, &handle)) {
     ErrorBeep();
@@ -108,23 +105,20 @@ void SplitSheet(const FrameSize* sizes, int count, int planes, uint8_t* frames, 
 
 void LoadWalkerFrames() {
   LoadSheet("toblft.cmp", hero_sheet_sizes, HERO_FRAMES, MASKED, buffers.hero_frames[0], HERO_FRAME_BYTES);
-  LoadSheet("tobrgt.cmp", hero_sheet_sizes, HERO_FRAMES, MASKED, buffers.hero_frames[HERO_RIGHT],
-            HERO_FRAME_BYTES);
+  LoadSheet("tobrgt.cmp", hero_sheet_sizes, HERO_FRAMES, MASKED, buffers.hero_frames[HERO_RIGHT], HERO_FRAME_BYTES);
   static constexpr FrameSize WAITER_SIZES[WAITER_A_FRAMES] = {
       {6, 48}, {6, 48}, {6, 48}, {6, 48}, {6, 48}, {6, 48}, {6, 48}, {6, 48},
       {6, 48}, {6, 48}, {6, 48}, {6, 48}, {6, 48}, {6, 48}, {6, 48}, {6, 48},
   };
   uint8_t(*waiters)[WAITER_FRAME_BYTES] = buffers.waiter_frames;
   LoadSheet("pena16.cmp", WAITER_SIZES, WAITER_A_FRAMES, MASKED, waiters[0], WAITER_FRAME_BYTES);
-  LoadSheet("penb15.cmp", WAITER_SIZES, WAITER_B_FRAMES, MASKED, waiters[WAITER_A_FRAMES],
-            WAITER_FRAME_BYTES);
+  LoadSheet("penb15.cmp", WAITER_SIZES, WAITER_B_FRAMES, MASKED, waiters[WAITER_A_FRAMES], WAITER_FRAME_BYTES);
   LoadSheet("penc15.cmp", WAITER_SIZES, WAITER_C_FRAMES, MASKED, waiters[WAITER_A_FRAMES + WAITER_B_FRAMES],
             WAITER_FRAME_BYTES);
 }
 
 void LoadBouncerFrames() {
-  LoadSheet("gorall.cmp", bouncer_sheet_sizes, BOUNCER_FRAMES, MASKED, buffers.bouncer_frames[0],
-            BOUNCER_FRAME_BYTES);
+  LoadSheet("gorall.cmp", bouncer_sheet_sizes, BOUNCER_FRAMES, MASKED, buffers.bouncer_frames[0], BOUNCER_FRAME_BYTES);
 }
 
 void LoadItemPictures() {
@@ -167,8 +161,7 @@ void LoadThrowFrames() {
 }
 
 void LoadWinPictures() {
-  LoadSheet("vera.cmp", win_sheet_sizes, WIN_PICTURES, FOUR_PLANES, buffers.win_pictures[0],
-            WIN_PICTURE_BYTES);
+  LoadSheet("vera.cmp", win_sheet_sizes, WIN_PICTURES, FOUR_PLANES, buffers.win_pictures[0], WIN_PICTURE_BYTES);
 }
 
 void LoadFridgePictures() {

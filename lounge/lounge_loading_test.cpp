@@ -3,7 +3,6 @@
 // empty pictures, never more than a buffer holds.
 #include "lounge/lounge_loading.h"
 
-
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -57,9 +56,8 @@ class SampleDataTest : public LoungeTest {
 // draws them at, so none is left empty; the songs fit their buffers.
 TEST_F(SampleDataTest, EverySheetSplitsWhole) {
   LoadLoungeFiles();
-  static const FrameSize WAITER[16] = {{6, 48}, {6, 48}, {6, 48}, {6, 48}, {6, 48}, {6, 48},
-                                       {6, 48}, {6, 48}, {6, 48}, {6, 48}, {6, 48}, {6, 48},
-                                       {6, 48}, {6, 48}, {6, 48}, {6, 48}};
+  static const FrameSize WAITER[16] = {{6, 48}, {6, 48}, {6, 48}, {6, 48}, {6, 48}, {6, 48}, {6, 48}, {6, 48},
+                                       {6, 48}, {6, 48}, {6, 48}, {6, 48}, {6, 48}, {6, 48}, {6, 48}, {6, 48}};
   static const FrameSize ITEMS[8] = {{2, 8}, {2, 8}, {2, 8}, {2, 8}, {2, 8}, {2, 8}, {2, 8}, {2, 8}};
   const Sheet sheets[] = {
       {"toblft.cmp", hero_sheet_sizes, HERO_FRAMES, buffers.hero_frames[0], HERO_FRAME_BYTES, 5},
@@ -73,8 +71,7 @@ TEST_F(SampleDataTest, EverySheetSplitsWhole) {
       {"crows.cmp", crow_sheet_sizes, CROW_FRAMES, buffers.crow_frames[0], CROW_FRAME_BYTES, 5},
       {"throw.cmp", throw_sheet_sizes, THROW_FRAMES, buffers.throw_frames[0], THROW_FRAME_BYTES, 5},
       {"vera.cmp", win_sheet_sizes, WIN_PICTURES, buffers.win_pictures[0], WIN_PICTURE_BYTES, 4},
-      {"fridge.cmp", fridge_sheet_sizes, FRIDGE_PICTURES, buffers.fridge_pictures[0], FRIDGE_PICTURE_BYTES,
-       4},
+      {"fridge.cmp", fridge_sheet_sizes, FRIDGE_PICTURES, buffers.fridge_pictures[0], FRIDGE_PICTURE_BYTES, 4},
   };
   for (const Sheet& s : sheets) {
     for (int k = 0; k < s.count; k++) {
@@ -174,8 +171,7 @@ TEST_F(LoadingTest, BalloonPlanesStartAtTheBuffer) {
   Bytes planes(5 * BALLOON_W * BALLOON_H, 0);
   planes[0] = 0x5A;
   planes[BALLOON_MASK] = 0xA5;
-  dir_.Write("ebaloon1.cmp",
-             test::CmpFileBytes(test::PictureFileBytes(BALLOON_W, BALLOON_H, planes), 24, 0xE7));
+  dir_.Write("ebaloon1.cmp", test::CmpFileBytes(test::PictureFileBytes(BALLOON_W, BALLOON_H, planes), 24, 0xE7));
   LoadBalloon();
   EXPECT_EQ(buffers.balloon_picture[0], 0x5A);
   EXPECT_EQ(buffers.balloon_picture[BALLOON_MASK], 0xA5);
@@ -199,9 +195,7 @@ TEST_F(LoadingTest, AnOversizedSongIsRefused) {
 }
 
 // A song that does not open ends the program with exit code 0.
-TEST_F(LoadingTest, AMissingSongEndsTheProgram) {
-  EXPECT_EXIT(LoadLoungeSong(), ::testing::ExitedWithCode(0), "");
-}
+TEST_F(LoadingTest, AMissingSongEndsTheProgram) { EXPECT_EXIT(LoadLoungeSong(), ::testing::ExitedWithCode(0), ""); }
 
 // Each sheet split at the sizes its pictures are drawn at: a file made of
 // pictures of exactly those sizes lands whole, picture k in frame k.
@@ -299,8 +293,7 @@ TEST_F(LoadingTest, DirectPicturesAreReadAtTheirSizes) {
     }
     file.insert(file.end(), 64, 0xEE);  // more than the pictures: never read
     dir_.Write(c.file, file);
-    uint8_t* after =
-        const_cast<uint8_t*>(c.dest) + (c.count - 1) * c.dest_bytes + planes.back().size();
+    uint8_t* after = const_cast<uint8_t*>(c.dest) + (c.count - 1) * c.dest_bytes + planes.back().size();
     *after = 0x11;
     c.load();
     for (int k = 0; k < c.count; k++) {

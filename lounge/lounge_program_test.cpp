@@ -128,8 +128,8 @@ TEST_F(LoungeProgramTest, TheWinShowsItsSecondPictureAtXOneTwentyEight) {
         SolidPicture(buffers.win_pictures[1], 24, 84, 10, false);
         LookOnEveryTick(
             [] {
-              seen |= ShownColourAt(128, 115) == 11 && ShownColourAt(128, 116) == 10 &&
-                      ShownColourAt(127, 116) == 0 && ShownColourAt(319, 199) == 10 && ShownColourAt(127, 199) == 0;
+              seen |= ShownColourAt(128, 115) == 11 && ShownColourAt(128, 116) == 10 && ShownColourAt(127, 116) == 0 &&
+                      ShownColourAt(319, 199) == 10 && ShownColourAt(127, 199) == 0;
             },
             [](int) { std::fprintf(stderr, "win picture %s\n", seen ? "seen" : "not seen"); });
         lounge.all_cleared = 1;
@@ -202,7 +202,7 @@ TEST_F(LoungeProgramTest, EscEndsWithCodeOneAndWritesTheBlock) {
     EXPECT_EQ(plane[HANDOFF_OFFSET + LOUNGE_RESULT_AT], 0);
   }
   EXPECT_EQ(pc::TheMachine().pit.channel[0].next_count != 0 ? pc::TheMachine().pit.channel[0].next_count
-                                                   : pc::TheMachine().pit.channel[0].count,
+                                                            : pc::TheMachine().pit.channel[0].count,
             PIT_RESTORE_COUNT);
   EXPECT_EQ(pc::In8(0x61) & 3, 0);  // the speaker is off
 }
@@ -251,9 +251,8 @@ TEST_F(LoungeProgramTest, TheKeyGuardsActAtTheirTickAndDropWhenTheCountWraps) {
     uint16_t guard_after;
   };
   const Case cases[] = {
-      {500, 500, true, 756},    {501, 500, false, 501},     {65000, 100, false, 0},
-      {30000, 20000, false, 0}, {29999, 100, false, 29999}, {30000, 20001, false, 30000},
-      {0, 65500, true, 220},
+      {500, 500, true, 756},      {501, 500, false, 501},       {65000, 100, false, 0}, {30000, 20000, false, 0},
+      {29999, 100, false, 29999}, {30000, 20001, false, 30000}, {0, 65500, true, 220},
   };
   StartLoungeLevel();
   StartPlay();
@@ -351,23 +350,20 @@ TEST_F(LoungeProgramTest, FourFramesAreHeldAfterAThrowOutThenTheBackPageSlidesIn
     lounge.mute_choice = muted;
     // The back page holds a mark the frames would not draw.
     const uint16_t back = back_page;
-    for (auto& plane : machine_.machine().ega.plane)
-      plane[static_cast<uint16_t>(back + 199 * 40 + 39)] = 0xFF;
+    for (auto& plane : machine_.machine().ega.plane) plane[static_cast<uint16_t>(back + 199 * 40 + 39)] = 0xFF;
     const uint16_t shown = back == PAGE0 ? PAGE1 : PAGE0;
     test::RunUntil([&] { return machine_.machine().ega.shown_start == shown; });
     for (int f = 1; f <= 3; f++) {
       RunLoungeFrame();
       EXPECT_EQ(back_page, back) << "frame " << f;
       EXPECT_EQ(machine_.machine().ega.shown_start, shown) << "frame " << f;
-      EXPECT_EQ(machine_.machine().ega.plane[0][static_cast<uint16_t>(back + 199 * 40 + 39)], 0xFF)
-          << "frame " << f;
+      EXPECT_EQ(machine_.machine().ega.plane[0][static_cast<uint16_t>(back + 199 * 40 + 39)], 0xFF) << "frame " << f;
       EXPECT_EQ(lounge.song_silenced, 1);
     }
     RunLoungeFrame();
     EXPECT_EQ(lounge.frame_hold, 0);
     EXPECT_NE(back_page, back);
-    test::RunUntil(
-        [] { return pc::TheMachine().ega.shown_start == (back_page == PAGE0 ? PAGE1 : PAGE0); });
+    test::RunUntil([] { return pc::TheMachine().ega.shown_start == (back_page == PAGE0 ? PAGE1 : PAGE0); });
     EXPECT_EQ(ShownColourAt(319, 199), 15);  // the mark slid in
     EXPECT_EQ(lounge.song_silenced, muted ? 1 : 0);
     RunLoungeFrame();  // shown as usual again
@@ -421,8 +417,7 @@ TEST_F(LoungeProgramTest, TheWinWaitsTwoSecondsThenShowsItsPicturesForSix) {
         seen = 0;
         LookOnEveryTick(
             [] {
-              if (seen == 0 && ShownColourAt(0, 0) == 11 && ShownColourAt(319, 199) == 10)
-                seen = tick_count;
+              if (seen == 0 && ShownColourAt(0, 0) == 11 && ShownColourAt(319, 199) == 10) seen = tick_count;
             },
             [](int) {
               std::fprintf(stderr, "pictures after %u, exit %u later\n",
@@ -479,8 +474,7 @@ TEST_F(LoungeProgramTest, TheHeroIsNotDrawnBeforeHisEntrance) {
   for (int f = 0; f < 4; f++) {
     RunLoungeFrame();
     for (int y = 0; y < 200; y++)
-      for (int x = 0; x < 320; x++)
-        ASSERT_NE(WorkColourAt(x, y), 10) << "frame " << f << " at " << x << ", " << y;
+      for (int x = 0; x < 320; x++) ASSERT_NE(WorkColourAt(x, y), 10) << "frame " << f << " at " << x << ", " << y;
   }
   EXPECT_EQ(lounge.item_slots[4], SLOT_ITEM);
   KeyTable[SCAN_SPACE] = 0;
@@ -499,9 +493,7 @@ TEST_F(LoungeProgramTest, NoTableIsChosenWhileDrunkOrInTheIntro) {
     lounge.intro_state = c == 1 ? 2 : 0;
     lounge.choice_delay = 0;
     RunLoungeFrame();
-    EXPECT_EQ(lounge.hero_walker.target_table, c == 2 ? 2 : 3) << (c == 0   ? "drunk"
-                                                                   : c == 1 ? "intro"
-                                                                            : "play");
+    EXPECT_EQ(lounge.hero_walker.target_table, c == 2 ? 2 : 3) << (c == 0 ? "drunk" : c == 1 ? "intro" : "play");
   }
   KeyTable[SCAN_UP] = 0;
   RemoveHandlers();
@@ -543,8 +535,8 @@ TEST_F(LoungeProgramTest, TheWinPageIsBlackBesideItsPicturesAndSilent) {
               silent &= (pc::In8(0x61) & 3) != 3;
             },
             [](int) {
-              std::fprintf(stderr, "%s, %s, %s\n", seen ? "seen" : "not seen",
-                           black ? "black" : "not black", silent ? "silent" : "not silent");
+              std::fprintf(stderr, "%s, %s, %s\n", seen ? "seen" : "not seen", black ? "black" : "not black",
+                           silent ? "silent" : "not silent");
             });
         lounge.all_cleared = 1;
         lounge.level_over = 1;
@@ -571,12 +563,10 @@ TEST_F(LoungeProgramTest, TheExitSlidesInABlackPage) {
               checked = true;
               const pc::EgaState& ega = pc::TheMachine().ega;
               for (int k = 0; k < 4; k++)
-                for (int i = 0; i < 8000; i++)
-                  black &= ega.plane[k][static_cast<uint16_t>(back_page + i)] == 0;
+                for (int i = 0; i < 8000; i++) black &= ega.plane[k][static_cast<uint16_t>(back_page + i)] == 0;
             },
             [](int) {
-              std::fprintf(stderr, "%s, %s\n", checked ? "checked" : "not checked",
-                           black ? "black" : "not black");
+              std::fprintf(stderr, "%s, %s\n", checked ? "checked" : "not checked", black ? "black" : "not black");
             });
         KeyTable[SCAN_ESC] = 0xFF;
         RunLoungeFrame();
@@ -624,8 +614,7 @@ TEST_F(LoungeProgramTest, TheStickChoosesTablesLikeTheArrows) {
 TEST_F(LoungeProgramTest, AFrameStartsFromTheClubPicture) {
   StartLoungeLevel();
   StartPlay();
-  for (int i = 0; i < 4 * 8000; i++)
-    buffers.background_picture[4 + i] = static_cast<uint8_t>(i * 7 + i / 8000 * 13);
+  for (int i = 0; i < 4 * 8000; i++) buffers.background_picture[4 + i] = static_cast<uint8_t>(i * 7 + i / 8000 * 13);
   lounge.waiter_away[DRINK_WAITER] = lounge.waiter_away[ITEM_WAITER] = 1;
   lounge.hero_hidden = 1;
   lounge.bouncer_away = 1;
@@ -648,12 +637,10 @@ TEST_F(LoungeProgramTest, EachFrameShowsWhatItComposed) {
   for (int f = 0; f < 3; f++) {
     RunLoungeFrame();
     const uint16_t shown = back_page == PAGE0 ? PAGE1 : PAGE0;
-    ASSERT_TRUE(test::RunUntil([&] { return machine_.machine().ega.shown_start == shown; }))
-        << "frame " << f;
+    ASSERT_TRUE(test::RunUntil([&] { return machine_.machine().ega.shown_start == shown; })) << "frame " << f;
     for (int k = 0; k < 4; k++)
       for (int i = 0; i < 8000; i++) {
-        ASSERT_EQ(machine_.machine().ega.plane[k][static_cast<uint16_t>(shown + i)],
-                  WorkBuffer[k * 8000 + i])
+        ASSERT_EQ(machine_.machine().ega.plane[k][static_cast<uint16_t>(shown + i)], WorkBuffer[k * 8000 + i])
             << "frame " << f << " plane " << k << " byte " << i;
       }
   }

@@ -57,16 +57,25 @@ constexpr int REFRESH_HZ = 60;
 
 // Runs the lounge with the block preset to `strikes` and the script, and
 // reads the program's end from the trace.
-Outcome RunLounge(const Drive& drive, uint8_t strikes, const std::string& script_file = "",
-                  double until = 400) {
+Outcome RunLounge(const Drive& drive, uint8_t strikes, const std::string& script_file = "", double until = 400) {
   const std::string trace = drive.path() + "/trace.txt";
-  std::vector<std::string> args = {"--headless", "--program", "lounge", "--drive", "A=" + drive.path(),
-                                   "--refresh", std::to_string(REFRESH_HZ), "--trace", trace,
-                                   "--handoff", Hex(strikes), "--until", std::to_string(until)};
+  std::vector<std::string> args = {"--headless",
+                                   "--program",
+                                   "lounge",
+                                   "--drive",
+                                   "A=" + drive.path(),
+                                   "--refresh",
+                                   std::to_string(REFRESH_HZ),
+                                   "--trace",
+                                   trace,
+                                   "--handoff",
+                                   Hex(strikes),
+                                   "--until",
+                                   std::to_string(until)};
   if (!script_file.empty()) args.insert(args.end(), {"--script", script_file});
   const testkit::Outcome run = testkit::Play(args);
-  EXPECT_TRUE(run.code == 0 || run.code == 1 || run.code == 124) << "play ended with " << run.code << ": "
-                                                                << run.output;
+  EXPECT_TRUE(run.code == 0 || run.code == 1 || run.code == 124)
+      << "play ended with " << run.code << ": " << run.output;
   Outcome o;
   for (const testkit::TraceRecord& r : testkit::ReadTrace(trace)) {
     if (r.start) continue;
@@ -127,8 +136,7 @@ TEST(LoungeRunTest, TheSongRunningOutCostsOneStrike) {
     int song_seconds;  // 0: the sample song
     double first_end;  // the song's first end after frame 400
   };
-  for (const Case& c :
-       {Case{"a 5 s song", 5, 35}, Case{"a 50 s song", 50, 50}, Case{"the sample song", 0, 0}}) {
+  for (const Case& c : {Case{"a 5 s song", 5, 35}, Case{"a 50 s song", 50, 50}, Case{"the sample song", 0, 0}}) {
     Drive drive;
     if (c.song_seconds > 0) drive.Write("ink.sng", SongOfSeconds(c.song_seconds));
     const Outcome o = RunLounge(drive, 1);

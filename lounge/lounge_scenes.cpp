@@ -88,8 +88,7 @@ constexpr FridgePart fridge_door = {1, 0, 0, 18, 149};
 void DrawDrunkFrame(int16_t frame, int16_t x, int16_t y) {
   const uint16_t w = drunk_frame_sizes[frame].w;
   const uint16_t h = drunk_frame_sizes[frame].h;
-  lounge.drunk_sprite =
-      SpriteRecord{y, x, w, h, buffers.drunk_frames[frame], static_cast<uint16_t>(4 * w * h)};
+  lounge.drunk_sprite = SpriteRecord{y, x, w, h, buffers.drunk_frames[frame], static_cast<uint16_t>(4 * w * h)};
   BlitMasked(lounge.drunk_sprite);
 }
 

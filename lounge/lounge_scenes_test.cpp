@@ -163,8 +163,7 @@ void MarkedPicture(uint8_t* picture, uint32_t bytes, int w, int h, int colour) {
 // The entrance: "toblft.cmp" frame 15, then 14, then 15, one a frame, each
 // read whole from the composed frame.
 TEST_F(LoungeScenesTest, TheEntrancePicturesStandWhereTheyShould) {
-  for (int k = 0; k < 2 * HERO_FRAMES; k++)
-    MarkedPicture(buffers.hero_frames[k], HERO_FRAME_BYTES, 8, 72, 4);
+  for (int k = 0; k < 2 * HERO_FRAMES; k++) MarkedPicture(buffers.hero_frames[k], HERO_FRAME_BYTES, 8, 72, 4);
   MarkedPicture(buffers.hero_frames[15], HERO_FRAME_BYTES, 6, 56, 12);
   MarkedPicture(buffers.hero_frames[14], HERO_FRAME_BYTES, 8, 72, 9);
   struct Picture {
@@ -196,7 +195,7 @@ TEST_F(LoungeScenesTest, TheEntranceWaitsForTheStampReadSigned) {
   const Case cases[] = {
       {1280, 1280, false},   {1280, 1281, true},   {1280, 0x8000 + 1281, false},  // negative
       {1280, 0xFFFF, false}, {-200, 0xFF39, true},                                // -199 > -200
-      {-200, 0xFF38, false}, {0, 5000, false},  // 0: the entrance has run
+      {-200, 0xFF38, false}, {0, 5000, false},                                    // 0: the entrance has run
   };
   for (const Case& c : cases) {
     ResetLoungeState();
@@ -218,29 +217,24 @@ TEST_F(LoungeScenesTest, EveryDrunkEntryShowsItsPicturesInTheirPlaces) {
     int delay, placement, frame, x, y;
   };
   const Entry script[69] = {
-      {10, EMPTY, -1, 0, 0},  {10, 0, 6, 122, 89},     {10, 0, 6, 118, 89},
-      {10, 0, 6, 122, 89},    {10, 0, 6, 118, 89},     {0, 0, 6, 122, 89},
-      {0, 0, 6, 120, 89},     {0, 0, 6, 122, 89},      {0, 0, 6, 120, 89},
-      {512, 0, 7, 120, 89},   {512, 0, 6, 122, 87},    {10, 0, 7, 118, 89},
-      {10, 0, 7, 122, 89},    {10, 0, 7, 118, 89},     {10, 0, 7, 122, 89},
-      {0, 0, 7, 118, 89},     {0, 0, 7, 122, 89},      {0, 0, 7, 118, 89},
-      {0, 0, 7, 120, 89},     {10, NONE, 1, 104, 104}, {10, NONE, 2, 104, 72},
-      {10, 4, 8, 112, 8},     {10, 5, 9, 112, 8},      {10, 6, 8, 112, 8},
-      {10, 4, 9, 112, 8},     {10, 5, 8, 112, 8},      {10, 6, 9, 112, 8},
-      {10, 4, 8, 112, 8},     {10, 5, 9, 112, 8},      {10, 6, 8, 112, 8},
-      {10, 4, 9, 112, 8},     {10, 5, 8, 112, 8},      {10, 6, 9, 112, 8},
-      {10, 4, 8, 112, 8},     {10, 5, 9, 112, 8},      {10, 6, 8, 112, 8},
-      {10, 4, 9, 112, 8},     {10, 5, 8, 112, 8},      {10, 6, 9, 112, 8},
-      {10, 4, 8, 112, 8},     {10, 5, 9, 112, 8},      {10, 6, 8, 112, 8},
-      {10, 4, 9, 112, 8},     {10, 5, 8, 112, 8},      {10, 6, 9, 112, 8},
-      {10, 1, 3, 104, 16},    {10, 1, 4, 104, 17},     {10, 1, 5, 104, 18},
-      {10, 1, 3, 104, 16},    {10, 1, 4, 104, 17},     {10, 1, 5, 104, 18},
-      {10, 1, 3, 104, 16},    {10, 1, 4, 104, 17},     {10, 1, 5, 104, 18},
-      {10, 1, 3, 104, 16},    {10, 1, 4, 104, 17},     {10, 1, 5, 104, 18},
-      {10, 1, 3, 104, 16},    {10, 1, 4, 104, 17},     {10, 1, 5, 104, 18},
-      {10, 1, 3, 104, 20},    {10, 1, 4, 104, 24},     {0, 2, 5, 104, 32},
-      {0, 3, 3, 104, 48},     {10, NONE, 11, 112, 93}, {512, NONE, 12, 112, 93},
-      {0, NONE, 13, 128, 69}, {0, NONE, 14, 128, 69},  {512, END, -1, 0, 0},
+      {10, EMPTY, -1, 0, 0},   {10, 0, 6, 122, 89},      {10, 0, 6, 118, 89},    {10, 0, 6, 122, 89},
+      {10, 0, 6, 118, 89},     {0, 0, 6, 122, 89},       {0, 0, 6, 120, 89},     {0, 0, 6, 122, 89},
+      {0, 0, 6, 120, 89},      {512, 0, 7, 120, 89},     {512, 0, 6, 122, 87},   {10, 0, 7, 118, 89},
+      {10, 0, 7, 122, 89},     {10, 0, 7, 118, 89},      {10, 0, 7, 122, 89},    {0, 0, 7, 118, 89},
+      {0, 0, 7, 122, 89},      {0, 0, 7, 118, 89},       {0, 0, 7, 120, 89},     {10, NONE, 1, 104, 104},
+      {10, NONE, 2, 104, 72},  {10, 4, 8, 112, 8},       {10, 5, 9, 112, 8},     {10, 6, 8, 112, 8},
+      {10, 4, 9, 112, 8},      {10, 5, 8, 112, 8},       {10, 6, 9, 112, 8},     {10, 4, 8, 112, 8},
+      {10, 5, 9, 112, 8},      {10, 6, 8, 112, 8},       {10, 4, 9, 112, 8},     {10, 5, 8, 112, 8},
+      {10, 6, 9, 112, 8},      {10, 4, 8, 112, 8},       {10, 5, 9, 112, 8},     {10, 6, 8, 112, 8},
+      {10, 4, 9, 112, 8},      {10, 5, 8, 112, 8},       {10, 6, 9, 112, 8},     {10, 4, 8, 112, 8},
+      {10, 5, 9, 112, 8},      {10, 6, 8, 112, 8},       {10, 4, 9, 112, 8},     {10, 5, 8, 112, 8},
+      {10, 6, 9, 112, 8},      {10, 1, 3, 104, 16},      {10, 1, 4, 104, 17},    {10, 1, 5, 104, 18},
+      {10, 1, 3, 104, 16},     {10, 1, 4, 104, 17},      {10, 1, 5, 104, 18},    {10, 1, 3, 104, 16},
+      {10, 1, 4, 104, 17},     {10, 1, 5, 104, 18},      {10, 1, 3, 104, 16},    {10, 1, 4, 104, 17},
+      {10, 1, 5, 104, 18},     {10, 1, 3, 104, 16},      {10, 1, 4, 104, 17},    {10, 1, 5, 104, 18},
+      {10, 1, 3, 104, 20},     {10, 1, 4, 104, 24},      {0, 2, 5, 104, 32},     {0, 3, 3, 104, 48},
+      {10, NONE, 11, 112, 93}, {512, NONE, 12, 112, 93}, {0, NONE, 13, 128, 69}, {0, NONE, 14, 128, 69},
+      {512, END, -1, 0, 0},
   };
   struct Placed {
     int frame, x, y;
@@ -256,8 +250,7 @@ TEST_F(LoungeScenesTest, EveryDrunkEntryShowsItsPicturesInTheirPlaces) {
   for (int k = 0; k < 15; k++) {
     MarkedPicture(buffers.drunk_frames[k], DRUNK_FRAME_BYTES, sizes[k].w, sizes[k].h, colour(k));
   }
-  for (int k = 0; k < CROW_FRAMES; k++)
-    MarkedPicture(buffers.crow_frames[k], CROW_FRAME_BYTES, 6, 24, 6);
+  for (int k = 0; k < CROW_FRAMES; k++) MarkedPicture(buffers.crow_frames[k], CROW_FRAME_BYTES, 6, 24, 6);
   MarkedPicture(buffers.crow_frames[4], CROW_FRAME_BYTES, 6, 24, 1);
   MarkedPicture(buffers.crow_frames[5], CROW_FRAME_BYTES, 6, 19, 2);
   MarkedPicture(buffers.crow_frames[15], CROW_FRAME_BYTES, 4, 21, 3);
@@ -301,9 +294,8 @@ TEST_F(LoungeScenesTest, EveryCrowStepStampsItsThreePictures) {
     int ticks, crow1, crow2, crow3;
   };
   const Step timeline[16] = {
-      {170, 0, 5, 9},  {85, 1, 6, 10}, {170, 0, 5, 9},  {85, 1, 6, 10},
-      {170, 0, 7, 11}, {85, 1, 8, 12}, {170, 0, 7, 11}, {85, 1, 8, 12},
-      {170, 0, 5, 13}, {85, 1, 6, 14}, {170, 0, 5, 13}, {85, 3, 6, 14},
+      {170, 0, 5, 9},  {85, 1, 6, 10}, {170, 0, 5, 9},  {85, 1, 6, 10}, {170, 0, 7, 11}, {85, 1, 8, 12},
+      {170, 0, 7, 11}, {85, 1, 8, 12}, {170, 0, 5, 13}, {85, 1, 6, 14}, {170, 0, 5, 13}, {85, 3, 6, 14},
       {170, 2, 7, 11}, {85, 3, 8, 12}, {170, 2, 7, 11}, {85, 1, 8, 12},
   };
   auto colour = [](int frame) { return frame == 0 ? 15 : frame; };
@@ -321,12 +313,9 @@ TEST_F(LoungeScenesTest, EveryCrowStepStampsItsThreePictures) {
     AnimateCrows();
     start = tick_count;
     ASSERT_EQ(lounge.crow_step, (n + 1) % 16);
-    EXPECT_EQ(lounge.crow_sprites[0].seg, buffers.crow_frames[next.crow1])
-        << "step " << (n + 1) % 16;
-    EXPECT_EQ(lounge.crow_sprites[1].seg, buffers.crow_frames[next.crow2])
-        << "step " << (n + 1) % 16;
-    EXPECT_EQ(lounge.crow_sprites[2].seg, buffers.crow_frames[next.crow3])
-        << "step " << (n + 1) % 16;
+    EXPECT_EQ(lounge.crow_sprites[0].seg, buffers.crow_frames[next.crow1]) << "step " << (n + 1) % 16;
+    EXPECT_EQ(lounge.crow_sprites[1].seg, buffers.crow_frames[next.crow2]) << "step " << (n + 1) % 16;
+    EXPECT_EQ(lounge.crow_sprites[2].seg, buffers.crow_frames[next.crow3]) << "step " << (n + 1) % 16;
     Canvas want(0);
     want.Rect(246, 20, 48, 24, colour(next.crow1));
     want.Rect(276, 0, 48, 19, colour(next.crow2));
@@ -368,8 +357,7 @@ int shown_count;
 void RecordShownPicture() {
   static uint8_t now[200][320];
   pc::ScanOut(now);
-  if (shown_count > 0 && std::memcmp(now, shown_pictures[shown_count - 1].pixels, sizeof now) == 0)
-    return;
+  if (shown_count > 0 && std::memcmp(now, shown_pictures[shown_count - 1].pixels, sizeof now) == 0) return;
   if (shown_count == 8) return;
   shown_pictures[shown_count].tick = tick_count;
   shown_pictures[shown_count].frame = pc::TheMachine().clock.frame;
@@ -388,8 +376,7 @@ TEST_F(LoungeScenesTest, TheTimeUpEndingShowsTheFridgeThenTheBalloon) {
   const Part parts[5] = {{18, 134, 1}, {18, 149, 2}, {22, 4, 3}, {2, 8, 4}, {40, 66, 5}};
   for (int k = 0; k < 5; k++) {
     std::memset(buffers.fridge_pictures[k], 0xFF, FRIDGE_PICTURE_BYTES);
-    SolidPicture(buffers.fridge_pictures[k], parts[k].w, parts[k].h,
-                 static_cast<uint8_t>(parts[k].colour), false);
+    SolidPicture(buffers.fridge_pictures[k], parts[k].w, parts[k].h, static_cast<uint8_t>(parts[k].colour), false);
   }
   uint8_t* balloon = buffers.balloon_picture;
   std::memset(balloon, 0xFF, BALLOON_BYTES);
@@ -399,8 +386,7 @@ TEST_F(LoungeScenesTest, TheTimeUpEndingShowsTheFridgeThenTheBalloon) {
     std::memset(mask, row < 10 ? 0xFF : 0x00, 24);
     mask[0] |= 0xF0;
     for (int plane = 0; plane < 4; plane++) {  // no colour where the mask keeps
-      for (int b = 0; b < 24; b++)
-        balloon[plane * 24 * 132 + row * 24 + b] &= static_cast<uint8_t>(~mask[b]);
+      for (int b = 0; b < 24; b++) balloon[plane * 24 * 132 + row * 24 + b] &= static_cast<uint8_t>(~mask[b]);
     }
   }
   std::memset(buffers.figure_picture, 0xFF, FIGURE_BYTES);

@@ -15,7 +15,6 @@ namespace lounge {
 
 namespace {
 
-
 void SpeakerOn() { pc::Out8(SPEAKER_PORT, pc::In8(SPEAKER_PORT) | 0x03); }
 
 // Channel 2 keeps the square-wave mode the system gave it: no control word.

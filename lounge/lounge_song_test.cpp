@@ -96,9 +96,9 @@ TEST_F(LoungeSongTest, TheSongRestartsUntilTheFrameLimitThenEnds) {
     uint16_t playing_after;
     uint16_t ended_after;
   };
-  for (const Case c : {Case{0, 1, 0}, Case{LEVEL_FRAME_LIMIT, 1, 0},
-                       Case{LEVEL_FRAME_LIMIT + 1, 0, 1}, Case{ENDING_FRAME_COUNT, 0, 1},
-                       Case{400, 1, 0}, Case{401, 0, 1}, Case{-32768, 1, 0}}) {  // read signed
+  for (const Case c :
+       {Case{0, 1, 0}, Case{LEVEL_FRAME_LIMIT, 1, 0}, Case{LEVEL_FRAME_LIMIT + 1, 0, 1}, Case{ENDING_FRAME_COUNT, 0, 1},
+        Case{400, 1, 0}, Case{401, 0, 1}, Case{-32768, 1, 0}}) {  // read signed
     lounge.song_playing = 1;
     lounge.song_ended = 0;
     lounge.song_ptr = 4;  // at the end note
@@ -153,8 +153,7 @@ TEST_F(LoungeSongTest, ANoteHeldOverMoreThan128SecondsGoesOn) {
     uint32_t gap;
     bool ends;
   };
-  const Case cases[] = {{5, false},     {6, true},      {32767, true},
-                        {32768, false}, {65535, false}, {65536 + 6, true}};
+  const Case cases[] = {{5, false}, {6, true}, {32767, true}, {32768, false}, {65535, false}, {65536 + 6, true}};
   for (const Case& c : cases) {
     lounge.song_playing = 1;
     lounge.song_ptr = 0;

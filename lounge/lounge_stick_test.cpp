@@ -19,8 +19,8 @@ int EndFrame(const std::string& script) {
   // The joystick chosen: centres 1154 and 577, a centred stick's counts.
   const testkit::Outcome run =
       testkit::Play({"--headless", "--program", "lounge", "--drive", std::string("A=") + DISK2_DIR, "--handoff",
-                     "000082044102000000000000000000000000", "--script", dir / "keys.txt", "--trace",
-                     dir / "trace.txt", "--until", "400"});
+                     "000082044102000000000000000000000000", "--script", dir / "keys.txt", "--trace", dir / "trace.txt",
+                     "--until", "400"});
   EXPECT_EQ(run.code, 0) << run.output;
   for (const testkit::TraceRecord& r : testkit::ReadTrace(dir / "trace.txt")) {
     if (!r.start) return static_cast<int>(r.frame);

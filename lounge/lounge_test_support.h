@@ -11,8 +11,8 @@
 #include "common/random.h"
 #include "common/test_support.h"
 #include "lounge/lounge_loading.h"
-#include "lounge/lounge_state.h"
 #include "lounge/lounge_song.h"
+#include "lounge/lounge_state.h"
 #include "platform/machine.h"
 #include "platform/process.h"
 

@@ -185,24 +185,21 @@ TEST_F(TableItemsTest, ADrinkMakesTheHeroDrunkAndEmptiesTheClub) {
 // Every place of every table: the item picture and the drink picture by
 // identity, and where each lands in the composed frame (16 x 8 pixels).
 TEST_F(TableItemsTest, EveryPlaceOfEveryTableShowsItsPictures) {
-  const int base[7][2] = {{49, 16},  {-15, 48},  {113, 48}, {49, 80},
-                          {177, 80}, {-15, 112}, {113, 112}};
+  const int base[7][2] = {{49, 16}, {-15, 48}, {113, 48}, {49, 80}, {177, 80}, {-15, 112}, {113, 112}};
   const bool mirrored[7] = {true, false, false, true, true, false, false};
   // By mirrored, then place: the item offset; the drink offset (places 0 and 3).
-  const int item_offset[2][4][2] = {{{81, 27}, {84, 19}, {58, 19}, {57, 27}},
-                                    {{57, 27}, {58, 19}, {84, 19}, {81, 27}}};
+  const int item_offset[2][4][2] = {{{81, 27}, {84, 19}, {58, 19}, {57, 27}}, {{57, 27}, {58, 19}, {84, 19}, {81, 27}}};
   const int item_picture[2][4] = {{7, 6, 5, 4}, {4, 5, 6, 7}};
   const int drink_picture[2][4] = {{3, -1, -1, 0}, {0, -1, -1, 3}};
-  for (int k = 0; k < ITEM_PICTURES; k++)
-    SolidPicture(buffers.item_pictures[k], 2, 8, static_cast<uint8_t>(k + 1));
+  for (int k = 0; k < ITEM_PICTURES; k++) SolidPicture(buffers.item_pictures[k], 2, 8, static_cast<uint8_t>(k + 1));
   for (int t = 0; t < 7; t++) {
     for (int k = 0; k < 4; k++) {
       for (uint8_t slot : {SLOT_ITEM, SLOT_DRINK}) {
         const bool drink = slot == SLOT_DRINK;
         const int m = mirrored[t] ? 1 : 0;
         if (drink && drink_picture[m][k] < 0) continue;
-        SCOPED_TRACE(std::string(drink ? "drink" : "item") + " on table " + std::to_string(t) +
-                     " place " + std::to_string(k));
+        SCOPED_TRACE(std::string(drink ? "drink" : "item") + " on table " + std::to_string(t) + " place " +
+                     std::to_string(k));
         lounge = LoungeState{};
         std::memset(WorkBuffer, 0, sizeof WorkBuffer);
         lounge.item_slots[t * 4 + k] = slot;

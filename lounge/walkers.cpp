@@ -213,11 +213,11 @@ void DrawHeroWalker() {
   const FrameSize size = hero_frame_sizes[hero.step];
   const TablePosition at = WalkerPosition(hero, hero_circuits);
   lounge.hero_walker_sprite = SpriteRecord{at.y,
-                                          at.x,
-                                          size.w,
-                                          size.h,
-                                          buffers.hero_frames[hero_frames[hero.table][hero.step]],
-                                          static_cast<uint16_t>(4 * size.w * size.h)};
+                                           at.x,
+                                           size.w,
+                                           size.h,
+                                           buffers.hero_frames[hero_frames[hero.table][hero.step]],
+                                           static_cast<uint16_t>(4 * size.w * size.h)};
   BlitMasked(lounge.hero_walker_sprite);
   if (PickUpControlHeld()) PickUpTableItem();
 }

@@ -63,9 +63,7 @@ TEST_F(WalkersTest, RoutesReachEveryTableThroughTouchingCircuits) {
           ASSERT_TRUE(Neighbours(before.table, w.table)) << from << " to " << to;
           // The position just before the change and the one it changes to lie a step apart.
           const WalkerRecord changed{w.table, static_cast<int16_t>((w.step + 15) % 16), 0, 0};
-          EXPECT_LT(
-              Distance(WalkerPosition(before, waiter_circuits), WalkerPosition(changed, waiter_circuits)),
-              30.0)
+          EXPECT_LT(Distance(WalkerPosition(before, waiter_circuits), WalkerPosition(changed, waiter_circuits)), 30.0)
               << "from " << before.table << " step " << before.step << " to " << changed.table;
         }
         EXPECT_EQ(w.table, to) << "from " << from << " step " << start;
@@ -254,10 +252,10 @@ void SolidWaiters() {
 // offset: table 2 (113, 48) circles the normal way, table 3 (49, 80) the
 // mirrored way.
 TEST_F(WalkersTest, WaitersStandWhereTheirCircuitsPutThem) {
-  const int normal[16][2] = {{49, 30}, {74, 31}, {93, 25}, {103, 19}, {102, 11}, {104, 5}, {96, 1}, {80, -3},
+  const int normal[16][2] = {{49, 30}, {74, 31}, {93, 25}, {103, 19}, {102, 11}, {104, 5}, {96, 1},  {80, -3},
                              {58, -3}, {37, -3}, {21, 0},  {7, 7},    {0, 10},   {0, 17},  {12, 26}, {26, 32}};
-  const int mirrored[16][2] = {{51, 30}, {26, 31}, {7, 25},  {-3, 19}, {-2, 11}, {-4, 5},  {4, 1},   {20, -3},
-                               {42, -3}, {65, -3}, {79, 0},  {93, 7},  {100, 10}, {100, 17}, {88, 26}, {74, 32}};
+  const int mirrored[16][2] = {{51, 30}, {26, 31}, {7, 25}, {-3, 19}, {-2, 11},  {-4, 5},   {4, 1},   {20, -3},
+                               {42, -3}, {65, -3}, {79, 0}, {93, 7},  {100, 10}, {100, 17}, {88, 26}, {74, 32}};
   SolidWaiters();
   StartPlay();
   for (int step = 0; step < 16; step++) {
@@ -354,8 +352,7 @@ std::vector<std::string> Words(const char* text) {
   return words;
 }
 
-const int TABLE_BASE[7][2] = {{49, 16},  {-15, 48},  {113, 48}, {49, 80},
-                              {177, 80}, {-15, 112}, {113, 112}};
+const int TABLE_BASE[7][2] = {{49, 16}, {-15, 48}, {113, 48}, {49, 80}, {177, 80}, {-15, 112}, {113, 112}};
 const bool MIRRORED[7] = {true, false, false, true, true, false, false};
 
 // Every table and step: the waiter's picture by identity, where its
@@ -363,12 +360,9 @@ const bool MIRRORED[7] = {true, false, false, true, true, false, false};
 // inside the row.
 TEST_F(WalkersTest, EveryTableAndStepGivesTheWaiterItsPictureAndPlace) {
   const char* frames[7] = {
-      "A0 A1 B0 B1 B2 B3 A6 A7 A8 A9 A10 A11 A12 B4 B5 B6",
-      "B7 B8 C8 C9 C10 C11 B13 B14 C0 C1 C2 C3 C4 C5 C6 C7",
-      "B7 B8 C8 C9 C10 C11 B13 B14 C0 C1 C2 C3 C4 C12 C13 C14",
-      "A0 A1 B0 B1 B2 B3 A6 A7 A8 A9 A10 A11 A12 B4 B5 B6",
-      "A0 A1 B0 B1 B2 B3 A6 A7 A8 A9 A10 A11 A12 A13 A14 A15",
-      "B7 B8 B9 B10 B11 B12 B13 B14 C0 C1 C2 C3 C4 C5 C6 C7",
+      "A0 A1 B0 B1 B2 B3 A6 A7 A8 A9 A10 A11 A12 B4 B5 B6",     "B7 B8 C8 C9 C10 C11 B13 B14 C0 C1 C2 C3 C4 C5 C6 C7",
+      "B7 B8 C8 C9 C10 C11 B13 B14 C0 C1 C2 C3 C4 C12 C13 C14", "A0 A1 B0 B1 B2 B3 A6 A7 A8 A9 A10 A11 A12 B4 B5 B6",
+      "A0 A1 B0 B1 B2 B3 A6 A7 A8 A9 A10 A11 A12 A13 A14 A15",  "B7 B8 B9 B10 B11 B12 B13 B14 C0 C1 C2 C3 C4 C5 C6 C7",
       "B7 B8 B9 B10 B11 B12 B13 B14 C0 C1 C2 C3 C4 C5 C6 C7",
   };
   const int circuits[2][16][2] = {
@@ -413,8 +407,7 @@ TEST_F(WalkersTest, EveryTableAndStepGivesTheWaiterItsPictureAndPlace) {
     for (int step = 0; step < 16; step++) {
       SCOPED_TRACE("table " + std::to_string(table) + " step " + std::to_string(step));
       std::memset(WorkBuffer, 0, sizeof WorkBuffer);
-      lounge.drink_waiter =
-          WalkerRecord{static_cast<int16_t>(table), static_cast<int16_t>(step), 0, 0};
+      lounge.drink_waiter = WalkerRecord{static_cast<int16_t>(table), static_cast<int16_t>(step), 0, 0};
       DrawDrinkWaiter();
       const int x = TABLE_BASE[table][0] + circuits[MIRRORED[table]][step][0];
       const int y = TABLE_BASE[table][1] + circuits[MIRRORED[table]][step][1];
@@ -486,9 +479,8 @@ TEST_F(WalkersTest, EveryTableAndStepGivesTheHeroItsPictureSizeAndPlace) {
        {71, -3},
        {79, 13}},
   };
-  const int sizes[16][2] = {{10, 56}, {8, 56}, {6, 56}, {6, 48}, {4, 40}, {6, 48},
-                            {6, 48},  {8, 32}, {6, 32}, {8, 32}, {6, 64}, {8, 64},
-                            {6, 64},  {4, 72}, {8, 72}, {6, 56}};
+  const int sizes[16][2] = {{10, 56}, {8, 56}, {6, 56}, {6, 48}, {4, 40}, {6, 48}, {6, 48}, {8, 32},
+                            {6, 32},  {8, 32}, {6, 64}, {8, 64}, {6, 64}, {4, 72}, {8, 72}, {6, 56}};
   StartPlay();
   for (int table = 0; table < 7; table++) {
     const std::vector<std::string> names = Words(frames[table]);
@@ -499,8 +491,7 @@ TEST_F(WalkersTest, EveryTableAndStepGivesTheHeroItsPictureSizeAndPlace) {
       uint8_t* picture = buffers.hero_frames[HeroFrame(names[step].c_str())];
       SolidPicture(picture, w, h, 10);
       std::memset(WorkBuffer, 0, sizeof WorkBuffer);
-      lounge.hero_walker =
-          WalkerRecord{static_cast<int16_t>(table), static_cast<int16_t>(step), 0, 0};
+      lounge.hero_walker = WalkerRecord{static_cast<int16_t>(table), static_cast<int16_t>(step), 0, 0};
       DrawHeroWalker();
       const int x = TABLE_BASE[table][0] + circuits[MIRRORED[table]][step][0];
       const int y = TABLE_BASE[table][1] + circuits[MIRRORED[table]][step][1];
@@ -597,8 +588,8 @@ TEST_F(WalkersTest, EveryRouteChangesTableAtItsSwitchStep) {
         EXPECT_EQ(hero.step, 0);
         continue;
       }
-      hero = WalkerRecord{static_cast<int16_t>(from), static_cast<int16_t>((at + 15) % 16),
-                          static_cast<int16_t>(to), 0};
+      hero =
+          WalkerRecord{static_cast<int16_t>(from), static_cast<int16_t>((at + 15) % 16), static_cast<int16_t>(to), 0};
       MoveHero();
       EXPECT_EQ(hero.table, from);
       EXPECT_EQ(hero.step, at);
@@ -606,8 +597,8 @@ TEST_F(WalkersTest, EveryRouteChangesTableAtItsSwitchStep) {
       EXPECT_EQ(hero.table, next);
       EXPECT_EQ(hero.step, (arrive + 1) % 16);
       // A waiter follows the same table.
-      lounge.item_waiter = WalkerRecord{static_cast<int16_t>(from), static_cast<int16_t>(at),
-                                        static_cast<int16_t>(to), 99};
+      lounge.item_waiter =
+          WalkerRecord{static_cast<int16_t>(from), static_cast<int16_t>(at), static_cast<int16_t>(to), 99};
       MoveItemWaiter();
       EXPECT_EQ(lounge.item_waiter.table, next);
       EXPECT_EQ(lounge.item_waiter.step, (arrive + 1) % 16);
@@ -627,8 +618,7 @@ TEST_F(WalkersTest, EveryDirectionChoosesTheTableOfTheGraph) {
       lounge.choice_delay = 0;
       ChooseTargetTable(d);
       const int want = neighbour[table][d];
-      EXPECT_EQ(lounge.hero_walker.target_table, want == X ? 9 : want)
-          << "table " << table << " direction " << d;
+      EXPECT_EQ(lounge.hero_walker.target_table, want == X ? 9 : want) << "table " << table << " direction " << d;
       EXPECT_EQ(lounge.choice_delay, want == X ? 0 : 6) << "table " << table << " direction " << d;
       EXPECT_EQ(lounge.hero_walker.target_step, 11);
       EXPECT_EQ(lounge.hero_walker.table, table);
@@ -673,10 +663,7 @@ TEST_F(WalkersTest, WalkersChangeTablesEitherWayStepByStep) {
       {"waiter from table 0 to 2",
        false,
        {0, 13, 2, 99},
-       {{0, 13, "B4", 149, 33},
-        {0, 14, "B5", 137, 42},
-        {2, 12, "C4", 113, 58},
-        {2, 13, "C12", 113, 65}}},
+       {{0, 13, "B4", 149, 33}, {0, 14, "B5", 137, 42}, {2, 12, "C4", 113, 58}, {2, 13, "C12", 113, 65}}},
       {"waiter from table 2 to 0",
        false,
        {2, 7, 0, 99},
@@ -701,8 +688,8 @@ TEST_F(WalkersTest, WalkersChangeTablesEitherWayStepByStep) {
       const SpriteRecord& s = walk.hero ? lounge.hero_walker_sprite : lounge.waiter_sprite;
       EXPECT_EQ(walker.table, f.table);
       EXPECT_EQ(walker.step, f.step);
-      EXPECT_EQ(s.seg, walk.hero ? buffers.hero_frames[HeroFrame(f.picture)]
-                                 : buffers.waiter_frames[WaiterFrame(f.picture)])
+      EXPECT_EQ(s.seg,
+                walk.hero ? buffers.hero_frames[HeroFrame(f.picture)] : buffers.waiter_frames[WaiterFrame(f.picture)])
           << f.picture;
       EXPECT_EQ(s.x, f.x);
       EXPECT_EQ(s.y, f.y);

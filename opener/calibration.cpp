@@ -20,9 +20,7 @@ void StartChannel0() {
   pc::Out8(PIT_CHANNEL0_PORT, 0x00);
 }
 
-bool NearWrap(uint16_t count) {
-  return count < WRAP_MARGIN || count > static_cast<uint16_t>(0xFFFF - WRAP_MARGIN);
-}
+bool NearWrap(uint16_t count) { return count < WRAP_MARGIN || count > static_cast<uint16_t>(0xFFFF - WRAP_MARGIN); }
 
 }  // namespace
 

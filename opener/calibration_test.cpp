@@ -23,7 +23,7 @@ TEST(FrameClocksFormulaTest, RoundsToTheNearestClockMinusOne) {
       {0, 0x8000, 1023},             // half a wrap
       {3, 0xFFF0, 3 * 2048 + 2047},  // C + 16 wraps past FFFFh: the low part is 2047
       {3, 0xFFFF, 3 * 2048 + 2047},
-      {31, 0x000F, 0xFFFF},          // the highest: no carry out of 16 bits
+      {31, 0x000F, 0xFFFF},  // the highest: no carry out of 16 bits
   };
   for (const Case& c : cases) EXPECT_EQ(FrameClocksFrom(c.wraps, c.count), c.want) << c.wraps << " " << c.count;
 }

@@ -56,7 +56,10 @@ TEST_F(InputChoiceTest, MenuTakesOnlyTheCharactersOneAndTwo) {
     bool key_left;  // a key stays in the BIOS buffer
   };
   const Case cases[] = {
-      {"others ignored, then 1", {{"a", false}, {"3", false}, {"esc", false}, {"space", false}, {"enter", false}, {"f1", false}, {"1", false}}, false, false},
+      {"others ignored, then 1",
+       {{"a", false}, {"3", false}, {"esc", false}, {"space", false}, {"enter", false}, {"f1", false}, {"1", false}},
+       false,
+       false},
       {"2", {{"2", false}}, true, false},
       {"Shift 2 is @, then keypad 2", {{"2", true}, {"kp2", false}}, true, false},
       {"keypad 1", {{"kp1", false}}, false, false},
@@ -155,11 +158,11 @@ TEST_F(InputChoiceTest, TheMenuAndThePromptsStandAtTheirRowsAndColumns) {
   const std::string blank(40, '.');
   //                                 0         1         2         3
   //                                 0123456789012345678901234567890123456789
-  const std::string title        = "...######.######.########.##.########...";  // Choose either Keyboard or Joystick
-  const std::string keyboard     = "..............#.#.########..............";  // 1 ) Keyboard
-  const std::string joystick     = "..............#.#.########..............";  // 2 ) Joystick
-  const std::string centre       = "######.########.........................";  // Center Joystick
-  const std::string fire         = "####.#####.###.####.######..............";  // then Press the Fire Button
+  const std::string title = "...######.######.########.##.########...";     // Choose either Keyboard or Joystick
+  const std::string keyboard = "..............#.#.########..............";  // 1 ) Keyboard
+  const std::string joystick = "..............#.#.########..............";  // 2 ) Joystick
+  const std::string centre = "######.########.........................";    // Center Joystick
+  const std::string fire = "####.#####.###.####.######..............";      // then Press the Fire Button
   for (int row = 0; row < 25; row++) {
     const std::string& expected = row == 9 ? title : row == 11 ? keyboard : row == 13 ? joystick : blank;
     EXPECT_EQ(menu[row], expected) << "menu row " << row;

@@ -43,8 +43,8 @@ bool LoadPicture(const char* name, uint8_t* dest, uint32_t capacity, uint32_t pl
     return false;
   }
   uint8_t bytes[PICTURE_HEADER_BYTES];
-  const bool fits = ReadHeader(handle, bytes, header) && planes * header->plane_bytes <= capacity &&
-                    capacity >= PICTURE_HEADER_BYTES;
+  const bool fits =
+      ReadHeader(handle, bytes, header) && planes * header->plane_bytes <= capacity && capacity >= PICTURE_HEADER_BYTES;
   if (fits) {
     std::memcpy(dest, bytes, PICTURE_HEADER_BYTES);
     pc::DosRead(handle, dest, static_cast<uint16_t>(planes * header->plane_bytes));

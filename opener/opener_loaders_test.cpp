@@ -58,13 +58,15 @@ Bytes TextRow(const char* text) {
   pc::BiosSetCursor(0, 0, 0);
   pc::DosPrintString(text);
   Bytes row;
-  for (int k = 0; k < 4; k++) row.insert(row.end(), pc::TheMachine().ega.plane[k], pc::TheMachine().ega.plane[k] + 8 * 40);
+  for (int k = 0; k < 4; k++)
+    row.insert(row.end(), pc::TheMachine().ega.plane[k], pc::TheMachine().ega.plane[k] + 8 * 40);
   return row;
 }
 
 Bytes ShownRow0() {
   Bytes row;
-  for (int k = 0; k < 4; k++) row.insert(row.end(), pc::TheMachine().ega.plane[k], pc::TheMachine().ega.plane[k] + 8 * 40);
+  for (int k = 0; k < 4; k++)
+    row.insert(row.end(), pc::TheMachine().ega.plane[k], pc::TheMachine().ega.plane[k] + 8 * 40);
   return row;
 }
 
@@ -167,7 +169,7 @@ TEST(PictureLoaderTest, MissingOrOversizedPictureRingsAndChangesNothing) {
   test::ResetOpener();
   test::TempDir a;
   a.Write("big.raw", test::PictureFileBytes(4, 4, test::Pattern(5 * 16, 3)));  // 80 bytes of planes
-  a.Write("wide.raw", test::PictureFileBytes(0x8000, 2, {}));                 // 16-bit size would wrap
+  a.Write("wide.raw", test::PictureFileBytes(0x8000, 2, {}));                  // 16-bit size would wrap
   pc::MachineScope scope(test::DriveConfig(&a));
   uint8_t buffer[64];
   std::memset(buffer, 0x5A, sizeof buffer);

@@ -52,7 +52,8 @@ TEST_F(OpenerPagesTest, ClearingBothPagesLeavesTheHandOffBlockAlone) {
   for (int k = 0; k < 4; k++) {
     const test::Bytes pattern = test::Pattern(pc::PLANE_SIZE, 40 + k);
     for (int i = 0; i < 0x3E80; i++) ASSERT_EQ(pc::TheMachine().ega.plane[k][i], 0) << k << " " << i;
-    for (size_t i = 0x3E80; i < pc::PLANE_SIZE; i++) ASSERT_EQ(pc::TheMachine().ega.plane[k][i], pattern[i]) << k << " " << i;
+    for (size_t i = 0x3E80; i < pc::PLANE_SIZE; i++)
+      ASSERT_EQ(pc::TheMachine().ega.plane[k][i], pattern[i]) << k << " " << i;
   }
   // Set/reset is off again: a plain write stores its data.
   SetMapMask(ALL_PLANES);

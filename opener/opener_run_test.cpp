@@ -50,11 +50,12 @@ struct PlayedRun {
 };
 
 // The opener started alone, with `script`; `options` add captures or drives.
-PlayedRun PlayOpener(const test::TempDir& dir, const std::string& script, const std::vector<std::string>& options = {}) {
+PlayedRun PlayOpener(const test::TempDir& dir, const std::string& script,
+                     const std::vector<std::string>& options = {}) {
   dir.Write("script.txt", script);
   fs::remove(dir / "trace.txt");
-  std::vector<std::string> args = {"--headless", "--program", "opener", "--script", dir / "script.txt",
-                                   "--trace", dir / "trace.txt", "--until", "200"};
+  std::vector<std::string> args = {"--headless", "--program",       "opener",  "--script", dir / "script.txt",
+                                   "--trace",    dir / "trace.txt", "--until", "200"};
   args.insert(args.end(), options.begin(), options.end());
   PlayedRun run;
   const testkit::Outcome played = testkit::Play(args);
@@ -123,11 +124,13 @@ Pixels ReadShot(const std::string& path) {
   // Every channel of the palette is 00h, 55h, AAh or FFh.
   uint8_t colour_of[64];
   std::fill(std::begin(colour_of), std::end(colour_of), 0xFF);
-  for (uint8_t c = 0; c < 16; c++) colour_of[EGA_RGB[c][0] / 0x55 * 16 + EGA_RGB[c][1] / 0x55 * 4 + EGA_RGB[c][2] / 0x55] = c;
+  for (uint8_t c = 0; c < 16; c++)
+    colour_of[EGA_RGB[c][0] / 0x55 * 16 + EGA_RGB[c][1] / 0x55 * 4 + EGA_RGB[c][2] / 0x55] = c;
   Pixels pixels(320 * 200, 0xFF);
   for (size_t i = 0; i < pixels.size(); i++) {
     const uint8_t* p = &rgb[3 * i];
-    if (p[0] % 0x55 == 0 && p[1] % 0x55 == 0 && p[2] % 0x55 == 0) pixels[i] = colour_of[p[0] / 0x55 * 16 + p[1] / 0x55 * 4 + p[2] / 0x55];
+    if (p[0] % 0x55 == 0 && p[1] % 0x55 == 0 && p[2] % 0x55 == 0)
+      pixels[i] = colour_of[p[0] / 0x55 * 16 + p[1] / 0x55 * 4 + p[2] / 0x55];
   }
   return pixels;
 }
@@ -175,7 +178,8 @@ struct Frame {
   bool layout_a;  // else layout b (frame 1: the shown scene with part 2 over it, the same picture)
   int balloon, figure, figure_x;
 };
-constexpr Frame CLOSING_FRAMES_SEEN[5] = {{false, 0, 0, 132}, {true, 1, 1, 132}, {false, 1, 2, 132}, {false, 0, 3, 144}, {true, 2, 4, 144}};
+constexpr Frame CLOSING_FRAMES_SEEN[5] = {
+    {false, 0, 0, 132}, {true, 1, 1, 132}, {false, 1, 2, 132}, {false, 0, 3, 144}, {true, 2, 4, 144}};
 constexpr int BALLOON_AT_X = 116, BALLOON_AT_Y = 10, FIGURE_AT_Y = 32;
 
 // A credit screen over the brick wall, or over black when the wall is missing.
@@ -247,7 +251,8 @@ struct Sound {
 std::vector<int16_t> ReadWav(const std::string& path) {
   const Bytes bytes = ReadFile(path);
   std::vector<int16_t> samples;
-  for (size_t i = 44; i + 1 < bytes.size(); i += 2) samples.push_back(static_cast<int16_t>(bytes[i] | bytes[i + 1] << 8));
+  for (size_t i = 44; i + 1 < bytes.size(); i += 2)
+    samples.push_back(static_cast<int16_t>(bytes[i] | bytes[i + 1] << 8));
   return samples;
 }
 
@@ -258,7 +263,8 @@ std::vector<Sound> Sounds(const std::vector<int16_t>& samples, double gap) {
   std::vector<Sound> sounds;
   for (size_t w = 0; w * WINDOW < samples.size(); w++) {
     int16_t peak = 0;
-    for (size_t i = w * WINDOW; i < std::min(samples.size(), (w + 1) * WINDOW); i++) peak = std::max<int16_t>(peak, static_cast<int16_t>(std::abs(samples[i])));
+    for (size_t i = w * WINDOW; i < std::min(samples.size(), (w + 1) * WINDOW); i++)
+      peak = std::max<int16_t>(peak, static_cast<int16_t>(std::abs(samples[i])));
     if (peak < 1000) continue;
     const double start = w * 0.01, end = start + 0.01;
     if (!sounds.empty() && start - sounds.back().end < gap) {
@@ -279,7 +285,8 @@ double Frequency(const std::vector<int16_t>& samples, double start, double secon
 }
 
 double FirstNoteHz(const char* song_file) {
-  const std::vector<mkdata::SongNote> song = mkdata::DecodeSong(mkdata::DecodePacked(ReadFile(fs::path(DISK1_DIR) / song_file)));
+  const std::vector<mkdata::SongNote> song =
+      mkdata::DecodeSong(mkdata::DecodePacked(ReadFile(fs::path(DISK1_DIR) / song_file)));
   return 1193182.0 / song.at(0).divisor;
 }
 
@@ -304,7 +311,8 @@ TEST(OpenerRunTest, WholePresentationInOrderForItsTimesWithItsSongs) {
       // The brick's scroll comes out of the first screen's 7 seconds.
       {"credit screen 1", CreditScreenPixels(0), 310, 322},
   };
-  for (int s = 1; s < 8; s++) expected.push_back({"credit screen " + std::to_string(s + 1), CreditScreenPixels(s), 358, 362});
+  for (int s = 1; s < 8; s++)
+    expected.push_back({"credit screen " + std::to_string(s + 1), CreditScreenPixels(s), 358, 362});
   expected.push_back({"fridge", PixelsOf(FridgeScene(FRIDGE_A)), 294, 302});
   for (int k = 0; k < 4; k++) expected.push_back({"frame " + std::to_string(k + 1), ClosingFrameScreen(k), 418, 422});
   expected.push_back({"frame 5", ClosingFrameScreen(4), 300, 900});
@@ -373,7 +381,8 @@ TEST(OpenerRunTest, ScriptedChoicesAndSkips) {
   };
   const Case cases[] = {
       {"key 1", CHOOSE_KEYBOARD, false, 0, 0, 0},
-      {"other keys first", "0.6 tap a\n0.7 tap 3\n0.8 tap esc\n0.9 tap space\n1.0 tap enter\n3.0 tap 1\n", false, 0, 120, 120},
+      {"other keys first", "0.6 tap a\n0.7 tap 3\n0.8 tap esc\n0.9 tap space\n1.0 tap enter\n3.0 tap 1\n", false, 0,
+       120, 120},
       {"key 2, no stick", "1.0 tap 2\n", false, 0, 0, 12},
       {"key 2, stick centred and the button", STICK_CHOSEN, true, 0, 12, 18},
       // A skip ends the presentation at its next check, then the picture scrolls away (100 frames).
@@ -382,8 +391,10 @@ TEST(OpenerRunTest, ScriptedChoicesAndSkips) {
       {"space on the fridge", std::string(CHOOSE_KEYBOARD) + "f4700 tap space\n", false, 4700, 100, 104},
       {"space on frame 3", std::string(CHOOSE_KEYBOARD) + "f5820 tap space\n", false, 5820, 100, 104},
       {"space while frame 5 waits for the song", std::string(CHOOSE_KEYBOARD) + "f6720 tap space\n", false, 0, 0, 0},
-      {"fire, keyboard chosen", std::string(CHOOSE_KEYBOARD) + "0.5 stick 0 0\n30 button 0 down\n30.3 button 0 up\n", false, 0, 0, 0},
-      {"fire, joystick chosen", std::string(STICK_CHOSEN) + "30 button 0 down\n30.3 button 0 up\n", true, 1800, 100, 104},
+      {"fire, keyboard chosen", std::string(CHOOSE_KEYBOARD) + "0.5 stick 0 0\n30 button 0 down\n30.3 button 0 up\n",
+       false, 0, 0, 0},
+      {"fire, joystick chosen", std::string(STICK_CHOSEN) + "30 button 0 down\n30.3 button 0 up\n", true, 1800, 100,
+       104},
   };
   const auto [centre_x, centre_y] = CentredStickCounts();
   for (const Case& c : cases) {
@@ -412,7 +423,8 @@ TEST(OpenerRunTest, SpaceOnTheFirstPictureStillScrollsInTheSecondAndTheTitle) {
   test::TempDir dir;
   const std::string shots = dir.path() + "/shots";
   fs::create_directory(shots);
-  const PlayedRun run = PlayOpener(dir, std::string(CHOOSE_KEYBOARD) + "f240 tap space\n", {"--shot-every-frame", "--shots", shots});
+  const PlayedRun run =
+      PlayOpener(dir, std::string(CHOOSE_KEYBOARD) + "f240 tap space\n", {"--shot-every-frame", "--shots", shots});
   ExpectKeyboardBlock(run);
   // Each shown only between two scrolls, without its wait.
   const std::vector<Still> stills = Stills(shots, 1);
@@ -436,7 +448,8 @@ TEST(OpenerRunTest, MissingBrickWallDrawsEachCreditScreenOverBlack) {
   CopyDisk(a, {BRICK_FILE});
   const std::string shots = a.path() + "/shots";
   fs::create_directory(shots);
-  const PlayedRun run = PlayOpener(a, CHOOSE_KEYBOARD, {"--drive", "A=" + a.path(), "--shot-every-frame", "--shots", shots});
+  const PlayedRun run =
+      PlayOpener(a, CHOOSE_KEYBOARD, {"--drive", "A=" + a.path(), "--shot-every-frame", "--shots", shots});
   ExpectKeyboardBlock(run);
   // The empty buffer is drawn as the wall: no title and no earlier credits show through.
   const std::vector<Still> stills = Stills(shots, 200);
@@ -452,7 +465,8 @@ TEST(OpenerRunTest, SongMissingOnDriveAIsFoundOnDriveB) {
   CopyDisk(a, {TITLE_SONG_FILE});
   fs::copy_file(fs::path(DISK1_DIR) / TITLE_SONG_FILE, b.path() + "/" + TITLE_SONG_FILE);
   const std::string wav = a.path() + "/opener.wav";
-  const PlayedRun run = PlayOpener(a, CHOOSE_KEYBOARD, {"--drive", "A=" + a.path(), "--drive", "B=" + b.path(), "--wav", wav});
+  const PlayedRun run =
+      PlayOpener(a, CHOOSE_KEYBOARD, {"--drive", "A=" + a.path(), "--drive", "B=" + b.path(), "--wav", wav});
   ExpectKeyboardBlock(run);
   EXPECT_EQ(run.end_frame, BaselineEnd());  // no key was waited for
   const std::vector<Sound> sounds = Sounds(ReadWav(wav), 0.05);

@@ -12,9 +12,7 @@ namespace opener {
 
 namespace {
 
-SongNote NoteAt(uint16_t offset) {
-  return SongNoteAt(opener.song_buffer, SONG_BUFFER_BYTES, offset);
-}
+SongNote NoteAt(uint16_t offset) { return SongNoteAt(opener.song_buffer, SONG_BUFFER_BYTES, offset); }
 
 }  // namespace
 
@@ -51,9 +49,7 @@ void OpenerSongTick() {
   opener.note_start = tick_count;
 }
 
-void SelectClosingSong() {
-  std::memcpy(opener.song_buffer, opener.closing_song_buffer, CLOSING_SONG_BYTES);
-}
+void SelectClosingSong() { std::memcpy(opener.song_buffer, opener.closing_song_buffer, CLOSING_SONG_BYTES); }
 
 void MarkTime() { opener.wait_mark = tick_count; }
 

@@ -24,9 +24,7 @@ class PageVariantsTest : public ::testing::Test {
   void SetUp() override { pc::BiosSetMode(MODE_0D); }
 };
 
-bool FigureBit(const Bytes& figure, int w, int fx, int fy) {
-  return figure[fy * w + fx / 8] >> (7 - fx % 8) & 1;
-}
+bool FigureBit(const Bytes& figure, int w, int fx, int fy) { return figure[fy * w + fx / 8] >> (7 - fx % 8) & 1; }
 
 struct XorCase {
   const char* name;
@@ -38,9 +36,9 @@ struct XorCase {
 
 TEST_F(PageVariantsTest, XorFigureFlipsTheColoursUnderItsPixelsAndTwiceRestores) {
   const XorCase cases[] = {
-      {"byte aligned", 0, 0, 3, false},     {"shifted", 13, 40, 3, false},
-      {"cut at the left", -3, 10, 3, false}, {"cut at the right", 310, 20, 3, false},
-      {"last column", 319, 60, 2, false},    {"dropped at the left", -20, 0, 2, true},
+      {"byte aligned", 0, 0, 3, false},         {"shifted", 13, 40, 3, false},
+      {"cut at the left", -3, 10, 3, false},    {"cut at the right", 310, 20, 3, false},
+      {"last column", 319, 60, 2, false},       {"dropped at the left", -20, 0, 2, true},
       {"past the right edge", 320, 0, 2, true},
   };
   for (const XorCase& c : cases) {
@@ -128,7 +126,7 @@ TEST_F(PageVariantsTest, BlockedFlipAndScrollLetNoTickThrough) {
   g_song_steps = 0;
   uint16_t ticks = tick_count;
   FlipPageAtRetrace();
-  EXPECT_TRUE(InVerticalRetrace());  // it returns as the next retrace begins
+  EXPECT_TRUE(InVerticalRetrace());                         // it returns as the next retrace begins
   EXPECT_LE(static_cast<uint16_t>(tick_count - ticks), 1);  // at most the one that waited
   EXPECT_EQ(back_page, PAGE0);
 
@@ -138,7 +136,7 @@ TEST_F(PageVariantsTest, BlockedFlipAndScrollLetNoTickThrough) {
   ScrollToBackPageBlocked();
   const uint16_t ticked = static_cast<uint16_t>(tick_count - ticks);
   EXPECT_LE(ticked, 1);
-  EXPECT_EQ(g_song_steps, 1 + ticked);  // one step of its own
+  EXPECT_EQ(g_song_steps, 1 + ticked);                   // one step of its own
   EXPECT_GE(pc::TheMachine().clock.frame - frame, 99u);  // a step a frame, the first in the retrace it began in
   EXPECT_EQ(back_page, PAGE1);
   test::NextFrame();

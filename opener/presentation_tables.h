@@ -30,11 +30,10 @@ constexpr const char* BALLOON_FILES[BALLOONS] = {"ebaloon0.ibm", "ebaloon1.ibm",
 constexpr const char* FIGURE_FILES[FIGURES] = {"ew0.ibm", "ew1.ibm", "ew2.ibm", "ew3.ibm", "ew4.ibm"};
 // Credit picture n (1 to 27) is CREDIT_FILES[n - 1].
 constexpr const char* CREDIT_FILES[CREDIT_PICTURES] = {
-    "credit01.raw", "credit02.raw", "credit03.raw", "credit04.raw", "credit05.raw", "credit06.raw",
-    "credit07.raw", "credit08.raw", "credit09.raw", "credit10.raw", "credit11.raw", "credit12.raw",
-    "credit13.raw", "credit14.raw", "credit15.raw", "credit16.raw", "credit17.raw", "credit18.raw",
-    "credit19.raw", "credit20.raw", "credit21.raw", "credit22.raw", "credit23.raw", "credit24.raw",
-    "credit25.raw", "credit26.raw", "credit27.raw"};
+    "credit01.raw", "credit02.raw", "credit03.raw", "credit04.raw", "credit05.raw", "credit06.raw", "credit07.raw",
+    "credit08.raw", "credit09.raw", "credit10.raw", "credit11.raw", "credit12.raw", "credit13.raw", "credit14.raw",
+    "credit15.raw", "credit16.raw", "credit17.raw", "credit18.raw", "credit19.raw", "credit20.raw", "credit21.raw",
+    "credit22.raw", "credit23.raw", "credit24.raw", "credit25.raw", "credit26.raw", "credit27.raw"};
 
 // Picture buffers. Each picture has one of its own; a file whose sizes do
 // not fit its buffer is not loaded.

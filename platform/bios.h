@@ -19,22 +19,22 @@ constexpr uint8_t SHIFT_NUM_LOCK = 0x20;
 constexpr uint8_t SHIFT_CAPS_LOCK = 0x40;
 
 struct BiosState {
-  uint16_t keys[BIOS_KEY_BUFFER];   // scan << 8 | char
+  uint16_t keys[BIOS_KEY_BUFFER];  // scan << 8 | char
   uint8_t key_head, key_count;
-  uint8_t shift_flags;              // SHIFT_* bits
-  uint8_t locks_held;               // lock keys held down (their SHIFT_* bits): repeats do not toggle
+  uint8_t shift_flags;  // SHIFT_* bits
+  uint8_t locks_held;   // lock keys held down (their SHIFT_* bits): repeats do not toggle
   bool e0_prefix;
   uint8_t cursor_row, cursor_col;
   uint32_t timer_ticks;
 };
 
 // The system's handlers (installed in every program's vectors at start).
-void BiosTimerIsr();     // vector 8: timer_ticks + 1, vector 1Ch, EOI
+void BiosTimerIsr();  // vector 8: timer_ticks + 1, vector 1Ch, EOI
 // Vector 9: takes the byte in port 60h, follows the shift and lock keys,
 // puts the (scan, char) of a key into the key buffer (dropped when the
 // buffer is full), acknowledges, EOI.
 void BiosKeyboardIsr();
-void BiosUserTick();     // vector 1Ch: returns at once
+void BiosUserTick();  // vector 1Ch: returns at once
 
 // Text output as teletype on the graphics screen, page 0, white on black.
 void BiosTeletype(char c);

@@ -8,7 +8,6 @@ namespace pc {
 
 namespace {
 
-
 constexpr uint8_t SCAN_CTRL = 0x1D;
 constexpr uint8_t SCAN_LSHIFT = 0x2A;
 constexpr uint8_t SCAN_RSHIFT = 0x36;
@@ -27,20 +26,16 @@ struct KeyChars {
 };
 constexpr int TABLE_KEYS = 0x54;
 constexpr KeyChars KEY_CHARS[TABLE_KEYS] = {
-    {0, 0},       {27, 27},     {'1', '!'},   {'2', '@'},   {'3', '#'},   {'4', '$'},
-    {'5', '%'},   {'6', '^'},   {'7', '&'},   {'8', '*'},   {'9', '('},   {'0', ')'},
-    {'-', '_'},   {'=', '+'},   {8, 8},       {9, 0},       {'q', 'Q'},   {'w', 'W'},
-    {'e', 'E'},   {'r', 'R'},   {'t', 'T'},   {'y', 'Y'},   {'u', 'U'},   {'i', 'I'},
-    {'o', 'O'},   {'p', 'P'},   {'[', '{'},   {']', '}'},   {13, 13},     {0, 0},
-    {'a', 'A'},   {'s', 'S'},   {'d', 'D'},   {'f', 'F'},   {'g', 'G'},   {'h', 'H'},
-    {'j', 'J'},   {'k', 'K'},   {'l', 'L'},   {';', ':'},   {'\'', '"'},  {'`', '~'},
-    {0, 0},       {'\\', '|'},  {'z', 'Z'},   {'x', 'X'},   {'c', 'C'},   {'v', 'V'},
-    {'b', 'B'},   {'n', 'N'},   {'m', 'M'},   {',', '<'},   {'.', '>'},   {'/', '?'},
-    {0, 0},       {'*', '*'},   {0, 0},       {' ', ' '},   {0, 0},       {0, 0},
-    {0, 0},       {0, 0},       {0, 0},       {0, 0},       {0, 0},       {0, 0},
-    {0, 0},       {0, 0},       {0, 0},       {0, 0},       {0, 0},       {'7', '7'},
-    {'8', '8'},   {'9', '9'},   {'-', '-'},   {'4', '4'},   {'5', '5'},   {'6', '6'},
-    {'+', '+'},   {'1', '1'},   {'2', '2'},   {'3', '3'},   {'0', '0'},   {'.', '.'},
+    {0, 0},     {27, 27},   {'1', '!'}, {'2', '@'}, {'3', '#'},  {'4', '$'}, {'5', '%'}, {'6', '^'},  {'7', '&'},
+    {'8', '*'}, {'9', '('}, {'0', ')'}, {'-', '_'}, {'=', '+'},  {8, 8},     {9, 0},     {'q', 'Q'},  {'w', 'W'},
+    {'e', 'E'}, {'r', 'R'}, {'t', 'T'}, {'y', 'Y'}, {'u', 'U'},  {'i', 'I'}, {'o', 'O'}, {'p', 'P'},  {'[', '{'},
+    {']', '}'}, {13, 13},   {0, 0},     {'a', 'A'}, {'s', 'S'},  {'d', 'D'}, {'f', 'F'}, {'g', 'G'},  {'h', 'H'},
+    {'j', 'J'}, {'k', 'K'}, {'l', 'L'}, {';', ':'}, {'\'', '"'}, {'`', '~'}, {0, 0},     {'\\', '|'}, {'z', 'Z'},
+    {'x', 'X'}, {'c', 'C'}, {'v', 'V'}, {'b', 'B'}, {'n', 'N'},  {'m', 'M'}, {',', '<'}, {'.', '>'},  {'/', '?'},
+    {0, 0},     {'*', '*'}, {0, 0},     {' ', ' '}, {0, 0},      {0, 0},     {0, 0},     {0, 0},      {0, 0},
+    {0, 0},     {0, 0},     {0, 0},     {0, 0},     {0, 0},      {0, 0},     {0, 0},     {0, 0},      {'7', '7'},
+    {'8', '8'}, {'9', '9'}, {'-', '-'}, {'4', '4'}, {'5', '5'},  {'6', '6'}, {'+', '+'}, {'1', '1'},  {'2', '2'},
+    {'3', '3'}, {'0', '0'}, {'.', '.'},
 };
 
 bool IsLetter(char c) { return c >= 'a' && c <= 'z'; }
@@ -54,14 +49,22 @@ bool TrackShift(BiosState& b, uint8_t key, bool released) {
     case SCAN_RSHIFT: bit = SHIFT_RIGHT; break;
     case SCAN_CTRL: bit = SHIFT_CTRL; break;
     case SCAN_ALT: bit = SHIFT_ALT; break;
-    case SCAN_CAPS_LOCK: bit = SHIFT_CAPS_LOCK; lock = true; break;
-    case SCAN_NUM_LOCK: bit = SHIFT_NUM_LOCK; lock = true; break;
-    case SCAN_SCROLL_LOCK: bit = SHIFT_SCROLL_LOCK; lock = true; break;
+    case SCAN_CAPS_LOCK:
+      bit = SHIFT_CAPS_LOCK;
+      lock = true;
+      break;
+    case SCAN_NUM_LOCK:
+      bit = SHIFT_NUM_LOCK;
+      lock = true;
+      break;
+    case SCAN_SCROLL_LOCK:
+      bit = SHIFT_SCROLL_LOCK;
+      lock = true;
+      break;
     default: return false;
   }
   if (!lock) {
-    b.shift_flags = released ? static_cast<uint8_t>(b.shift_flags & ~bit)
-                             : static_cast<uint8_t>(b.shift_flags | bit);
+    b.shift_flags = released ? static_cast<uint8_t>(b.shift_flags & ~bit) : static_cast<uint8_t>(b.shift_flags | bit);
   } else if (released) {
     b.locks_held = static_cast<uint8_t>(b.locks_held & ~bit);
   } else if (!(b.locks_held & bit)) {
@@ -87,8 +90,7 @@ char Translate(const BiosState& b, uint8_t key, bool grey) {
     if (b.shift_flags & SHIFT_CTRL) return static_cast<char>(chars.plain & 0x1F);
     return upper ? chars.shifted : chars.plain;
   }
-  if (key >= SCAN_KEYPAD_FIRST && key <= SCAN_KEYPAD_LAST && chars.plain != '-' &&
-      chars.plain != '+') {
+  if (key >= SCAN_KEYPAD_FIRST && key <= SCAN_KEYPAD_LAST && chars.plain != '-' && chars.plain != '+') {
     const bool digits = shift != ((b.shift_flags & SHIFT_NUM_LOCK) != 0);
     return digits ? chars.plain : 0;
   }

@@ -76,20 +76,13 @@ void BiosSetAllPalette(const uint8_t table[17]) {
 void BiosTeletype(char c) {
   BiosState& b = TheMachine().bios;
   switch (c) {
-    case '\r':
-      b.cursor_col = 0;
-      return;
-    case '\n':
-      LineFeed();
-      return;
+    case '\r': b.cursor_col = 0; return;
+    case '\n': LineFeed(); return;
     case '\b':
       if (b.cursor_col > 0) --b.cursor_col;
       return;
-    case '\a':
-      SpeakerBell();
-      return;
-    default:
-      break;
+    case '\a': SpeakerBell(); return;
+    default: break;
   }
   DrawGlyph(static_cast<uint8_t>(c), b.cursor_row, b.cursor_col);
   if (++b.cursor_col >= TEXT_COLUMNS) {

@@ -30,8 +30,8 @@ void Print(const char* text) {
       const uint8_t want = (FONT_8X8[static_cast<uint8_t>(c)][y] >> (7 - x) & 1) ? 15 : 0;
       const uint8_t got = g_pixels[row * 8 + y][column * 8 + x];
       if (got != want)
-        return ::testing::AssertionFailure() << "cell " << row << "," << column << " pixel " << x << ","
-                                             << y << " is " << int(got) << ", not '" << c << "'";
+        return ::testing::AssertionFailure() << "cell " << row << "," << column << " pixel " << x << "," << y << " is "
+                                             << int(got) << ", not '" << c << "'";
     }
   return ::testing::AssertionSuccess();
 }

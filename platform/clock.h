@@ -21,10 +21,10 @@ constexpr SubClocks SUBCLOCKS_PER_SECOND = PIT_HZ * SUBCLOCKS_PER_CLOCK;
 constexpr SubClocks NEVER = ~SubClocks{0};
 
 struct ClockState {
-  SubClocks now;        // since power-on
-  SubClocks next_event; // the earliest time at which Service() must run
-  uint64_t frame;       // number of the frame whose retrace began last
-  uint64_t next_edge;   // frame edges served so far (three a frame)
+  SubClocks now;         // since power-on
+  SubClocks next_event;  // the earliest time at which Service() must run
+  uint64_t frame;        // number of the frame whose retrace began last
+  uint64_t next_edge;    // frame edges served so far (three a frame)
 };
 
 // Serves everything due at or before now and recomputes next_event.

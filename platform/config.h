@@ -8,7 +8,7 @@
 
 namespace pc {
 
-constexpr int MAX_DRIVES = 4;       // A to D
+constexpr int MAX_DRIVES = 4;  // A to D
 constexpr int PATH_BYTES = 512;
 
 // Chosen by the launcher (a flag, since the programs are separate
@@ -16,7 +16,7 @@ constexpr int PATH_BYTES = 512;
 enum class FrontendKind : uint8_t { Headless = 0, Window = 1 };
 
 struct Config {
-  uint8_t refresh_hz = 60;              // 60 or 70 frames a second
+  uint8_t refresh_hz = 60;  // 60 or 70 frames a second
   // The default models a 12 MHz AT with a 16-bit EGA: a port access takes
   // about one timer clock (0.84 us), a display-memory byte a tenth of one
   // (a word move in 0.17 us). On it the street's copy of 24192 bytes takes
@@ -27,9 +27,9 @@ struct Config {
   uint32_t video_cost = SUBCLOCKS_PER_CLOCK / 10;  // sub-clocks per display-memory byte access
   // Drive directories: an empty path means the drive does not exist.
   char drive_path[MAX_DRIVES][PATH_BYTES] = {};
-  uint8_t start_drive = 0;              // current drive at power-on (0 = A)
+  uint8_t start_drive = 0;  // current drive at power-on (0 = A)
   FrontendKind frontend = FrontendKind::Headless;
-  bool paced = false;                   // follow the wall clock (window runs)
+  bool paced = false;  // follow the wall clock (window runs)
 };
 
 }  // namespace pc

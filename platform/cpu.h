@@ -12,10 +12,10 @@ constexpr int MAX_FILES = 20;
 
 struct CpuState {
   bool interrupts_enabled = true;
-  int handler_depth = 0;            // > 0 while an interrupt handler runs
+  int handler_depth = 0;  // > 0 while an interrupt handler runs
   Isr vectors[256] = {};
-  int files[MAX_FILES] = {};        // host descriptors + 1 (0: free)
-  uint16_t child_code = 0;          // for DosChildReturnCode
+  int files[MAX_FILES] = {};  // host descriptors + 1 (0: free)
+  uint16_t child_code = 0;    // for DosChildReturnCode
   const char* program_name = "";
 };
 

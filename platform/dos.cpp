@@ -22,9 +22,7 @@ namespace {
 
 constexpr int NAME_BYTES = 13;  // 8 + '.' + 3 + NUL
 
-bool DriveExists(uint8_t drive) {
-  return drive < MAX_DRIVES && TheMachine().config.drive_path[drive][0] != '\0';
-}
+bool DriveExists(uint8_t drive) { return drive < MAX_DRIVES && TheMachine().config.drive_path[drive][0] != '\0'; }
 
 // The characters DOS allows in a file name besides letters and digits.
 bool IsNameChar(char c) {
@@ -94,8 +92,7 @@ bool DosResolve(uint8_t drive, const char* name, char* host_path, int host_path_
   while (const dirent* entry = readdir(dir)) {
     if (std::strlen(entry->d_name) >= NAME_BYTES || !SameName(entry->d_name, rest)) continue;
     const bool exact = std::strcmp(entry->d_name, rest) == 0;
-    if (exact || found[0] == '\0' ||
-        (std::strcmp(found, rest) != 0 && std::strcmp(entry->d_name, found) < 0)) {
+    if (exact || found[0] == '\0' || (std::strcmp(found, rest) != 0 && std::strcmp(entry->d_name, found) < 0)) {
       std::strcpy(found, entry->d_name);
     }
   }

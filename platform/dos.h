@@ -16,7 +16,7 @@ namespace pc {
 
 struct DosState {
   uint8_t current_drive;
-  uint32_t exec_depth;        // programs now running below the first
+  uint32_t exec_depth;  // programs now running below the first
 };
 
 // The first DOS file handle (0 to 4 are the standard devices).

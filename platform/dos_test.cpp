@@ -19,9 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+void WriteFile(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 // Drive A and drive B, each a temporary directory, on a private machine.
 class DosTest : public ::testing::Test {
@@ -73,9 +71,9 @@ TEST_F(DosTest, NamesMatchWithoutCaseOnTheDriveTheyName) {
       {"b:\\Disk2.Dat", "data on b"},
       {"A:DATA.BIN", "data on a"},
       {"A:\\data.bin", "data on a"},
-      {"disk2.dat", ""},        // on B, not on the current drive
-      {"C:data.bin", ""},       // no drive C
-      {"sub", ""},              // a directory, not a file
+      {"disk2.dat", ""},   // on B, not on the current drive
+      {"C:data.bin", ""},  // no drive C
+      {"sub", ""},         // a directory, not a file
       {"sub\\inner.txt", ""},
       {"sub/inner.txt", ""},
       {"A:sub\\inner.txt", ""},
@@ -88,8 +86,8 @@ TEST_F(DosTest, NamesMatchWithoutCaseOnTheDriveTheyName) {
       {"A:", ""},
       {"\\data.bin", ""},
       {"/etc/passwd", ""},
-      {"longfilename.txt", ""}, // not an 8.3 name
-      {"longfile.txt", ""},     // and no 8.3 alias of the long one
+      {"longfilename.txt", ""},  // not an 8.3 name
+      {"longfile.txt", ""},      // and no 8.3 alias of the long one
       {"data.bins", ""},
       {"*.bin", ""},
       {"dat?.bin", ""},
@@ -146,16 +144,16 @@ TEST_F(DosTest, SeekAndReadFromTheStart) {
   EXPECT_EQ(DosRead(h, buffer, 100), 50);  // a short read stops at the end
   EXPECT_EQ(buffer[0], 250 & 0xFF);
   EXPECT_EQ(buffer[49], 299 & 0xFF);
-  EXPECT_EQ(buffer[50], 0xEE);             // the rest is left as it was
+  EXPECT_EQ(buffer[50], 0xEE);  // the rest is left as it was
   ASSERT_TRUE(DosSeek(h, 0));
   EXPECT_EQ(DosRead(h, buffer, 1), 1);
   EXPECT_EQ(buffer[0], 0);
   ASSERT_TRUE(DosSeek(h, 1000));
   EXPECT_EQ(DosRead(h, buffer, 10), 0);
   DosClose(h);
-  EXPECT_EQ(DosRead(h, buffer, 10), 0);    // closed: nothing
+  EXPECT_EQ(DosRead(h, buffer, 10), 0);  // closed: nothing
   EXPECT_FALSE(DosSeek(h, 0));
-  EXPECT_EQ(DosRead(0, buffer, 10), 0);    // never opened
+  EXPECT_EQ(DosRead(0, buffer, 10), 0);  // never opened
   EXPECT_EQ(DosRead(0xFFFF, buffer, 10), 0);
   DosClose(0xFFFF);
 }
@@ -233,7 +231,7 @@ TEST_F(DosTest, TheBellSoundsAndControlCharactersDoNotEndTheProgram) {
   DosPutChar('\a');
   EXPECT_EQ(TheMachine().speaker.bells, bells + 1);
   EXPECT_EQ(TheMachine().bios.cursor_col, 0);  // the bell draws nothing
-  DosPutChar(0x03);                     // Ctrl-C
+  DosPutChar(0x03);                            // Ctrl-C
   DosPrintString("\x03$");
   SUCCEED();
 }

@@ -15,7 +15,6 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "plane k is byte k of a word");
 
-
 // The BIOS's default palette of the 16-colour modes.
 constexpr uint8_t DEFAULT_PALETTE[16] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07,
                                          0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17};
@@ -154,8 +153,10 @@ void WriteAttribute(EgaState& e, uint8_t value) {
     e.attr_index = value & 0x3F;
   } else {
     const uint8_t index = e.attr_index & ATTR_INDEX_BITS;
-    if (index < 16) e.attr[index] = value & 0x3F;
-    else if (index < sizeof e.attr) e.attr[index] = value;
+    if (index < 16)
+      e.attr[index] = value & 0x3F;
+    else if (index < sizeof e.attr)
+      e.attr[index] = value;
   }
   e.attr_flipflop = !e.attr_flipflop;
 }
@@ -170,33 +171,22 @@ uint64_t LineStart(uint64_t line) {
 bool EgaPortWrite(uint16_t port, uint8_t value) {
   EgaState& e = TheMachine().ega;
   switch (port) {
-    case ATTR_PORT:
-      WriteAttribute(e, value);
-      return true;
-    case SEQ_INDEX_PORT:
-      e.seq_index = value & 0x07;
-      return true;
+    case ATTR_PORT: WriteAttribute(e, value); return true;
+    case SEQ_INDEX_PORT: e.seq_index = value & 0x07; return true;
     case SEQ_DATA_PORT:
       e.seq[e.seq_index] = value;
       if (e.seq_index == SEQ_MAP_MASK) UpdateWritePath(e);
       return true;
-    case GC_INDEX_PORT:
-      e.gc_index = value & 0x0F;
-      return true;
+    case GC_INDEX_PORT: e.gc_index = value & 0x0F; return true;
     case GC_DATA_PORT:
       if (e.gc_index < sizeof e.gc) {
         e.gc[e.gc_index] = value;
         UpdateWritePath(e);
       }
       return true;
-    case CRTC_INDEX_PORT:
-      e.crtc_index = value & 0x1F;
-      return true;
-    case CRTC_DATA_PORT:
-      e.crtc[e.crtc_index] = value;
-      return true;
-    default:
-      return false;
+    case CRTC_INDEX_PORT: e.crtc_index = value & 0x1F; return true;
+    case CRTC_DATA_PORT: e.crtc[e.crtc_index] = value; return true;
+    default: return false;
   }
 }
 
@@ -246,9 +236,7 @@ void EgaWrite(uint16_t offset, uint8_t value) {
 void EgaWriteBlock(uint16_t offset, const uint8_t* source, uint32_t count) {
   EgaState& e = TheMachine().ega;
   switch (e.write_path) {
-    case EgaWritePath::StoreOne:
-      CopyIntoPlane(e.plane[e.write_plane], offset, source, count);
-      return;
+    case EgaWritePath::StoreOne: CopyIntoPlane(e.plane[e.write_plane], offset, source, count); return;
     case EgaWritePath::Store:
       for (int k = 0; k < 4; k++) {
         if (e.write_planes >> k & 1) CopyIntoPlane(e.plane[k], offset, source, count);
@@ -314,15 +302,15 @@ void EgaSetMode(uint8_t mode) {
   e.seq_index = e.gc_index = e.crtc_index = 0;
 
   e.seq[SEQ_MAP_MASK] = 0x0F;
-  e.gc[GC_MISC] = 0x05;            // graphics at A000h
+  e.gc[GC_MISC] = 0x05;  // graphics at A000h
   e.gc[GC_COLOUR_DONT_CARE] = 0x0F;
   e.gc[GC_BIT_MASK] = 0xFF;
-  e.crtc[CRTC_OFFSET] = 0x14;      // 40 bytes a line
+  e.crtc[CRTC_OFFSET] = 0x14;  // 40 bytes a line
   std::memcpy(e.attr, DEFAULT_PALETTE, sizeof DEFAULT_PALETTE);
-  e.attr[ATTR_MODE] = 0x01;        // graphics
+  e.attr[ATTR_MODE] = 0x01;  // graphics
   e.attr[ATTR_PLANE_ENABLE] = 0x0F;
   e.attr[ATTR_PANNING] = 0x00;
-  e.attr_index = ATTR_PAS;         // the BIOS leaves the display on
+  e.attr_index = ATTR_PAS;  // the BIOS leaves the display on
   e.attr_flipflop = false;
   e.video_mode = 0x0D;
 

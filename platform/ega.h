@@ -55,7 +55,7 @@ constexpr uint8_t GC_ENABLE_SET_RESET = 0x01;
 constexpr uint8_t GC_COLOUR_COMPARE = 0x02;
 constexpr uint8_t GC_ROTATE = 0x03;  // bits 4-3 the function, 2-0 the rotate count
 constexpr uint8_t GC_READ_MAP = 0x04;
-constexpr uint8_t GC_MODE = 0x05;    // bit 3 read mode 1, bits 1-0 the write mode
+constexpr uint8_t GC_MODE = 0x05;  // bit 3 read mode 1, bits 1-0 the write mode
 constexpr uint8_t GC_MISC = 0x06;
 constexpr uint8_t GC_COLOUR_DONT_CARE = 0x07;
 constexpr uint8_t GC_BIT_MASK = 0x08;
@@ -76,43 +76,45 @@ constexpr int FRAME_LINES = 262;
 constexpr int RETRACE_LINES = 4;
 constexpr int DISPLAY_FIRST_LINE = 37;
 constexpr int DISPLAY_LINES = 200;
-constexpr int LINE_CHARS = 57;      // character clocks per line
-constexpr int DISPLAY_CHARS = 40;   // of which the picture
+constexpr int LINE_CHARS = 57;     // character clocks per line
+constexpr int DISPLAY_CHARS = 40;  // of which the picture
 
 // How a CPU write to display memory is carried out, chosen whenever a
 // register that affects it changes.
 enum class EgaWritePath : uint8_t {
   General = 0,  // any combination (also the all-zero power-on state)
   // Write mode 0, no rotation, bit mask FFh, no set/reset on the enabled planes:
-  Store,        // the byte is stored in every enabled plane
-  StoreOne,     // the same with one plane enabled (the plane-by-plane copies)
-  And, Or, Xor, // every enabled plane gets its latch combined with the byte
-  Fill,         // replace with set/reset on every enabled plane: its colour bit
-  Latches,      // write mode 1: the latches are stored in every enabled plane
+  Store,     // the byte is stored in every enabled plane
+  StoreOne,  // the same with one plane enabled (the plane-by-plane copies)
+  And,
+  Or,
+  Xor,      // every enabled plane gets its latch combined with the byte
+  Fill,     // replace with set/reset on every enabled plane: its colour bit
+  Latches,  // write mode 1: the latches are stored in every enabled plane
 };
 
 struct EgaState {
   uint8_t plane[4][PLANE_SIZE];
   uint8_t latch[4];
   uint8_t seq_index;
-  uint8_t seq[8];          // [2] map mask
+  uint8_t seq[8];  // [2] map mask
   uint8_t gc_index;
-  uint8_t gc[9];           // [0] set/reset [1] enable s/r [2] colour compare [3] rotate/function
-                           // [4] read map [5] mode [7] colour don't care [8] bit mask
+  uint8_t gc[9];  // [0] set/reset [1] enable s/r [2] colour compare [3] rotate/function
+                  // [4] read map [5] mode [7] colour don't care [8] bit mask
   uint8_t crtc_index;
-  uint8_t crtc[32];        // [0Ch,0Dh] start address [13h] offset [0Eh,0Fh] cursor
-  uint8_t attr_index;      // with the palette-address-source bit (20h)
-  bool attr_flipflop;      // false: next write to 3C0h is an index
-  uint8_t attr[20];        // [0..15] palette [10h] mode [11h] overscan [12h] plane enable [13h] panning
-  uint8_t video_mode;      // 0Dh, or 03h after the runner's last mode set
+  uint8_t crtc[32];    // [0Ch,0Dh] start address [13h] offset [0Eh,0Fh] cursor
+  uint8_t attr_index;  // with the palette-address-source bit (20h)
+  bool attr_flipflop;  // false: next write to 3C0h is an index
+  uint8_t attr[20];    // [0..15] palette [10h] mode [11h] overscan [12h] plane enable [13h] panning
+  uint8_t video_mode;  // 0Dh, or 03h after the runner's last mode set
   // Latched per frame.
   uint16_t shown_start;
   uint8_t shown_pan;
   uint8_t shown_offset;
   // Derived from the registers by the last register write.
   EgaWritePath write_path;
-  uint8_t write_planes;    // map mask AND 0Fh
-  uint8_t write_plane;     // StoreOne: the plane
+  uint8_t write_planes;  // map mask AND 0Fh
+  uint8_t write_plane;   // StoreOne: the plane
 };
 
 // Port handlers (3C0h, 3C4h/3C5h, 3CEh/3CFh, 3D4h/3D5h, 3DAh). The
@@ -140,7 +142,7 @@ void EgaMoveBlock(uint16_t to, uint16_t from, uint32_t count);
 void EgaSetMode(uint8_t mode);
 
 // Frame timing, as offsets in sub-clocks from the frame's start.
-uint64_t FramePeriod();        // sub-clocks per frame at the configured refresh
+uint64_t FramePeriod();  // sub-clocks per frame at the configured refresh
 uint64_t RetraceLength();
 uint64_t DisplayStartOffset();
 uint64_t DisplayEndOffset();

@@ -14,8 +14,8 @@ constexpr int PAGE = 8000;
 
 // Reported as time per byte.
 void PerByte(benchmark::State& state, int bytes) {
-  state.counters["per_byte"] = benchmark::Counter(
-      bytes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_byte"] =
+      benchmark::Counter(bytes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // One plane of a page copied in, as the page copies do (map mask one plane).
@@ -28,8 +28,10 @@ void BM_PlainCopy(benchmark::State& state) {
   Out16(0x3C4, 0x0102);
   for (auto _ : state) {
     for (uint16_t i = 0; i < PAGE; ++i) {
-      if constexpr (kThroughClock) VideoWrite(static_cast<uint16_t>(0x1F40 + i), source[i]);
-      else EgaWrite(static_cast<uint16_t>(0x1F40 + i), source[i]);
+      if constexpr (kThroughClock)
+        VideoWrite(static_cast<uint16_t>(0x1F40 + i), source[i]);
+      else
+        EgaWrite(static_cast<uint16_t>(0x1F40 + i), source[i]);
     }
     benchmark::ClobberMemory();
   }

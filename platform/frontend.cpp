@@ -94,8 +94,7 @@ void WriteShot(FrontendState& f, uint64_t frame) {
   if (f.captures.shots_error != 0) return;
   char path[PATH_BYTES + 32];
   char part[PATH_BYTES + 40];
-  std::snprintf(path, sizeof path, "%s/frame-%06llu.png", f.captures.shots_dir,
-                static_cast<unsigned long long>(frame));
+  std::snprintf(path, sizeof path, "%s/frame-%06llu.png", f.captures.shots_dir, static_cast<unsigned long long>(frame));
   std::snprintf(part, sizeof part, "%s.part", path);
   __atomic_store_n(&f.captures.shot_writing, frame + 1, __ATOMIC_SEQ_CST);
   errno = 0;
@@ -135,16 +134,14 @@ void WriteDigest(FrontendState& f, uint64_t frame) {
   f.captures.digest_written = true;
   f.captures.last_digest = digest;
   char line[48];
-  const int length = std::snprintf(line, sizeof line, "%llu %016llx\n",
-                                   static_cast<unsigned long long>(frame),
+  const int length = std::snprintf(line, sizeof line, "%llu %016llx\n", static_cast<unsigned long long>(frame),
                                    static_cast<unsigned long long>(digest));
   if (!WriteAll(f.captures.digest_fd, line, static_cast<size_t>(length))) Failed(&f.captures.digest_error);
 }
 
 // Samples [0, n) end at or before `time`.
 uint64_t SamplesBy(uint64_t time) {
-  return static_cast<uint64_t>(static_cast<unsigned __int128>(time) * WAV_RATE /
-                               SUBCLOCKS_PER_SECOND);
+  return static_cast<uint64_t>(static_cast<unsigned __int128>(time) * WAV_RATE / SUBCLOCKS_PER_SECOND);
 }
 
 constexpr double WAV_STEP = static_cast<double>(SUBCLOCKS_PER_SECOND) / WAV_RATE;
@@ -245,8 +242,8 @@ void Pace(FrontendState& f) {
     SetPace(f, now, wall);
     return;
   }
-  const int64_t due = f.pacing.wall_ns + static_cast<int64_t>(static_cast<double>(now - f.pacing.time) *
-                                                            NS_PER_SUBCLOCK);
+  const int64_t due =
+      f.pacing.wall_ns + static_cast<int64_t>(static_cast<double>(now - f.pacing.time) * NS_PER_SUBCLOCK);
   if (wall - due > MAX_BEHIND_NS || due - wall > MAX_AHEAD_NS) {
     SetPace(f, now, wall);
     return;
@@ -264,7 +261,8 @@ void FrontendOnDisplayEnd() {
   FrontendState& f = m.frontend;
   const uint64_t frame = m.clock.frame;
   bool shoot = f.captures.shot_every_frame;
-  for (; f.captures.shot_next < f.captures.shot_count && f.captures.shot_frames[f.captures.shot_next] <= frame; f.captures.shot_next++) {
+  for (; f.captures.shot_next < f.captures.shot_count && f.captures.shot_frames[f.captures.shot_next] <= frame;
+       f.captures.shot_next++) {
     if (f.captures.shot_frames[f.captures.shot_next] == frame) shoot = true;
   }
   if (shoot && f.captures.shots_dir[0]) WriteShot(f, frame);

@@ -25,9 +25,9 @@ enum class ScriptAction : uint8_t { KeyDown, KeyUp, Stick, ButtonDown, ButtonUp,
 struct ScriptEvent {
   SubClocks time;
   ScriptAction action;
-  uint8_t code;           // key scan code or button number (0..3)
+  uint8_t code;  // key scan code or button number (0..3)
   bool grey;
-  int16_t x, y;           // stick, -1000..1000
+  int16_t x, y;  // stick, -1000..1000
 };
 
 constexpr int MAX_TRACED_DEPTH = 8;
@@ -38,8 +38,8 @@ struct TracedProgram {
   char name[16];  // as its trace lines show it
 };
 
-struct InputEvent {       // from the window process
-  ScriptEvent event;      // time is ignored: applied when taken
+struct InputEvent {   // from the window process
+  ScriptEvent event;  // time is ignored: applied when taken
 };
 
 struct FrontendState {
@@ -49,21 +49,21 @@ struct FrontendState {
     uint32_t count, next;
   } script;
   struct Captures {
-    char shots_dir[PATH_BYTES];           // empty: no screenshots
-    uint64_t shot_frames[MAX_SHOTS];      // sorted, each once
+    char shots_dir[PATH_BYTES];       // empty: no screenshots
+    uint64_t shot_frames[MAX_SHOTS];  // sorted, each once
     uint32_t shot_count, shot_next;
     bool shot_every_frame;
     bool shot_at_exit;
-    uint64_t shot_writing;    // frame + 1 of the shot being written (0: none)
-    int wav_fd;               // -1: none (inherited descriptor, after the header)
-    uint64_t wav_samples;     // samples written so far
-    SquareWave wav_wave;      // the tone generator of the WAV, after them
+    uint64_t shot_writing;  // frame + 1 of the shot being written (0: none)
+    int wav_fd;             // -1: none (inherited descriptor, after the header)
+    uint64_t wav_samples;   // samples written so far
+    SquareWave wav_wave;    // the tone generator of the WAV, after them
     // The next count and generator, whole once wav_next_set is stored: a
     // program killed while it takes them over leaves them to the next writer.
     uint64_t wav_next_samples;
     SquareWave wav_next_wave;
     bool wav_next_set;
-    int trace_fd;             // -1: none
+    int trace_fd;  // -1: none
     // A start line waits here until its program runs (empty: none), so a
     // failed start writes none; depth is the exec depth of the starter.
     char trace_held[64];
@@ -80,13 +80,13 @@ struct FrontendState {
     // The errno of each capture's first failed write (0: none); the capture
     // then writes nothing more and the launcher reports it.
     int trace_error, shots_error, wav_error, digest_error;
-    int digest_fd;            // -1: none (frame digests, opened to append)
-    bool digest_written;      // a digest line has been written: last_digest holds it
+    int digest_fd;        // -1: none (frame digests, opened to append)
+    bool digest_written;  // a digest line has been written: last_digest holds it
     uint64_t last_digest;
   } captures;
-  SubClocks until;            // stop at this time (NEVER: no limit)
-  bool stopped;               // the until limit or the window's close: every program ends
-  bool until_passed;          // stopped because of the until limit
+  SubClocks until;    // stop at this time (NEVER: no limit)
+  bool stopped;       // the until limit or the window's close: every program ends
+  bool until_passed;  // stopped because of the until limit
   // Window runs (config.paced): virtual time `time` was due at the host's
   // monotonic time `wall_ns`; `seq` is odd while they change.
   struct Pacing {
@@ -96,19 +96,19 @@ struct FrontendState {
   } pacing;
   // What the window process and the running program hand each other.
   struct Window {
-    uint64_t frames_published;           // frame k is in buffer k % 2
-    uint32_t frame_signal;               // a futex the window waits on for new frames
-    uint8_t frame_pixels[2][200][320];   // colour numbers
+    uint64_t frames_published;          // frame k is in buffer k % 2
+    uint32_t frame_signal;              // a futex the window waits on for new frames
+    uint8_t frame_pixels[2][200][320];  // colour numbers
     uint8_t frame_palette[2][16][3];
-    SubClocks next_input_poll;           // when the running program next takes input
-    uint32_t input_head, input_tail;     // ring written by the window process
+    SubClocks next_input_poll;        // when the running program next takes input
+    uint32_t input_head, input_tail;  // ring written by the window process
     InputEvent input[INPUT_RING];
   } window;
 };
 
 // Called by the clock.
-void FrontendOnDisplayEnd();      // captures, publish to the window, pacing
-SubClocks FrontendNextEvent();     // next script event, input poll or the until limit
+void FrontendOnDisplayEnd();    // captures, publish to the window, pacing
+SubClocks FrontendNextEvent();  // next script event, input poll or the until limit
 void FrontendService();
 // Writes a trace line (nothing when no trace is kept).
 void TraceLine(const char* text);

@@ -311,13 +311,17 @@ TEST_F(FrontendTest, FrameDigestsMarkEachFrameWhosePictureChanged) {
   EgaState& e = TheMachine().ega;
   // What happens before the display end of each frame.
   const std::function<void()> frames[] = {
-      [] {},                                     // 0: black, the first frame: a line
-      [] {},                                     // 1: the same: none
-      [&e] { e.plane[0][0] = 0x80; },            // 2: the top left pixel blue
-      [&e] { e.plane[1][0x8000] = 0xFF; },       // 3: memory nobody sees: none
-      [&e] { e.attr[1] = 0x04; },                // 4: its colour now red
-      [&e] { e.shown_start = 0xFFD8; },          // 5: shown a row lower
-      [&e] { e.plane[0][0] = 0; e.attr[1] = 0x01; e.shown_start = 0; },  // 6: as at first
+      [] {},                                // 0: black, the first frame: a line
+      [] {},                                // 1: the same: none
+      [&e] { e.plane[0][0] = 0x80; },       // 2: the top left pixel blue
+      [&e] { e.plane[1][0x8000] = 0xFF; },  // 3: memory nobody sees: none
+      [&e] { e.attr[1] = 0x04; },           // 4: its colour now red
+      [&e] { e.shown_start = 0xFFD8; },     // 5: shown a row lower
+      [&e] {
+        e.plane[0][0] = 0;
+        e.attr[1] = 0x01;
+        e.shown_start = 0;
+      },  // 6: as at first
   };
   for (uint64_t frame = 0; frame < std::size(frames); frame++) {
     frames[frame]();
@@ -356,8 +360,7 @@ void KilledWhileWriting(uint64_t limit, const std::function<void()>& write) {
   }
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ)
-      << "not killed while writing: " << status;
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "not killed while writing: " << status;
 }
 
 TEST_F(FrontendTest, AProgramKilledWhileItWritesLeavesTheWavAndTheShotWhole) {
@@ -381,8 +384,7 @@ TEST_F(FrontendTest, AProgramKilledWhileItWritesLeavesTheWavAndTheShotWhole) {
   TheMachine().clock.now = SECOND;
   FrontendFinish();
   std::ifstream in(path, std::ios::binary);
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                   std::istreambuf_iterator<char>());
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   unlink(path);
   ASSERT_EQ(bytes.size(), 44u + 2 * 44100) << "samples twice, or missing";
   auto u32 = [&](size_t at) {
@@ -411,8 +413,7 @@ TEST_F(FrontendTest, AProgramKilledWhileItWritesLeavesTheWavAndTheShotWhole) {
   EXPECT_FALSE(std::filesystem::exists(dir + "/frame-000003.png")) << "a cut picture under the frame's name";
   FrontendAfterProgram();
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir))
-    names.push_back(entry.path().filename());
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
   EXPECT_EQ(names, (std::vector<std::string>{"frame-000003.png"}));
   testkit::Image image;
   EXPECT_TRUE(testkit::ReadPng(dir + "/frame-000003.png", &image)) << "cut short";

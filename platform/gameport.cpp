@@ -8,9 +8,9 @@ namespace pc {
 
 namespace {
 
-constexpr uint64_t BASE_NS = 24000;      // 24 us
-constexpr uint64_t NS_PER_OHM = 11;      // 11 ns an ohm: 11 us per kilohm
-constexpr uint64_t OHMS_PER_STEP = 50;   // 100 kilohm over 2000 steps of position
+constexpr uint64_t BASE_NS = 24000;     // 24 us
+constexpr uint64_t NS_PER_OHM = 11;     // 11 ns an ohm: 11 us per kilohm
+constexpr uint64_t OHMS_PER_STEP = 50;  // 100 kilohm over 2000 steps of position
 
 int16_t Position(double v) {
   if (!(v > -1.0)) v = -1.0;
@@ -26,9 +26,7 @@ uint64_t EndTime(const GamePortState& g, int axis, uint64_t start) {
   return start + ns * SUBCLOCKS_PER_SECOND / 1'000'000'000;
 }
 
-bool Running(const GamePortState& g, int axis, uint64_t now) {
-  return g.running[axis] && now < g.ends[axis];
-}
+bool Running(const GamePortState& g, int axis, uint64_t now) { return g.running[axis] && now < g.ends[axis]; }
 
 }  // namespace
 

@@ -15,11 +15,11 @@ namespace pc {
 constexpr uint16_t GAME_PORT = 0x201;
 
 struct GamePortState {
-  bool plugged;             // stick A attached
-  int16_t axis[2];          // stick A position, -1000 .. 1000 (x, y)
-  uint8_t buttons;          // bit n: button n held (0..3)
-  bool running[4];          // started at least once
-  SubClocks ends[4];        // when each one-shot ends (NEVER: not while unplugged)
+  bool plugged;       // stick A attached
+  int16_t axis[2];    // stick A position, -1000 .. 1000 (x, y)
+  uint8_t buttons;    // bit n: button n held (0..3)
+  bool running[4];    // started at least once
+  SubClocks ends[4];  // when each one-shot ends (NEVER: not while unplugged)
 };
 
 // Stick A: attached or not, and its position, -1 .. 1 on each axis

@@ -39,8 +39,8 @@ TEST_F(GamePortTest, AxisTimeFollowsThePosition) {
     double x_us, y_us;  // 24 us + 11 us per kilohm, 0 to 100 kilohm
   };
   const Case cases[] = {
-      {-1, 1, 24, 1124}, {0, 0, 574, 574}, {0.5, -0.5, 849, 299}, {1, -1, 1124, 24},
-      {3, -2, 1124, 24},  // beyond the travel: its ends
+      {-1, 1, 24, 1124}, {0, 0, 574, 574},  {0.5, -0.5, 849, 299},
+      {1, -1, 1124, 24}, {3, -2, 1124, 24},  // beyond the travel: its ends
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
@@ -101,8 +101,8 @@ TEST_F(GamePortTest, ButtonsReadZeroWhilePressed) {
     uint8_t bits;  // bits 4..7 afterwards
   };
   const Case steps[] = {
-      {0, true, 0xE0}, {1, true, 0xC0}, {0, false, 0xD0}, {3, true, 0x50}, {1, false, 0x70},
-      {3, false, 0xF0}, {4, true, 0xF0},
+      {0, true, 0xE0},  {1, true, 0xC0},  {0, false, 0xD0}, {3, true, 0x50},
+      {1, false, 0x70}, {3, false, 0xF0}, {4, true, 0xF0},
   };
   for (const Case& s : steps) {
     SCOPED_TRACE(testing::Message() << s.button << (s.down ? " down" : " up"));

@@ -8,7 +8,6 @@ namespace pc {
 
 namespace {
 
-
 uint8_t HeldBit(bool grey) { return grey ? 2 : 1; }
 
 // Sends the bytes of one key event; all or nothing when the queue is full.
@@ -28,25 +27,20 @@ struct KeyName {
 };
 
 constexpr KeyName KEY_NAMES[] = {
-    {"esc", 0x01, false},    {"space", 0x39, false},   {"enter", 0x1C, false},
-    {"tab", 0x0F, false},    {"backspace", 0x0E, false},
-    {"up", 0x48, true},      {"down", 0x50, true},     {"left", 0x4B, true},
-    {"right", 0x4D, true},   {"lshift", 0x2A, false},  {"rshift", 0x36, false},
-    {"ctrl", 0x1D, false},   {"alt", 0x38, false},
-    {"f1", 0x3B, false},     {"f2", 0x3C, false},      {"f3", 0x3D, false},
-    {"f4", 0x3E, false},     {"f5", 0x3F, false},      {"f6", 0x40, false},
-    {"f7", 0x41, false},     {"f8", 0x42, false},      {"f9", 0x43, false},
-    {"f10", 0x44, false},
-    {"kp0", 0x52, false},    {"kp1", 0x4F, false},     {"kp2", 0x50, false},
-    {"kp3", 0x51, false},    {"kp4", 0x4B, false},     {"kp5", 0x4C, false},
-    {"kp6", 0x4D, false},    {"kp7", 0x47, false},     {"kp8", 0x48, false},
+    {"esc", 0x01, false},       {"space", 0x39, false},  {"enter", 0x1C, false},  {"tab", 0x0F, false},
+    {"backspace", 0x0E, false}, {"up", 0x48, true},      {"down", 0x50, true},    {"left", 0x4B, true},
+    {"right", 0x4D, true},      {"lshift", 0x2A, false}, {"rshift", 0x36, false}, {"ctrl", 0x1D, false},
+    {"alt", 0x38, false},       {"f1", 0x3B, false},     {"f2", 0x3C, false},     {"f3", 0x3D, false},
+    {"f4", 0x3E, false},        {"f5", 0x3F, false},     {"f6", 0x40, false},     {"f7", 0x41, false},
+    {"f8", 0x42, false},        {"f9", 0x43, false},     {"f10", 0x44, false},    {"kp0", 0x52, false},
+    {"kp1", 0x4F, false},       {"kp2", 0x50, false},    {"kp3", 0x51, false},    {"kp4", 0x4B, false},
+    {"kp5", 0x4C, false},       {"kp6", 0x4D, false},    {"kp7", 0x47, false},    {"kp8", 0x48, false},
     {"kp9", 0x49, false},
 };
 
 // The letter keys in alphabetical order.
-constexpr uint8_t LETTER_CODES[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
-                                      0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
-                                      0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+constexpr uint8_t LETTER_CODES[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
+                                      0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
 
 }  // namespace
 

@@ -37,14 +37,14 @@ constexpr SubClocks TYPEMATIC_DELAY = SUBCLOCKS_PER_SECOND / 2;      // 500 ms
 constexpr SubClocks TYPEMATIC_INTERVAL = SUBCLOCKS_PER_SECOND / 10;  // 10 a second
 
 struct KeyboardState {
-  uint8_t queue[KEY_QUEUE_BYTES];   // bytes the keyboard has sent, not yet in port 60h
+  uint8_t queue[KEY_QUEUE_BYTES];  // bytes the keyboard has sent, not yet in port 60h
   uint16_t queue_head, queue_count;
-  uint8_t data;                     // port 60h
-  bool data_full;                   // waiting for the acknowledge
-  SubClocks next_byte_time;          // when the next queued byte may enter port 60h
-  uint8_t port61;                   // as last written (speaker bits 0, 1; ack bit 7)
-  uint8_t held[128];                // keys held, by base scan code (bit 0 plain, bit 1 grey/E0)
-  uint8_t typematic_key;            // the key that repeats (0: none)
+  uint8_t data;              // port 60h
+  bool data_full;            // waiting for the acknowledge
+  SubClocks next_byte_time;  // when the next queued byte may enter port 60h
+  uint8_t port61;            // as last written (speaker bits 0, 1; ack bit 7)
+  uint8_t held[128];         // keys held, by base scan code (bit 0 plain, bit 1 grey/E0)
+  uint8_t typematic_key;     // the key that repeats (0: none)
   bool typematic_grey;
   SubClocks typematic_next;
 };

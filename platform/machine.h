@@ -11,8 +11,10 @@
 
 #include <cstdint>
 
+#include "platform/bios.h"
 #include "platform/clock.h"
 #include "platform/config.h"
+#include "platform/dos.h"
 #include "platform/ega.h"
 #include "platform/frontend.h"
 #include "platform/gameport.h"
@@ -20,8 +22,6 @@
 #include "platform/pic.h"
 #include "platform/pit.h"
 #include "platform/speaker.h"
-#include "platform/bios.h"
-#include "platform/dos.h"
 
 namespace pc {
 
@@ -29,9 +29,9 @@ constexpr uint32_t MACHINE_MAGIC = 0x31434d50;  // "PMC1"
 
 struct Machine {
   uint32_t magic;
-  uint32_t size;         // sizeof(Machine), checked on attach
-  Config config;         // settings fixed when the machine is made
-  ClockState clock;      // virtual time and the next event
+  uint32_t size;     // sizeof(Machine), checked on attach
+  Config config;     // settings fixed when the machine is made
+  ClockState clock;  // virtual time and the next event
   EgaState ega;
   PitState pit;
   PicState pic;

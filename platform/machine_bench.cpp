@@ -50,13 +50,14 @@ void BM_HeadlessFrameLoop(benchmark::State& state) {
         }
       }
     }
-    if constexpr (kBlock) WaitRetraceAndFlipPolling(back);
-    else WaitRetraceAndFlip(back);
+    if constexpr (kBlock)
+      WaitRetraceAndFlipPolling(back);
+    else
+      WaitRetraceAndFlip(back);
     back = back ? 0 : 0x1F40;
     ++frames;
   }
-  const double wall =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
   const double virtual_seconds =
       static_cast<double>(pc::Now() - virtual_start) / static_cast<double>(pc::SUBCLOCKS_PER_SECOND);
   state.counters["times_real_time"] = virtual_seconds / wall;

@@ -9,7 +9,7 @@ namespace pc {
 
 constexpr uint16_t PIC_COMMAND_PORT = 0x20;
 constexpr uint16_t PIC_MASK_PORT = 0x21;  // bit n set: IRQn masked
-constexpr uint8_t PIC_EOI = 0x20;          // the non-specific end-of-interrupt command
+constexpr uint8_t PIC_EOI = 0x20;         // the non-specific end-of-interrupt command
 
 struct PicState {
   uint8_t pending;     // bit n: IRQn requested

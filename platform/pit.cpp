@@ -9,9 +9,7 @@ namespace {
 uint64_t NextClockEdge(uint64_t t) { return (t / SUBCLOCKS_PER_CLOCK + 1) * SUBCLOCKS_PER_CLOCK; }
 
 // Channel 0's gate is wired high; channel 2's is port 61h bit 0.
-bool Counting(const PitChannel& c) {
-  return c.running && (c.gate || &c == &TheMachine().pit.channel[0]);
-}
+bool Counting(const PitChannel& c) { return c.running && (c.gate || &c == &TheMachine().pit.channel[0]); }
 
 uint64_t PeriodEnd(const PitChannel& c) { return c.period_start + uint64_t{c.count} * SUBCLOCKS_PER_CLOCK; }
 
@@ -112,8 +110,14 @@ uint8_t CountRead(int ch, uint64_t now) {
   bool high;
   bool done;
   switch (c.access) {
-    case PIT_LOW_ONLY: high = false; done = true; break;
-    case PIT_HIGH_ONLY: high = true; done = true; break;
+    case PIT_LOW_ONLY:
+      high = false;
+      done = true;
+      break;
+    case PIT_HIGH_ONLY:
+      high = true;
+      done = true;
+      break;
     default:
       high = c.read_high_next;
       c.read_high_next = !c.read_high_next;

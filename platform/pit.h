@@ -40,9 +40,9 @@ constexpr uint8_t PitControlWord(int channel, PitAccess access, uint8_t mode) {
 }
 
 struct PitChannel {
-  uint8_t mode;            // 2 or 3 (others treated as 3)
-  uint8_t access;          // a PitAccess other than PIT_LATCH
-  bool write_high_next;    // the write flip-flop
+  uint8_t mode;          // 2 or 3 (others treated as 3)
+  uint8_t access;        // a PitAccess other than PIT_LATCH
+  bool write_high_next;  // the write flip-flop
   bool read_high_next;
   bool latched;
   uint16_t latch_value;

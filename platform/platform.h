@@ -48,7 +48,7 @@ void Idle();
 
 constexpr uint16_t VIDEO_SEGMENT = 0xA000;
 
-uint8_t VideoRead(uint16_t offset);                // loads the four latches
+uint8_t VideoRead(uint16_t offset);  // loads the four latches
 void VideoWrite(uint16_t offset, uint8_t value);
 // Word accesses are two byte accesses, low address first (the 8-bit bus).
 uint16_t VideoRead16(uint16_t offset);
@@ -68,10 +68,10 @@ void VideoMoveBlock(uint16_t to, uint16_t from, uint16_t count);
 
 using DosHandle = uint16_t;
 
-void DosPutChar(char c);                    // 02h (07h sounds the bell)
-void DosPrintString(const char* text);      // 09h: text ends at '$'
-void DosSelectDrive(uint8_t drive);         // 0Eh: 0 = A; no such drive: no change
-uint8_t DosGetDrive();                      // 19h: 0 = A
+void DosPutChar(char c);                // 02h (07h sounds the bell)
+void DosPrintString(const char* text);  // 09h: text ends at '$'
+void DosSelectDrive(uint8_t drive);     // 0Eh: 0 = A; no such drive: no change
+uint8_t DosGetDrive();                  // 19h: 0 = A
 // 36h: drive 0 = default, 1 = A, 2 = B, ...; FFFFh when there is no such drive.
 uint16_t DosFreeSpace(uint8_t drive);
 // 3Dh: false (carry set) when the file cannot be opened. A name is an
@@ -89,15 +89,15 @@ bool DosExec(const char* name);
 // 4Dh: AL = the child's return code, AH = 0 normal end, 1 the child was
 // stopped from outside or crashed (then AL is nonzero too).
 uint16_t DosChildReturnCode();
-[[noreturn]] void DosTerminate(uint8_t code);                    // 4Ch
+[[noreturn]] void DosTerminate(uint8_t code);  // 4Ch
 
 // ---- BIOS ----------------------------------------------------------------
 
-void BiosSetMode(uint8_t mode);                          // int 10h, 00h: 0Dh or 03h
+void BiosSetMode(uint8_t mode);                                 // int 10h, 00h: 0Dh or 03h
 void BiosSetCursor(uint8_t page, uint8_t row, uint8_t column);  // int 10h, 02h
-void BiosSetAllPalette(const uint8_t table[17]);         // int 10h, 1002h
-uint16_t BiosWaitKey();                                  // int 16h, 00h: scan << 8 | char
-bool BiosKeyWaiting(uint16_t* key = nullptr);            // int 16h, 01h: peek
+void BiosSetAllPalette(const uint8_t table[17]);                // int 10h, 1002h
+uint16_t BiosWaitKey();                                         // int 16h, 00h: scan << 8 | char
+bool BiosKeyWaiting(uint16_t* key = nullptr);                   // int 16h, 01h: peek
 
 // ---- Program entry -------------------------------------------------------
 

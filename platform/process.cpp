@@ -150,8 +150,7 @@ void FinishBelow(uint32_t depth) {
     TracedProgram& p = *Traced(d);
     if (p.pid <= 0) continue;
     siginfo_t info;
-    codes[d] =
-        WaitForEnd(p.pid, &info, 0) ? ReturnCode(info) : static_cast<uint16_t>(0x100 | SIGKILL);
+    codes[d] = WaitForEnd(p.pid, &info, 0) ? ReturnCode(info) : static_cast<uint16_t>(0x100 | SIGKILL);
   }
   for (uint32_t d = MAX_TRACED_DEPTH; d-- > depth + 1;) {
     TracedProgram& p = *Traced(d);
@@ -305,8 +304,7 @@ bool SetDrive(const char* variable, const char* fallback, char (&dest)[PATH_BYTE
 
 // The settings of a machine made by a program started on its own.
 bool ConfigFromEnvironment(Config* config) {
-  if (!SetDrive("PC_DRIVE_A", ".", config->drive_path[0]) ||
-      !SetDrive("PC_DRIVE_B", nullptr, config->drive_path[1])) {
+  if (!SetDrive("PC_DRIVE_A", ".", config->drive_path[0]) || !SetDrive("PC_DRIVE_B", nullptr, config->drive_path[1])) {
     return false;
   }
   const char* refresh = std::getenv("PC_REFRESH");

@@ -136,8 +136,8 @@ TEST_F(ProcessTest, ACrashingChildGivesANonzeroCodeAndTheMachineGoesOn) {
 
 TEST_F(ProcessTest, AProgramThatCannotStartIsReported) {
   EXPECT_EQ(LaunchProgram("missing"), -1);
-  fs::permissions(root_ / "a" / "child.exe", fs::perms::owner_exec | fs::perms::group_exec |
-                      fs::perms::others_exec, fs::perm_options::remove);
+  fs::permissions(root_ / "a" / "child.exe", fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                  fs::perm_options::remove);
   EXPECT_EQ(LaunchProgram("child"), -1);
   std::ofstream(root_ / "a" / "junk.exe") << "not a program";
   fs::permissions(root_ / "a" / "junk.exe", fs::perms::owner_exec, fs::perm_options::add);
@@ -149,8 +149,7 @@ bool ProcessGone(pid_t pid) {
   if (!stat) return true;
   std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
   const size_t paren = text.rfind(')');
-  return paren == std::string::npos || paren + 2 >= text.size() || text[paren + 2] == 'Z' ||
-         text[paren + 2] == 'X';
+  return paren == std::string::npos || paren + 2 >= text.size() || text[paren + 2] == 'Z' || text[paren + 2] == 'X';
 }
 
 TEST_F(ProcessTest, AKilledParentLeavesNoChild) {
@@ -266,8 +265,7 @@ TEST(ProcessAlone, AProgramStartedAloneMakesItsOwnMachine) {
   };
   const std::set<std::string> shm_before = ShmEntries();
   for (const Case& c : cases) {
-    EXPECT_EQ(RunAlone(TESTPROG_CHILD, c.environment), c.code)
-        << (c.environment.empty() ? "" : c.environment[0]);
+    EXPECT_EQ(RunAlone(TESTPROG_CHILD, c.environment), c.code) << (c.environment.empty() ? "" : c.environment[0]);
   }
   EXPECT_EQ(ShmEntries(), shm_before);
 }

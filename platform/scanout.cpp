@@ -45,8 +45,8 @@ void ScanOut(uint8_t pixels[200][320]) {
   for (int y = 0; y < 200; ++y) {
     for (int j = 0; j < SHOWN_BYTES; ++j) {
       const uint16_t a = static_cast<uint16_t>(line + j);
-      const uint64_t eight = SPREAD[e.plane[0][a]] | SPREAD[e.plane[1][a]] << 1 |
-                             SPREAD[e.plane[2][a]] << 2 | SPREAD[e.plane[3][a]] << 3;
+      const uint64_t eight =
+          SPREAD[e.plane[0][a]] | SPREAD[e.plane[1][a]] << 1 | SPREAD[e.plane[2][a]] << 2 | SPREAD[e.plane[3][a]] << 3;
       std::memcpy(row + 8 * j, &eight, 8);
     }
     std::memcpy(pixels[y], row + pan, SHOWN_WIDTH);

@@ -18,14 +18,14 @@ constexpr double BELL_SECONDS = 0.125;
 
 struct SpeakerEvent {
   SubClocks time;
-  uint32_t divisor;    // 0 while silent
+  uint32_t divisor;  // 0 while silent
 };
 
 struct SpeakerState {
-  uint32_t divisor;            // what sounds now (0: silent)
-  uint64_t log_count;          // events ever logged; the log keeps the last SPEAKER_LOG_EVENTS
+  uint32_t divisor;    // what sounds now (0: silent)
+  uint64_t log_count;  // events ever logged; the log keeps the last SPEAKER_LOG_EVENTS
   SpeakerEvent log[SPEAKER_LOG_EVENTS];
-  uint32_t bells;              // bells sounded (DOS character 07h)
+  uint32_t bells;  // bells sounded (DOS character 07h)
 };
 
 // Called after port 61h or channel 2 changes: logs the new sound if it

@@ -82,8 +82,7 @@ SquareWave StartSquareWave(const SpeakerState& speaker) {
   return w;
 }
 
-void RenderSquareWave(SquareWave* w, const SpeakerState& s, double start, double step,
-                      int16_t* out, int count) {
+void RenderSquareWave(SquareWave* w, const SpeakerState& s, double start, double step, int16_t* out, int count) {
   const double ramp = step / RAMP_SUBCLOCKS;
   const double top_hz = TopPartialHz(step);
   for (int i = 0; i < count; i++) {

@@ -15,12 +15,12 @@ namespace pc {
 
 constexpr int16_t SQUARE_WAVE_AMPLITUDE = 8192;
 
-struct SquareWave {     // plain: the WAV's generator lives in the machine
-  uint64_t log_next;    // speaker log events taken so far
-  uint32_t divisor;     // what the speaker plays (0: silent)
-  uint32_t tone;        // the divisor the oscillator runs at (the last sounding one)
-  double phase;         // position in the cycle, 0 to 1 (high in the first half)
-  double level;         // envelope, 0 to 1
+struct SquareWave {   // plain: the WAV's generator lives in the machine
+  uint64_t log_next;  // speaker log events taken so far
+  uint32_t divisor;   // what the speaker plays (0: silent)
+  uint32_t tone;      // the divisor the oscillator runs at (the last sounding one)
+  double phase;       // position in the cycle, 0 to 1 (high in the first half)
+  double level;       // envelope, 0 to 1
 };
 
 // A generator that starts from the speaker's present state (a tone that
@@ -30,8 +30,8 @@ SquareWave StartSquareWave(const SpeakerState& speaker);
 // Renders `count` samples; sample i spans `step` sub-clocks from
 // start + i * step. Changes logged at or before a span's start apply from
 // there (a change that was logged late applies at once).
-void RenderSquareWave(SquareWave* wave, const SpeakerState& speaker, double start, double step,
-                      int16_t* out, int count);
+void RenderSquareWave(SquareWave* wave, const SpeakerState& speaker, double start, double step, int16_t* out,
+                      int count);
 
 // Renders the tone fading out over a millisecond from where the wave is,
 // whatever the speaker does: for the end of a run, which would otherwise

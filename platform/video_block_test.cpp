@@ -114,21 +114,24 @@ void ExpectSameOutcomes(const Case& c, bool interrupts) {
 TEST(VideoBlockTest, StringMovesMatchTheirLoopsOfSingleAccesses) {
   for (size_t i = 0; i < sizeof g_source; i++) g_source[i] = static_cast<uint8_t>(i * 13 + 5);
   auto write = [](uint16_t offset, uint16_t count) {
-    return Case{"", {},
+    return Case{"",
+                {},
                 [=] {
                   for (uint16_t i = 0; i < count; i++) VideoWrite(static_cast<uint16_t>(offset + i), g_source[i]);
                 },
                 [=] { VideoWriteBlock(offset, g_source, count); }};
   };
   auto fill = [](uint16_t offset, uint8_t value, uint16_t count) {
-    return Case{"", {},
+    return Case{"",
+                {},
                 [=] {
                   for (uint16_t i = 0; i < count; i++) VideoWrite(static_cast<uint16_t>(offset + i), value);
                 },
                 [=] { VideoFillBlock(offset, value, count); }};
   };
   auto move = [](uint16_t to, uint16_t from, uint16_t count) {
-    return Case{"", {},
+    return Case{"",
+                {},
                 [=] {
                   for (uint16_t i = 0; i < count; i++) {
                     VideoWrite(static_cast<uint16_t>(to + i), VideoRead(static_cast<uint16_t>(from + i)));
@@ -144,20 +147,23 @@ TEST(VideoBlockTest, StringMovesMatchTheirLoopsOfSingleAccesses) {
   const Case cases[] = {
       with(write(0x1F40, 60000), "copy into one plane", [] { MapMask(0x04); }),
       with(write(0xF000, 60000), "copy into two planes, wrapping", [] { MapMask(0x09); }),
-      with(write(0x0100, 60000), "copy through XOR with the latches", [] {
-        VideoRead(0x0777);
-        Graphics(0x03, 0x18);
-      }),
+      with(write(0x0100, 60000), "copy through XOR with the latches",
+           [] {
+             VideoRead(0x0777);
+             Graphics(0x03, 0x18);
+           }),
       with(write(0x0100, 60000), "copy in write mode 2", [] { Graphics(0x05, 0x02); }),
-      with(fill(0x1F40, 0x00, 60000), "set/reset fill", [] {
-        Graphics(0x01, 0x0F);
-        Graphics(0x00, 0x0A);
-      }),
+      with(fill(0x1F40, 0x00, 60000), "set/reset fill",
+           [] {
+             Graphics(0x01, 0x0F);
+             Graphics(0x00, 0x0A);
+           }),
       with(fill(0xFF00, 0x3C, 60000), "fill of a byte, wrapping", [] { MapMask(0x0F); }),
-      with(fill(0x0100, 0x3C, 60000), "fill through AND with the latches", [] {
-        VideoRead(0x4444);
-        Graphics(0x03, 0x08);
-      }),
+      with(fill(0x0100, 0x3C, 60000), "fill through AND with the latches",
+           [] {
+             VideoRead(0x4444);
+             Graphics(0x03, 0x08);
+           }),
       with(move(0x8000, 0x0000, 32000), "latched copy of all planes", [] { Graphics(0x05, 0x01); }),
       with(move(0x0003, 0x0000, 32000), "latched copy onto itself", [] { Graphics(0x05, 0x01); }),
       with(move(0x8000, 0x0000, 32000), "move in write mode 0", [] { MapMask(0x02); }),

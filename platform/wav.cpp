@@ -24,9 +24,9 @@ void WavHeader(uint32_t rate, uint64_t samples, uint8_t out[WAV_HEADER_BYTES]) {
   std::memcpy(out, "RIFF", 4);
   Put32(out + 4, data + WAV_HEADER_BYTES - 8);
   std::memcpy(out + 8, "WAVEfmt ", 8);
-  Put32(out + 16, 16);        // format chunk size
-  Put16(out + 20, 1);         // PCM
-  Put16(out + 22, 1);         // mono
+  Put32(out + 16, 16);  // format chunk size
+  Put16(out + 20, 1);   // PCM
+  Put16(out + 22, 1);   // mono
   Put32(out + 24, rate);
   Put32(out + 28, rate * 2);  // bytes a second
   Put16(out + 32, 2);         // bytes a frame

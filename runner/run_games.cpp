@@ -158,17 +158,11 @@ RunnerStep RunStep(RunnerStep step) {
     case STEP_NEW_GAME: return StepNewGame();
     case STEP_FIRST_DRIVE: return StartLevel(LEVEL_FIRST_DRIVE, STEP_DISK1_PROMPT);
     case STEP_DISK1_PROMPT: return StepDisk1Prompt();
-    case STEP_LOUNGE:
-      ResetVideo();
-      return StartLevel(LEVEL_LOUNGE, STEP_DRIVE_B);
+    case STEP_LOUNGE: ResetVideo(); return StartLevel(LEVEL_LOUNGE, STEP_DRIVE_B);
     case STEP_DRIVE_B: return StepDriveB();
     case STEP_DISK2_PROMPT: return StepDisk2Prompt();
-    case STEP_SECOND_DRIVE:
-      ResetVideo();
-      return StartLevel(LEVEL_SECOND_DRIVE, STEP_DISK1_PROMPT);
-    case STEP_FOUNDRY:
-      ResetVideo();
-      return StartLevel(LEVEL_FOUNDRY, STEP_DRIVE_B);
+    case STEP_SECOND_DRIVE: ResetVideo(); return StartLevel(LEVEL_SECOND_DRIVE, STEP_DISK1_PROMPT);
+    case STEP_FOUNDRY: ResetVideo(); return StartLevel(LEVEL_FOUNDRY, STEP_DRIVE_B);
     case STEP_PLAY_AGAIN: return PromptPlayAgain() ? STEP_NEW_GAME : STEP_QUIT;
     case STEP_QUIT: StepQuit();
   }

@@ -37,14 +37,14 @@ enum RunnerLevel : uint8_t {
 };
 
 struct RunnerState {
-  uint8_t start_drive;          // the current drive when the runner started
+  uint8_t start_drive;  // the current drive when the runner started
   uint16_t kept_frame_clocks;
-  uint8_t kept_strike_count;    // compared signed
+  uint8_t kept_strike_count;  // compared signed
   uint16_t kept_joy_centre_x;
   uint16_t kept_joy_centre_y;
   uint8_t kept_lounge_result;
-  uint8_t race_bonus_count;     // street runs of this game that read race_bonus 1
-  RunnerLevel failed_level;     // the level whose start the retry states repeat
+  uint8_t race_bonus_count;  // street runs of this game that read race_bonus 1
+  RunnerLevel failed_level;  // the level whose start the retry states repeat
 };
 
 extern RunnerState runner;

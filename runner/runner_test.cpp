@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,7 +12,6 @@
 #include <sstream>
 #include <string>
 #include <thread>
-#include <chrono>
 #include <vector>
 
 #include "common/handoff.h"
@@ -49,8 +49,8 @@ struct Start {
 };
 
 // The 18 bytes a stand-in writes, as its plan line wants them.
-std::string Block(unsigned strike, unsigned bonus = 0, unsigned lounge = 0, unsigned joy_x = 0,
-                  unsigned joy_y = 0, unsigned frame_clocks = 0, unsigned route = 0) {
+std::string Block(unsigned strike, unsigned bonus = 0, unsigned lounge = 0, unsigned joy_x = 0, unsigned joy_y = 0,
+                  unsigned frame_clocks = 0, unsigned route = 0) {
   uint8_t b[HANDOFF_SIZE] = {};
   auto word = [&b](uint16_t at, unsigned value) {
     b[at] = static_cast<uint8_t>(value), b[at + 1] = static_cast<uint8_t>(value >> 8);
@@ -88,9 +88,7 @@ class RunnerTest : public ::testing::Test {
     fs::copy_file(RUNNER_EXE, root_ / "a" / "runner.exe");
     setenv("RUNNER_TEST_DIR", root_.c_str(), 1);
   }
-  ~RunnerTest() override {
-    scope_.reset();
-  }
+  ~RunnerTest() override { scope_.reset(); }
 
   // Puts a stand-in on drive `drive` ('a', 'b', 'c') as NAME.exe.
   void Install(char drive, const char* name) {
@@ -149,8 +147,8 @@ class RunnerTest : public ::testing::Test {
       std::istringstream in(line);
       Start s;
       std::string block;
-      in >> s.name >> std::dec >> s.ms >> std::hex >> s.drive >> s.mode >> s.gc0 >> s.gc1 >> s.gc3 >>
-          s.gc5 >> s.gc8 >> s.seq2 >> s.crtc13 >> s.crtc0c >> s.crtc0d >> s.row >> s.col >> block;
+      in >> s.name >> std::dec >> s.ms >> std::hex >> s.drive >> s.mode >> s.gc0 >> s.gc1 >> s.gc3 >> s.gc5 >> s.gc8 >>
+          s.seq2 >> s.crtc13 >> s.crtc0c >> s.crtc0d >> s.row >> s.col >> block;
       for (int i = 0; i < 18 && block.size() == 36; ++i) {
         s.block[i] = static_cast<uint8_t>(std::stoul(block.substr(2 * i, 2), nullptr, 16));
       }
@@ -212,14 +210,13 @@ TEST_F(RunnerTest, TwoGamesInOrderWithTheFieldsOfEachLevel) {
   Press(2.0, SCAN_N);
   EXPECT_EQ(RunRunner(), 0);
   const std::vector<Start> log = Log();
-  ASSERT_EQ(Names(), (NameList{"opener", "streets", "lounge", "streets", "foundry",
-                                                         "streets", "lounge", "streets", "foundry"}));
+  ASSERT_EQ(Names(),
+            (NameList{"opener", "streets", "lounge", "streets", "foundry", "streets", "lounge", "streets", "foundry"}));
   struct Fields {
     unsigned strike, route, lounge, bonus;
   };
   const Fields expected[] = {
-      {0, 0, 0, 0}, {2, 0, 0, 0}, {3, 35, 0, 0}, {4, 0, 1, 2},
-      {0, 0, 0, 0}, {1, 0, 0, 0}, {1, 35, 0, 0}, {1, 0, 0, 0},
+      {0, 0, 0, 0}, {2, 0, 0, 0}, {3, 35, 0, 0}, {4, 0, 1, 2}, {0, 0, 0, 0}, {1, 0, 0, 0}, {1, 35, 0, 0}, {1, 0, 0, 0},
   };
   for (size_t i = 1; i < log.size(); ++i) {
     const Start& s = log[i];
@@ -258,7 +255,7 @@ TEST_F(RunnerTest, ExitCodesAndStrikesDecideWhenAGameEnds) {
   struct Case {
     const char* what;
     std::vector<std::string> plan;  // after the opener
-    NameList started;                // after the opener
+    NameList started;               // after the opener
     int last_strike;                // what the last level started read (-1: not checked)
   };
   const Case cases[] = {
@@ -416,8 +413,8 @@ TEST_F(RunnerTest, AKeyTypedBeforeADiskPromptDoesNotAnswerIt) {
 TEST_F(RunnerTest, TheLoungeFromDriveBThenDriveAAgain) {
   for (const char* name : {"opener", "streets", "foundry"}) Install('a', name);
   Install('b', "lounge");
-  Plan({Step("0", Block(0, 0, 0, 7, 8, 19885)), Step("0", Block(1, 1)), Step("0", Block(2, 0, 1)),
-        Step("0", Block(3)), Step("0")});
+  Plan({Step("0", Block(0, 0, 0, 7, 8, 19885)), Step("0", Block(1, 1)), Step("0", Block(2, 0, 1)), Step("0", Block(3)),
+        Step("0")});
   Press(1.0, SCAN_N);
   EXPECT_EQ(RunRunner(), 0);
   const std::vector<Start> log = Log();
@@ -448,8 +445,8 @@ TEST_F(RunnerTest, TheFoundryFromDriveBLeavesDriveBCurrent) {
   Press(2.0, SCAN_N);
   EXPECT_EQ(RunRunner(), 0);
   const std::vector<Start> log = Log();
-  ASSERT_EQ(Names(), (NameList{"opener", "streets", "lounge", "streets", "foundry", "streets", "lounge",
-                            "streets", "foundry"}));
+  ASSERT_EQ(Names(),
+            (NameList{"opener", "streets", "lounge", "streets", "foundry", "streets", "lounge", "streets", "foundry"}));
   EXPECT_EQ(log[4].drive, 1u);
   EXPECT_EQ(log[4].strike(), 3u);
   EXPECT_EQ(log[4].lounge(), 1u);

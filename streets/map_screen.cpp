@@ -48,22 +48,21 @@ void FillStripBlock(uint16_t first_line, uint16_t lines, int first_byte, uint16_
 
 void BlitMarker(const SpriteRecord& sprite, uint16_t w, uint16_t mask_off) {
   const uint16_t px = static_cast<uint16_t>(sprite.x + (street.scroll_x % 16));
-  BlitLatchedToPage(sprite.seg, mask_off, w, MARKER_ROWS, sprite.y,
-                    static_cast<int16_t>(street.back_page + px / 8), px % 8, street.back_page);
+  BlitLatchedToPage(sprite.seg, mask_off, w, MARKER_ROWS, sprite.y, static_cast<int16_t>(street.back_page + px / 8),
+                    px % 8, street.back_page);
 }
 
 }  // namespace
 
 const RoutePoint route_points[ROUTE_POINTS] = {
-    {119, 56}, {122, 56}, {125, 56}, {128, 56}, {131, 56}, {134, 56}, {137, 56}, {140, 56},
-    {143, 56}, {146, 56}, {149, 56}, {152, 56}, {155, 56}, {158, 56}, {161, 56}, {164, 56},
-    {167, 57}, {170, 57}, {173, 57}, {176, 57}, {179, 57}, {182, 57}, {185, 57}, {188, 57},
-    {191, 57}, {194, 57}, {197, 57}, {200, 57}, {204, 57}, {206, 57}, {209, 57}, {212, 57},
-    {213, 54}, {213, 51}, {213, 51}, {221, 52}, {221, 55}, {221, 58}, {221, 61}, {221, 64},
-    {222, 67}, {222, 70}, {222, 73}, {222, 76}, {222, 79}, {222, 82}, {222, 85}, {222, 88},
-    {222, 91}, {222, 94}, {222, 97}, {222, 100}, {225, 101}, {228, 101}, {231, 101}, {234, 101},
-    {237, 101}, {240, 101}, {243, 101}, {246, 101}, {249, 101}, {252, 101}, {255, 101}, {255, 101},
-    {255, 101}, {255, 101}, {255, 101}, {255, 101}, {255, 101}, {255, 101}, {255, 101},
+    {119, 56},  {122, 56},  {125, 56},  {128, 56},  {131, 56},  {134, 56},  {137, 56},  {140, 56},  {143, 56},
+    {146, 56},  {149, 56},  {152, 56},  {155, 56},  {158, 56},  {161, 56},  {164, 56},  {167, 57},  {170, 57},
+    {173, 57},  {176, 57},  {179, 57},  {182, 57},  {185, 57},  {188, 57},  {191, 57},  {194, 57},  {197, 57},
+    {200, 57},  {204, 57},  {206, 57},  {209, 57},  {212, 57},  {213, 54},  {213, 51},  {213, 51},  {221, 52},
+    {221, 55},  {221, 58},  {221, 61},  {221, 64},  {222, 67},  {222, 70},  {222, 73},  {222, 76},  {222, 79},
+    {222, 82},  {222, 85},  {222, 88},  {222, 91},  {222, 94},  {222, 97},  {222, 100}, {225, 101}, {228, 101},
+    {231, 101}, {234, 101}, {237, 101}, {240, 101}, {243, 101}, {246, 101}, {249, 101}, {252, 101}, {255, 101},
+    {255, 101}, {255, 101}, {255, 101}, {255, 101}, {255, 101}, {255, 101}, {255, 101}, {255, 101},
 };
 
 void DrawDamageMeter() {
@@ -118,8 +117,7 @@ void EraseProgressMarkers() {
   const int rider_x = street.rider_marker_sprite.x;
   const int rival_x = street.rival_marker_sprite.x;
   FillStripBlock(RIDER_MARKER_ERASE_LINE, MARKER_ERASE_LINES, (rider_x - 8) / 8, RIDER_MARKER_ERASE_BYTES);
-  FillStripBlock(RIVAL_MARKER_ERASE_LINE, MARKER_ERASE_LINES, std::max(rival_x - 8, 0) / 8,
-                 RIVAL_MARKER_ERASE_BYTES);
+  FillStripBlock(RIVAL_MARKER_ERASE_LINE, MARKER_ERASE_LINES, std::max(rival_x - 8, 0) / 8, RIVAL_MARKER_ERASE_BYTES);
 }
 
 void DrawProgressMarkers() {

@@ -47,9 +47,9 @@ TEST_F(MapScreenTest, TheTrailFollowsTheRoute) {
     int blocks;  // distinct 2 x 2 blocks of colour 4
   };
   const Case cases[] = {
-      {1, 0, 0},    // the first drive's start: nothing
+      {1, 0, 0},                  // the first drive's start: nothing
       {2, 0, 1},    {1, 35, 34},  // the second drive: the first drive's route at once
-      {64, 35, 62}, // 67 points, the last ones all at (255,101)
+      {64, 35, 62},               // 67 points, the last ones all at (255,101)
       {65, 35, 62},
   };
   for (const Case& c : cases) {
@@ -59,9 +59,9 @@ TEST_F(MapScreenTest, TheTrailFollowsTheRoute) {
     DrawRouteTrail();
     EXPECT_EQ(CountColour(PAGE_OFFSET, 4, 100, 40, 262, 110), 4 * c.blocks) << c.segments << "+" << c.route_offset;
   }
-  EXPECT_EQ(Pixel(PAGE_OFFSET, 256, 102), 4);  // x + 1 of the points at 255
-  EXPECT_EQ(pc::TheMachine().ega.gc[8], 0xFF);           // bit mask back
-  EXPECT_EQ(pc::TheMachine().ega.gc[1], 0x00);           // set/reset off
+  EXPECT_EQ(Pixel(PAGE_OFFSET, 256, 102), 4);   // x + 1 of the points at 255
+  EXPECT_EQ(pc::TheMachine().ega.gc[8], 0xFF);  // bit mask back
+  EXPECT_EQ(pc::TheMachine().ega.gc[1], 0x00);  // set/reset off
 }
 
 TEST_F(MapScreenTest, TheTrailOnPageZerosPicturePosition) {
@@ -90,7 +90,8 @@ TEST_F(MapScreenTest, OneIconPerStrike) {
     RemoveHandlers();
     for (int k = 1; k <= 5; k++) {
       const int x = 109 + 21 * (k - 1);
-      EXPECT_EQ(CountColour(PAGE_OFFSET, 14, x, 167, x + 31, 183) == 32 * 17, k <= c.icons) << int(c.strikes) << " icon " << k;
+      EXPECT_EQ(CountColour(PAGE_OFFSET, 14, x, 167, x + 31, 183) == 32 * 17, k <= c.icons)
+          << int(c.strikes) << " icon " << k;
     }
     EXPECT_EQ(street.game_over, c.game_over);
   }

@@ -36,9 +36,7 @@ void DrawLyingWheel(int16_t y) {
   BlitRiderToStreet(street.lying_wheel_sprite);
 }
 
-void DrawJumpingRider() {
-  BlitRiderPicture(street.rider_sprite, street.rider_pictures[street.rider_picture]);
-}
+void DrawJumpingRider() { BlitRiderPicture(street.rider_sprite, street.rider_pictures[street.rider_picture]); }
 
 // Kinds 1 and 2 from the street, one step of jump_arc a frame.
 void StreetJump() {
@@ -128,19 +126,17 @@ void JumpFromLedge() {
 }  // namespace
 
 const JumpStep jump_arc[JUMP_ARC_STEPS] = {
-    {RISING, -43}, {RISING, -10}, {RISING, -9}, {RISING, -8}, {RISING, -7}, {RISING, -6},
-    {RISING, -5},  {RISING, -4},  {RISING, -3}, {RISING, -2}, {RISING, -1}, {RISING, 0},
-    {0, 0},        {FALLING, 1},  {FALLING, 1}, {FALLING, 2}, {FALLING, 3}, {FALLING, 4},
-    {FALLING, 5},  {FALLING, 6},  {FALLING, 7}, {FALLING, 8}, {FALLING, 9}, {FALLING, 10},
-    {FALLING, 11}, {LANDING, 12}, {LANDING, 12},
+    {RISING, -43}, {RISING, -10}, {RISING, -9},  {RISING, -8},  {RISING, -7},  {RISING, -6},  {RISING, -5},
+    {RISING, -4},  {RISING, -3},  {RISING, -2},  {RISING, -1},  {RISING, 0},   {0, 0},        {FALLING, 1},
+    {FALLING, 1},  {FALLING, 2},  {FALLING, 3},  {FALLING, 4},  {FALLING, 5},  {FALLING, 6},  {FALLING, 7},
+    {FALLING, 8},  {FALLING, 9},  {FALLING, 10}, {FALLING, 11}, {LANDING, 12}, {LANDING, 12},
 };
 
 const JumpStep drop_arc[DROP_ARC_STEPS] = {
-    {RISING, -31}, {RISING, -7},  {RISING, -6},  {RISING, -5},  {RISING, -4},  {RISING, -3},
-    {RISING, -2},  {RISING, -1},  {0, 0},        {FALLING, 1},  {FALLING, 2},  {FALLING, 3},
-    {FALLING, 4},  {FALLING, 5},  {FALLING, 6},  {FALLING, 7},  {FALLING, 8},  {FALLING, 9},
-    {FALLING, 10}, {FALLING, 11}, {FALLING, 12}, {FALLING, 13}, {FALLING, 14}, {FALLING, 15},
-    {FALLING, 16}, {FALLING, 17}, {FALLING, 18}, {FALLING, 19},
+    {RISING, -31}, {RISING, -7},  {RISING, -6},  {RISING, -5},  {RISING, -4},  {RISING, -3},  {RISING, -2},
+    {RISING, -1},  {0, 0},        {FALLING, 1},  {FALLING, 2},  {FALLING, 3},  {FALLING, 4},  {FALLING, 5},
+    {FALLING, 6},  {FALLING, 7},  {FALLING, 8},  {FALLING, 9},  {FALLING, 10}, {FALLING, 11}, {FALLING, 12},
+    {FALLING, 13}, {FALLING, 14}, {FALLING, 15}, {FALLING, 16}, {FALLING, 17}, {FALLING, 18}, {FALLING, 19},
 };
 
 const int16_t lane_steps_down[LANE_CHANGE_STEPS] = {-1, 2, 4, 6, 4, 3, 2, -1};

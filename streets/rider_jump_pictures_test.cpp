@@ -27,16 +27,11 @@ constexpr size_t NO_LYING_WHEEL = 99;
 uint8_t RiderColour(int picture) {
   if (picture >= 4 && picture <= 7) return 6;
   switch (picture) {
-    case 0:
-      return 1;
-    case 12:
-      return 7;
-    case 13:
-      return 8;
-    case 14:
-      return 9;
-    default:
-      return 15;
+    case 0: return 1;
+    case 12: return 7;
+    case 13: return 8;
+    case 14: return 9;
+    default: return 15;
   }
 }
 

@@ -120,31 +120,21 @@ TEST_F(MirrorTest, LaneChangesRefusedOnEitherSide) {
       {false, NONE, 0, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message()
-                 << (c.up ? "Up" : "Down") << " obstacle " << c.obstacle << " at " << c.x);
+    SCOPED_TRACE(testing::Message() << (c.up ? "Up" : "Down") << " obstacle " << c.obstacle << " at " << c.x);
     SetUp();
     street.scroll_x = 0;
     street.rider_lane = c.up ? 1 : 0;
     switch (c.obstacle) {
-      case NONE:
-        break;
-      case CAR_FAR:
-        Car(0, c.x, -1);
-        break;
-      case CAR_NEAR:
-        Car(1, c.x, -1);
-        break;
+      case NONE: break;
+      case CAR_FAR: Car(0, c.x, -1); break;
+      case CAR_NEAR: Car(1, c.x, -1); break;
       case RIVAL:
       case HIDDEN_RIVAL:
         street.rival_sprite.x = c.x;
         street.rival_visible = c.obstacle == RIVAL ? 1 : 0;
         break;
-      case BLOCK:
-        map_words[9] = MAP_BLOCK;
-        break;
-      case WALL:
-        map_words[9] = MAP_WALL;
-        break;
+      case BLOCK: map_words[9] = MAP_BLOCK; break;
+      case WALL: map_words[9] = MAP_WALL; break;
     }
     c.up ? StartLaneChangeFar() : StartLaneChangeNear();
     EXPECT_EQ(street.lane_change_dir, c.starts ? (c.up ? 1 : -1) : 0);
@@ -176,14 +166,12 @@ TEST_F(MirrorTest, AStreetJumpFromEitherLaneStepByStep) {
   };
   const Case cases[] = {
       {{"far lane",
-        {96, 86, 77, 69, 62, 56, 51, 47, 44, 42, 41, 41,  41,
-         42, 43, 45, 48, 52, 57, 63, 70, 78, 87, 97, 108, 129},
+        {96, 86, 77, 69, 62, 56, 51, 47, 44, 42, 41, 41, 41, 42, 43, 45, 48, 52, 57, 63, 70, 78, 87, 97, 108, 129},
         Pictures(12, 1, 12, 12)},
        0,
        139},
       {{"near lane",
-        {113, 103, 94, 86, 79, 73, 68, 64, 61, 59,  58,  58,  58,
-         59,  60,  62, 65, 69, 74, 80, 87, 95, 104, 114, 125, 146},
+        {113, 103, 94, 86, 79, 73, 68, 64, 61, 59, 58, 58, 58, 59, 60, 62, 65, 69, 74, 80, 87, 95, 104, 114, 125, 146},
         Pictures(12, 1, 12, 12)},
        1,
        156},
@@ -225,14 +213,9 @@ TEST_F(MirrorTest, UpOntoALedgeAndDownFromItStepByStep) {
     uint8_t on_ledge_after;
   };
   const Case cases[] = {
-      {{"up", {96, 86, 77, 69, 62, 56, 51, 47, 44, 42, 41, 41, 58}, Pictures(12, 0, 0, 4)},
-       JUMP_UP,
-       0,
-       123,
-       1},
+      {{"up", {96, 86, 77, 69, 62, 56, 51, 47, 44, 42, 41, 41, 58}, Pictures(12, 0, 0, 4)}, JUMP_UP, 0, 123, 1},
       {{"down",
-        {27, 20, 14, 9,  5,  2,  0,  0,  0,  1,   3,   6,  10,
-         15, 21, 28, 36, 45, 55, 66, 78, 91, 105, 120, 131},
+        {27, 20, 14, 9, 5, 2, 0, 0, 0, 1, 3, 6, 10, 15, 21, 28, 36, 45, 55, 66, 78, 91, 105, 120, 131},
         Pictures(8, 1, 15, 12)},
        JUMP_DOWN,
        1,
@@ -310,25 +293,20 @@ TEST_F(MirrorTest, ACarEitherSideOfTheRider) {
   // Rider x 128, speed 6, scroll 1000; the span starts at 112: x 44 to 180, or 56 to 168 in a
   // landing frame.
   const Case cases[] = {
-      {-1, 0, 43, 0, 43, 6, 1000, 0, 0},   // left of the span
-      {-1, 0, 44, 0, 28, 6, 1016, 0, 0},   // pushed through, once
-      {-1, 0, 127, 0, 47, 6, 1080, 0, 0},  // five times
-      {-1, 1, 127, 0, 47, 6, 1080, 0, 1},  // halted: the same
-      {-1, 0, 128, 0, 176, 0, 952, 1, 1},  // at his x: head-on, three times back
-      {-1, 1, 180, 0, 196, 0, 984, 1, 1},
-      {-1, 0, 181, 0, 181, 6, 1000, 0, 0},  // right of the span
-      {-1, 0, 55, 1, 55, 6, 1000, 0, 0},    // in a landing frame the span is narrower
-      {-1, 0, 56, 1, 40, 6, 1016, 0, 0},
-      {-1, 0, 168, 1, 184, 0, 984, 1, 1},
-      {-1, 0, 169, 1, 169, 6, 1000, 0, 0},
+      {-1, 0, 43, 0, 43, 6, 1000, 0, 0},                                        // left of the span
+      {-1, 0, 44, 0, 28, 6, 1016, 0, 0},                                        // pushed through, once
+      {-1, 0, 127, 0, 47, 6, 1080, 0, 0},                                       // five times
+      {-1, 1, 127, 0, 47, 6, 1080, 0, 1},                                       // halted: the same
+      {-1, 0, 128, 0, 176, 0, 952, 1, 1},                                       // at his x: head-on, three times back
+      {-1, 1, 180, 0, 196, 0, 984, 1, 1}, {-1, 0, 181, 0, 181, 6, 1000, 0, 0},  // right of the span
+      {-1, 0, 55, 1, 55, 6, 1000, 0, 0},  // in a landing frame the span is narrower
+      {-1, 0, 56, 1, 40, 6, 1016, 0, 0},  {-1, 0, 168, 1, 184, 0, 984, 1, 1},  {-1, 0, 169, 1, 169, 6, 1000, 0, 0},
       {1, 0, 44, 0, 28, 8, 1000, 0, 1},  // from behind, either side: speed + 2, halted, 16 back
-      {1, 0, 180, 0, 164, 8, 1000, 0, 1},
-      {1, 0, 43, 0, 43, 6, 1000, 0, 0},
-      {1, 0, 181, 0, 181, 6, 1000, 0, 0},
+      {1, 0, 180, 0, 164, 8, 1000, 0, 1}, {1, 0, 43, 0, 43, 6, 1000, 0, 0},    {1, 0, 181, 0, 181, 6, 1000, 0, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "dir " << c.dir << " halted " << int{c.halted} << " x "
-                                    << c.x << " landed " << int{c.landed});
+    SCOPED_TRACE(testing::Message() << "dir " << c.dir << " halted " << int{c.halted} << " x " << c.x << " landed "
+                                    << int{c.landed});
     SetUp();
     street.scroll_x = 1000;
     street.rider_speed = 6;
@@ -361,8 +339,8 @@ TEST_F(MirrorTest, OffTheRoofOfACarInEitherLane) {
       {1, 1, 119, false}, {0, 1, 130, false}, {1, 0, 130, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "rider lane " << int{c.rider_lane} << " car lane "
-                                    << int{c.car_lane} << " y " << c.y);
+    SCOPED_TRACE(testing::Message() << "rider lane " << int{c.rider_lane} << " car lane " << int{c.car_lane} << " y "
+                                    << c.y);
     SetUp();
     street.rider_lane = c.rider_lane;
     street.rider_sprite.y = c.y;
@@ -422,11 +400,10 @@ TEST_F(MirrorTest, TheRivalEitherSideOfTheRider) {
     uint16_t jump_frame;
   };
   const Case cases[] = {
-      {47, 0, 47, 6, 12, 1000, 0, 9},    {48, 0, 32, 10, 11, 1016, 0, 9},
-      {128, 0, 112, 10, 11, 1016, 0, 9}, {129, 0, 145, 0, 7, 984, 1, 9},
-      {184, 0, 200, 0, 7, 984, 1, 9},    {185, 0, 185, 6, 12, 1000, 0, 9},
-      {47, 1, 47, 6, 12, 1000, 0, 9},    {48, 1, 48, 6, 12, 1000, 0, 4},
-      {184, 1, 184, 6, 12, 1000, 0, 4},  {185, 1, 185, 6, 12, 1000, 0, 9},
+      {47, 0, 47, 6, 12, 1000, 0, 9},   {48, 0, 32, 10, 11, 1016, 0, 9}, {128, 0, 112, 10, 11, 1016, 0, 9},
+      {129, 0, 145, 0, 7, 984, 1, 9},   {184, 0, 200, 0, 7, 984, 1, 9},  {185, 0, 185, 6, 12, 1000, 0, 9},
+      {47, 1, 47, 6, 12, 1000, 0, 9},   {48, 1, 48, 6, 12, 1000, 0, 4},  {184, 1, 184, 6, 12, 1000, 0, 4},
+      {185, 1, 185, 6, 12, 1000, 0, 9},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "rival x " << c.x << " jump " << int{c.jump});

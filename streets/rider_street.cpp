@@ -64,8 +64,7 @@ void EndFall() {
 void CheckRiderTerrain() {
   const int16_t rider_x = street.rider_sprite.x;
   const uint16_t w = ReadMapWordAhead(rider_x);
-  const int16_t bottom =
-      static_cast<int16_t>(street.rider_sprite.y + RiderPictureHeight(street.rider_picture));
+  const int16_t bottom = static_cast<int16_t>(street.rider_sprite.y + RiderPictureHeight(street.rider_picture));
   const bool jumping = street.jump_state != JUMP_NONE;
   if (street.rider_lane == 0 && (!street.on_ledge || street.jump_state == JUMP_DOWN) &&
       (MapFlags(w) & (MAP_WALL | MAP_BLOCK))) {

@@ -41,14 +41,13 @@ TEST_F(TerrainTest, FarLaneWalls) {
     uint16_t jump_frame;
   };
   const Case cases[] = {
-      {MAP_WALL, 0, 0, 0, 123, 0, 1592, 0, 11},         // stopped 8 px back
-      {MAP_BLOCK, 0, 0, 0, 123, 0, 1592, 0, 11},
-      {MAP_WALL, 1, 0, 0, 140, 9, 1600, 0, 11},         // the near lane passes
-      {MAP_WALL, 0, 0, 1, 58, 9, 1600, 0, 11},          // so does a ledge
-      {MAP_WALL, 0, 1, 0, 76, 9, 1600, 1, 5},           // bottom - 8 = 100: bounces
-      {MAP_WALL, 0, 2, 0, 76, 9, 1600, 1, 5},           // an up-jump turns plain
-      {MAP_WALL, 0, 1, 0, 75, 9, 1600, 1, 11},          // higher: over it
-      {MAP_WALL, 0, 3, 1, 90, 9, 1600, 1, 5},           // dropping from a ledge
+      {MAP_WALL, 0, 0, 0, 123, 0, 1592, 0, 11},                                             // stopped 8 px back
+      {MAP_BLOCK, 0, 0, 0, 123, 0, 1592, 0, 11}, {MAP_WALL, 1, 0, 0, 140, 9, 1600, 0, 11},  // the near lane passes
+      {MAP_WALL, 0, 0, 1, 58, 9, 1600, 0, 11},                                              // so does a ledge
+      {MAP_WALL, 0, 1, 0, 76, 9, 1600, 1, 5},                                               // bottom - 8 = 100: bounces
+      {MAP_WALL, 0, 2, 0, 76, 9, 1600, 1, 5},                                               // an up-jump turns plain
+      {MAP_WALL, 0, 1, 0, 75, 9, 1600, 1, 11},                                              // higher: over it
+      {MAP_WALL, 0, 3, 1, 90, 9, 1600, 1, 5},                                               // dropping from a ledge
   };
   for (const Case& c : cases) {
     SetUp();
@@ -116,8 +115,8 @@ TEST_F(TerrainTest, HazardsOfTheRidersLaneAheadOrBehind) {
       {144, MAP_HAZARD_FAR, 0, 0, 0, false},  // only x + 32 and x - 4 are tested
       {160, MAP_HAZARD_FAR, 1, 0, 0, false},  {160, MAP_HAZARD_NEAR, 1, 0, 0, true},
       {124, MAP_HAZARD_NEAR, 0, 0, 0, false}, {160, MAP_HAZARD_FAR, 0, 1, 0, false},  // goody shield
-      {160, MAP_HAZARD_FAR, 0, 2, 0, false},  // grace after a fall
-      {160, MAP_HAZARD_FAR, 0, 0, 1, false},  // in the air
+      {160, MAP_HAZARD_FAR, 0, 2, 0, false},                                          // grace after a fall
+      {160, MAP_HAZARD_FAR, 0, 0, 1, false},                                          // in the air
   };
   for (const Case& c : cases) {
     SetUp();
@@ -142,10 +141,10 @@ TEST_F(TerrainTest, TheRidersPoseOffALedge) {
     int16_t x, y;
   };
   const Case cases[] = {
-      {0, 0, false, 0, 0, 0, 128, 123},    {2, 0, false, 0, 0, 15, 128, 115},  // bump: 8 higher
-      {0, 2, false, 0, 0, 12, 128, 127},   // fall: 4 lower
-      {0, 0, true, 0, 0, 0, 128, 107},     // the button held: stood up 16 higher
-      {0, 0, true, 0xFF, 0, 0, 120, 107},  {0, 0, true, 0, 0xFF, 0, 136, 107},
+      {0, 0, false, 0, 0, 0, 128, 123},      {2, 0, false, 0, 0, 15, 128, 115},  // bump: 8 higher
+      {0, 2, false, 0, 0, 12, 128, 127},                                         // fall: 4 lower
+      {0, 0, true, 0, 0, 0, 128, 107},                                           // the button held: stood up 16 higher
+      {0, 0, true, 0xFF, 0, 0, 120, 107},    {0, 0, true, 0, 0xFF, 0, 136, 107},
       {0, 0, true, 0xFF, 0xFF, 0, 120, 107},  // Left first here
       {2, 0, true, 0, 0, 15, 128, 115},       // not while crashing
   };

@@ -59,12 +59,12 @@ TEST_F(RiderTest, SpeedActions) {
     int16_t expected;
   };
   const Case cases[] = {
-      {5, 0, 0, 0, false, 4},   {2, 0, 0, 0, false, 2},    // not below the minimum
-      {5, 1, 3, 0, false, 5},                              // no braking in the air
-      {12, 0, 0, 0, true, 13},  {13, 0, 0, 0, true, 13},   {19, 0, 0, 1, true, 20},
-      {20, 0, 0, 1, true, 20},  {0, 1, 9, 0, true, 4},     // stopped in a jump: a kick of 4
-      {5, 1, 4, 0, true, 6},    {5, 1, 5, 0, true, 5},     // late in the jump: nothing
-      {5, 3, 0, 0, true, 6},                               // from a ledge jump_frame stays 0
+      {5, 0, 0, 0, false, 4},  {2, 0, 0, 0, false, 2},  // not below the minimum
+      {5, 1, 3, 0, false, 5},                           // no braking in the air
+      {12, 0, 0, 0, true, 13}, {13, 0, 0, 0, true, 13}, {19, 0, 0, 1, true, 20},
+      {20, 0, 0, 1, true, 20}, {0, 1, 9, 0, true, 4},  // stopped in a jump: a kick of 4
+      {5, 1, 4, 0, true, 6},   {5, 1, 5, 0, true, 5},  // late in the jump: nothing
+      {5, 3, 0, 0, true, 6},                           // from a ledge jump_frame stays 0
   };
   for (const Case& c : cases) {
     street.rider_speed = c.speed;

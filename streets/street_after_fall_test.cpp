@@ -17,8 +17,7 @@ constexpr uint8_t STRIP = 3;
 // The colour of map screen pixel x, y.
 int MapColourAt(int x, int y) {
   int colour = 0;
-  for (int k = 0; k < 4; k++)
-    colour |= (MapScreen[8000 * k + 40 * y + x / 8] >> (7 - x % 8) & 1) << k;
+  for (int k = 0; k < 4; k++) colour |= (MapScreen[8000 * k + 40 * y + x / 8] >> (7 - x % 8) & 1) << k;
   return colour;
 }
 

@@ -25,8 +25,7 @@ constexpr uint16_t MARKER_Y_RIDER = 178;
 constexpr uint16_t MARKER_Y_RIVAL = 190;
 
 // One pack walk: each picture at the sum of the sizes before it.
-void LoadPack(const char* name, PictureEntry* table, int count, uint8_t* (*buffer)(int),
-              uint32_t capacity) {
+void LoadPack(const char* name, PictureEntry* table, int count, uint8_t* (*buffer)(int), uint32_t capacity) {
   uint16_t offset = 0;
   for (int k = 0; k < count; k++) {
     uint8_t* dest = buffer(k);
@@ -112,19 +111,22 @@ void LoadStreetMap() {
 }
 
 void LoadRiderPictures() {
-  LoadPack("dustpics", street.rider_pictures, RIDER_PICTURES,
-           [](int k) { return rider_picture_buffers[k]; }, RIDER_PICTURE_BYTES);
+  LoadPack(
+      "dustpics", street.rider_pictures, RIDER_PICTURES, [](int k) { return rider_picture_buffers[k]; },
+      RIDER_PICTURE_BYTES);
 }
 
 void LoadWheelPictures() {
-  LoadPack("whelpics", street.wheel_pictures, WHEEL_PICTURES,
-           [](int k) { return wheel_picture_buffers[k]; }, WHEEL_PICTURE_BYTES);
+  LoadPack(
+      "whelpics", street.wheel_pictures, WHEEL_PICTURES, [](int k) { return wheel_picture_buffers[k]; },
+      WHEEL_PICTURE_BYTES);
   SizeSprite(street.lying_wheel_sprite, street.wheel_pictures[4]);
 }
 
 void LoadHoldPictures() {
-  LoadPack("stltpics", street.hold_pictures, HOLD_PICTURES,
-           [](int k) { return hold_picture_buffers[k]; }, HOLD_PICTURE_BYTES);
+  LoadPack(
+      "stltpics", street.hold_pictures, HOLD_PICTURES, [](int k) { return hold_picture_buffers[k]; },
+      HOLD_PICTURE_BYTES);
 }
 
 void LoadCarPictures() {
@@ -133,8 +135,9 @@ void LoadCarPictures() {
 }
 
 void LoadGoodyPictures() {
-  LoadPack("goodys", street.goody_pictures, GOODY_PICTURES,
-           [](int k) { return goody_picture_buffers[k]; }, GOODY_PICTURE_BYTES);
+  LoadPack(
+      "goodys", street.goody_pictures, GOODY_PICTURES, [](int k) { return goody_picture_buffers[k]; },
+      GOODY_PICTURE_BYTES);
   SizeSprite(street.rider_marker_sprite, street.goody_pictures[3]);
   street.rider_marker_sprite.y = MARKER_Y_RIDER;
   SizeSprite(street.rival_marker_sprite, street.goody_pictures[4]);

@@ -13,10 +13,10 @@ namespace streets {
 namespace {
 
 using ::test::Bytes;
+using test::FreshLevel;
 using ::test::PackedFileBytes;
 using ::test::PictureFileBytes;
 using ::test::TempDir;
-using test::FreshLevel;
 
 uint32_t Bells() { return pc::TheMachine().speaker.bells; }
 
@@ -173,8 +173,8 @@ TEST_F(SampleDataTest, TheHeightTableAlreadyHoldsTheEdits) {
 }
 
 TEST_F(SampleDataTest, EveryFlagOnTheLapAndEdgesHazardsAndWallsTwoColumnsWide) {
-  const uint8_t flags[] = {MAP_HAZARD_NEAR, MAP_HAZARD_FAR, 0x04, 0x08, MAP_LEDGE_WALL,
-                           MAP_WALL,        MAP_LEDGE_EDGE, MAP_BLOCK};
+  const uint8_t flags[] = {MAP_HAZARD_NEAR, MAP_HAZARD_FAR, 0x04,           0x08,
+                           MAP_LEDGE_WALL,  MAP_WALL,       MAP_LEDGE_EDGE, MAP_BLOCK};
   for (uint8_t flag : flags) {
     int found = 0;
     for (int k = 0; k < LAP_COLUMNS; k++) {

@@ -260,8 +260,8 @@ void ShowFullPicture(const uint8_t* picture) {
   CopyFullPicture(picture + 4);
 }
 
-void BlitLatchedToPage(const uint8_t* picture, uint16_t mask_off, uint16_t w, uint16_t h,
-                       int16_t y, int16_t first_byte, int shift, uint16_t page_first) {
+void BlitLatchedToPage(const uint8_t* picture, uint16_t mask_off, uint16_t w, uint16_t h, int16_t y, int16_t first_byte,
+                       int shift, uint16_t page_first) {
   if (picture == nullptr) return;
   const SpriteRecord sprite{y, 0, w, h, picture, mask_off};
   const BlitSpan span = WholeSpan(first_byte, shift, w, y, h);
@@ -288,14 +288,11 @@ void BlitLatchedToPage(const uint8_t* picture, uint16_t mask_off, uint16_t w, ui
 void BlitPictureToBackPage(const SpriteRecord& sprite) {
   const uint16_t x = static_cast<uint16_t>(sprite.x);
   const int16_t first = static_cast<int16_t>(PicturePosition(street.back_page) + (x >> 3));
-  BlitLatchedToPage(sprite.seg, sprite.mask_off, sprite.w, sprite.h, sprite.y, first, x & 7,
-                    street.back_page);
+  BlitLatchedToPage(sprite.seg, sprite.mask_off, sprite.w, sprite.h, sprite.y, first, x & 7, street.back_page);
 }
 
 void BlitMaskedToStreet(const SpriteRecord& sprite) { BlitIntoStreetBuffer(sprite, true, false); }
 
-void BlitRiderToStreet(const SpriteRecord& sprite) {
-  BlitIntoStreetBuffer(sprite, false, street.shield_state == 1);
-}
+void BlitRiderToStreet(const SpriteRecord& sprite) { BlitIntoStreetBuffer(sprite, false, street.shield_state == 1); }
 
 }  // namespace streets

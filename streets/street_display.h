@@ -54,7 +54,7 @@ uint16_t ShownPage();
 // y, byte `first_byte` of the line, shifted right by `shift` pixels. Rows
 // outside the screen and bytes outside [page_first, page_first + 42) are
 // not drawn. Leaves the function at OR and the map mask at 08h.
-void BlitLatchedToPage(const uint8_t* picture, uint16_t mask_off, uint16_t w, uint16_t h,
-                       int16_t y, int16_t first_byte, int shift, uint16_t page_first);
+void BlitLatchedToPage(const uint8_t* picture, uint16_t mask_off, uint16_t w, uint16_t h, int16_t y, int16_t first_byte,
+                       int shift, uint16_t page_first);
 
 }  // namespace streets

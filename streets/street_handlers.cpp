@@ -47,8 +47,7 @@ void TimeFireButton() {
   if (port & BUTTON_1) {
     if (street.press_tick == 0) return;
     const int16_t held = static_cast<int16_t>(tick_count - street.press_tick);
-    if (street.jump_request == JUMP_NONE && held < JUMP_TAP_TICKS && street.fall_timer == 0 &&
-        street.bump_timer == 0) {
+    if (street.jump_request == JUMP_NONE && held < JUMP_TAP_TICKS && street.fall_timer == 0 && street.bump_timer == 0) {
       street.jump_request = ChooseJumpKind(joy_flags[JOY_UP] != 0, joy_flags[JOY_DOWN] != 0);
     }
     jump_button_held = 0;

@@ -23,9 +23,9 @@ TEST(TickPeriods, FromTheMeasuredFrame) {
     uint16_t period, short_period;
   };
   const Case cases[] = {
-      {19885, 0, 4971, 4816}, {19885, 1, 4971, 4350}, {17044, 0, 4261, 4128},
-      {17044, 1, 4261, 3729}, {1, 0, 0, 0},  // the timer takes 0 as 65536
-      {65533, 0, 16383, 15872}, {65534, 0, 0, 0}, {65535, 1, 0, 0},  // the sum wraps in 16 bits
+      {19885, 0, 4971, 4816},   {19885, 1, 4971, 4350}, {17044, 0, 4261, 4128},
+      {17044, 1, 4261, 3729},   {1, 0, 0, 0},                              // the timer takes 0 as 65536
+      {65533, 0, 16383, 15872}, {65534, 0, 0, 0},       {65535, 1, 0, 0},  // the sum wraps in 16 bits
   };
   for (const Case& c : cases) {
     FreshLevel();
@@ -45,10 +45,9 @@ TEST(JumpKind, ByTheUpAndDownControls) {
     uint8_t kind;
   };
   const Case cases[] = {
-      {true, false, 0, 0, 0, JUMP_UP},     {true, false, 1, 0, 0, JUMP_PLAIN},
-      {true, false, 0, 1, 0, JUMP_PLAIN},  {true, false, 0, 0, 1, JUMP_UP},
-      {false, true, 0, 0, 1, JUMP_DOWN},   {false, true, 0, 0, 0, JUMP_PLAIN},
-      {true, true, 0, 0, 1, JUMP_UP},      {false, false, 0, 0, 1, JUMP_PLAIN},
+      {true, false, 0, 0, 0, JUMP_UP}, {true, false, 1, 0, 0, JUMP_PLAIN},  {true, false, 0, 1, 0, JUMP_PLAIN},
+      {true, false, 0, 0, 1, JUMP_UP}, {false, true, 0, 0, 1, JUMP_DOWN},   {false, true, 0, 0, 0, JUMP_PLAIN},
+      {true, true, 0, 0, 1, JUMP_UP},  {false, false, 0, 0, 1, JUMP_PLAIN},
   };
   for (const Case& c : cases) {
     FreshLevel();

@@ -8,8 +8,8 @@ namespace streets {
 namespace {
 
 constexpr int16_t GOODY_Y = 96;
-constexpr int16_t PICKUP_LEFT = 48;   // rider x from goody x - 48 ...
-constexpr int16_t PICKUP_RIGHT = 4;   // ... to goody x + 4
+constexpr int16_t PICKUP_LEFT = 48;  // rider x from goody x - 48 ...
+constexpr int16_t PICKUP_RIGHT = 4;  // ... to goody x + 4
 constexpr int16_t PICKUP_TOP_Y = 56;
 constexpr int16_t PICKUP_BOTTOM_Y = 112;
 constexpr int16_t SCREEN_RIGHT = 320;

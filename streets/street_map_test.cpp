@@ -27,9 +27,8 @@ TEST_F(StreetMapTest, MapWordUnderAScreenX) {
     uint16_t column;
   };
   const Case cases[] = {
-      {0, 0, 0},     {0, 15, 0},      {0, 16, 1},     {3190, 20, 0},  // past the lap's end
-      {10, -40, 198}, {0, -1, 199},   {3199, 0, 199}, {3199, 1, 0},
-      {100, 319, 26}, {3000, 319, 7},
+      {0, 0, 0},      {0, 15, 0},   {0, 16, 1},     {3190, 20, 0},  // past the lap's end
+      {10, -40, 198}, {0, -1, 199}, {3199, 0, 199}, {3199, 1, 0},  {100, 319, 26}, {3000, 319, 7},
   };
   for (const Case& c : cases) {
     street.scroll_x = c.scroll_x;
@@ -133,8 +132,8 @@ TEST_F(GoodyTest, CaughtOnlyInTheFarLaneWithinTheWindow) {
   };
   const Case cases[] = {
       {0, 150, 128, 107, true},  {0, 150, 128, 123, false},  // on the ground: too low
-      {0, 150, 128, 56, true},   {0, 150, 128, 55, false},   {0, 150, 128, 112, true},
-      {0, 176, 128, 100, true},  {0, 177, 128, 100, false},  {0, 124, 128, 100, true},
+      {0, 150, 128, 56, true},   {0, 150, 128, 55, false},  {0, 150, 128, 112, true},
+      {0, 176, 128, 100, true},  {0, 177, 128, 100, false}, {0, 124, 128, 100, true},
       {0, 123, 128, 100, false}, {1, 150, 128, 100, false},  // never from the near lane
   };
   for (const Case& c : cases) {

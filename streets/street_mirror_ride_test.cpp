@@ -164,10 +164,9 @@ TEST(MirrorRide, TheFirstHeldOfRightDownUpLeftActs) {
     int8_t lane_change;
   };
   const Case cases[] = {
-      {"RL", 1, 6, 0},  {"rl", 1, 6, 0}, {"RD", 0, 6, 0}, {"DU", 0, 5, -1},
-      {"du", 0, 5, -1}, {"DU", 1, 5, 0}, {"dU", 1, 5, 0}, {"UL", 1, 5, 1},
-      {"ul", 1, 5, 1},  {"DL", 1, 5, 0}, {"UL", 0, 5, 0}, {"uL", 0, 5, 0},
-      {"L", 1, 4, 0},   {"l", 0, 4, 0},  {"U", 1, 5, 1},  {"d", 0, 5, -1},
+      {"RL", 1, 6, 0}, {"rl", 1, 6, 0}, {"RD", 0, 6, 0}, {"DU", 0, 5, -1}, {"du", 0, 5, -1}, {"DU", 1, 5, 0},
+      {"dU", 1, 5, 0}, {"UL", 1, 5, 1}, {"ul", 1, 5, 1}, {"DL", 1, 5, 0},  {"UL", 0, 5, 0},  {"uL", 0, 5, 0},
+      {"L", 1, 4, 0},  {"l", 0, 4, 0},  {"U", 1, 5, 1},  {"d", 0, 5, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.held << " in lane " << int{c.lane});
@@ -320,34 +319,10 @@ TEST(MirrorSlide, EverySlideMovesTwoPixelsAPositionEitherWay) {
   const Case cases[] = {
       {"to page 1, pan 3", false, 42, 1, 3, 2, {{1, 4}, {1, 6}, {2, 0}}, {{41, 6}, {42, 0}}, 163},
       {"to page 1, pan 7", false, 42, 1, 7, 2, {{2, 0}, {2, 2}, {2, 4}}, {{41, 6}, {42, 0}}, 161},
-      {"to page 0, pan 5",
-       false,
-       0,
-       1,
-       5,
-       -2,
-       {{43, 6}, {43, 4}, {43, 2}, {43, 0}, {42, 6}},
-       {{2, 2}, {2, 0}},
-       168},
+      {"to page 0, pan 5", false, 0, 1, 5, -2, {{43, 6}, {43, 4}, {43, 2}, {43, 0}, {42, 6}}, {{2, 2}, {2, 0}}, 168},
       {"to page 0, pan 0", false, 0, 0, 0, -2, {{42, 0}, {41, 6}, {41, 4}}, {{2, 2}, {2, 0}}, 161},
-      {"from page 0's picture",
-       true,
-       0,
-       1,
-       3,
-       2,
-       {{2, 0}, {2, 2}, {2, 4}},
-       {{41, 6}, {42, 0}},
-       161},
-      {"from page 1's picture",
-       true,
-       42,
-       1,
-       3,
-       -2,
-       {{42, 0}, {41, 6}, {41, 4}},
-       {{0, 2}, {0, 0}},
-       169},
+      {"from page 0's picture", true, 0, 1, 3, 2, {{2, 0}, {2, 2}, {2, 4}}, {{41, 6}, {42, 0}}, 161},
+      {"from page 1's picture", true, 42, 1, 3, -2, {{42, 0}, {41, 6}, {41, 4}}, {{0, 2}, {0, 0}}, 169},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

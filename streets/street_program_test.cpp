@@ -25,8 +25,8 @@ struct Outcome {
 // Hand-off bytes for a start: strikes, route_start, frame_clocks 19885.
 std::string StartBlock(int strikes, int route_start) {
   char hex[64];
-  std::snprintf(hex, sizeof hex, "%02X0000000000%02X%02X0000000000000000AD4D", strikes & 0xFF,
-                route_start & 0xFF, (route_start >> 8) & 0xFF);
+  std::snprintf(hex, sizeof hex, "%02X0000000000%02X%02X0000000000000000AD4D", strikes & 0xFF, route_start & 0xFF,
+                (route_start >> 8) & 0xFF);
   return hex;
 }
 
@@ -71,9 +71,10 @@ Outcome Play(const std::string& block, const std::string& script, const std::str
              const std::vector<std::string>& extra = {}) {
   ::test::TempDir dir;
   dir.Write("script.txt", script);
-  std::vector<std::string> args = {"--headless", "--program", "streets", "--drive", std::string("A=") + DISK1_DIR,
-                                   "--handoff", block, "--script", dir / "script.txt", "--trace", dir / "trace.txt",
-                                   "--until", until};
+  std::vector<std::string> args = {
+      "--headless",      "--program", "streets",  "--drive",          std::string("A=") + DISK1_DIR,
+      "--handoff",       block,       "--script", dir / "script.txt", "--trace",
+      dir / "trace.txt", "--until",   until};
   args.insert(args.end(), extra.begin(), extra.end());
   const testkit::Outcome run = testkit::Play(args);
   EXPECT_TRUE(run.code == 0 || run.code == 1) << "play ended with " << run.code << ": " << run.output;
@@ -135,8 +136,8 @@ TEST(StreetProgram, TheSecondDriveStartsAtRoutePoint35) {
   const Case cases[] = {{0x0023, 34 * 4}, {0x0100, 0}};
   for (const Case& c : cases) {
     ::test::TempDir shots;
-    const Outcome o = Play(StartBlock(0, c.route_start), "f700 down esc\n", "60",
-                           {"--shots", shots.path(), "--shot-at", "f330"});
+    const Outcome o =
+        Play(StartBlock(0, c.route_start), "f700 down esc\n", "60", {"--shots", shots.path(), "--shot-at", "f330"});
     EXPECT_EQ(o.code, 1);
     Shot shot;
     ASSERT_TRUE(ShotOf(shots.path(), 330, &shot));  // the intro's map screen

@@ -70,19 +70,18 @@ class ShotRun {
  public:
   // frame_clocks 0 stands for the one the opener measures on the display.
   // With `stick`, the joystick was chosen (centres 1154 and 577).
-  ShotRun(int refresh_hz, const std::string& script, int until, int frame_clocks = 0,
-          bool stick = false) {
+  ShotRun(int refresh_hz, const std::string& script, int until, int frame_clocks = 0, bool stick = false) {
     if (frame_clocks == 0) frame_clocks = refresh_hz == 70 ? 17044 : 19885;
     char block[48];
-    std::snprintf(block, sizeof block, "0000%s00000000000000000000%02X%02X",
-                  stick ? "82044102" : "00000000", frame_clocks & 0xFF, frame_clocks >> 8);
+    std::snprintf(block, sizeof block, "0000%s00000000000000000000%02X%02X", stick ? "82044102" : "00000000",
+                  frame_clocks & 0xFF, frame_clocks >> 8);
     dir_.Write("script.txt", script);
-    const testkit::Outcome run = testkit::Play(
-        {"--headless", "--program", "streets", "--drive", std::string("A=") + DISK1_DIR, "--refresh",
-         std::to_string(refresh_hz), "--handoff", block, "--script", dir_ / "script.txt", "--shots", dir_.path(),
-         "--shot-every-frame", "--until", "f" + std::to_string(until)});
-    EXPECT_TRUE(run.code == 124 || run.code == 0 || run.code == 1) << "play ended with " << run.code << ": "
-                                                                  << run.output;
+    const testkit::Outcome run =
+        testkit::Play({"--headless", "--program", "streets", "--drive", std::string("A=") + DISK1_DIR, "--refresh",
+                       std::to_string(refresh_hz), "--handoff", block, "--script", dir_ / "script.txt", "--shots",
+                       dir_.path(), "--shot-every-frame", "--until", "f" + std::to_string(until)});
+    EXPECT_TRUE(run.code == 124 || run.code == 0 || run.code == 1)
+        << "play ended with " << run.code << ": " << run.output;
   }
 
   bool Shot(int frame, Picture* picture) const {
@@ -124,14 +123,13 @@ TEST(StreetShown, WithRightHeldTheStreetMovesInEveryFrame) {
     int frame_clocks;
     bool stick;
     bool pulled_out;
-  } cases[] = {{60, 19885, false, false}, {70, 17044, false, false}, {60, 17044, false, false},
-               {60, 19885, true, true},   {70, 17044, true, true},   {60, 19885, true, false},
-               {70, 17044, true, false}};
+  } cases[] = {{60, 19885, false, false}, {70, 17044, false, false}, {60, 17044, false, false}, {60, 19885, true, true},
+               {70, 17044, true, true},   {60, 19885, true, false},  {70, 17044, true, false}};
   for (const auto& c : cases) {
     const char* stick = !c.stick ? "" : c.pulled_out ? ", stick pulled out" : ", stick at rest";
     SCOPED_TRACE(testing::Message() << c.hz << " Hz, frame_clocks " << c.frame_clocks << stick);
     constexpr int LAST = 760;
-    const std::string script = !c.stick     ? "0 down right\n"
+    const std::string script = !c.stick       ? "0 down right\n"
                                : c.pulled_out ? "0 stick 0 0\n0 down right\nf590 unplug\n"
                                               : "0 stick 0 0\n0 down right\n";
     const ShotRun run(c.hz, script, LAST, c.frame_clocks, c.stick);
@@ -141,8 +139,7 @@ TEST(StreetShown, WithRightHeldTheStreetMovesInEveryFrame) {
     int moving_from = -1;
     for (int f = 301; f <= LAST && moving_from < 0; f++) {
       ASSERT_TRUE(run.Shot(f, &after));
-      if (after.StreetColumns() == 320 && before.StreetColumns() == 320 &&
-          ShiftBetween(before, after) > 0) {
+      if (after.StreetColumns() == 320 && before.StreetColumns() == 320 && ShiftBetween(before, after) > 0) {
         moving_from = f;
       }
       before = after;
@@ -178,8 +175,7 @@ void ExpectStreetThenSlide(const ShotRun& run, int from, int until, bool to_blac
     ASSERT_TRUE(run.Shot(frame, &picture));
     const int now = picture.StreetColumns();
     ASSERT_LE(now, street) << "frame " << frame << ": the street came back";
-    ASSERT_LE(street - now, 4) << "frame " << frame << ": the picture jumped, first change "
-                               << first;
+    ASSERT_LE(street - now, 4) << "frame " << frame << ": the picture jumped, first change " << first;
     street = now;
     if (to_black) {
       const int dark = picture.BlackColumns();

@@ -31,8 +31,7 @@ void WatchingTick() {
   if (street.tick_phase != 1) return;
   const pc::EgaState& e = pc::TheMachine().ega;
   const int at = 8 * e.shown_start + (e.shown_pan & 7);
-  if (g_shown_at >= 0 && std::abs(at - g_shown_at) < 100 && std::abs(at - g_shown_at) > 2)
-    _exit(JUMPED);
+  if (g_shown_at >= 0 && std::abs(at - g_shown_at) < 100 && std::abs(at - g_shown_at) > 2) _exit(JUMPED);
   g_shown_at = at;
 }
 

@@ -41,8 +41,7 @@ inline void FreshLevel() {
 inline void GiveRiderPictures(uint16_t riding_h = 32, uint16_t landing_h = 36) {
   for (int p = 0; p < RIDER_PICTURES; p++) {
     const uint16_t h = p == 12 ? landing_h : riding_h;
-    street.rider_pictures[p] = PictureEntry{rider_picture_buffers[p], 3, h,
-                                            static_cast<uint16_t>(4 * 3 * h)};
+    street.rider_pictures[p] = PictureEntry{rider_picture_buffers[p], 3, h, static_cast<uint16_t>(4 * 3 * h)};
   }
   for (int p = 0; p < WHEEL_PICTURES; p++) {
     street.wheel_pictures[p] = PictureEntry{wheel_picture_buffers[p], 2, 16, 128};
@@ -142,8 +141,7 @@ namespace streets::test {
 // Every tile of the street one colour, so that only the sprites stand out.
 inline void OneColourStreet(uint8_t colour) {
   for (int t = 0; t < TILE_COUNT; t++) {
-    for (int k = 0; k < 4; k++)
-      std::memset(tile_data + TILE_BYTES * t + 16 * k, colour >> k & 1 ? 0xFF : 0, 16);
+    for (int k = 0; k < 4; k++) std::memset(tile_data + TILE_BYTES * t + 16 * k, colour >> k & 1 ? 0xFF : 0, 16);
   }
 }
 

@@ -42,9 +42,7 @@ void MoveRivalPosition(int16_t pixels) {
   street.rival_position = static_cast<uint16_t>(position);
 }
 
-int16_t RiderBottom() {
-  return static_cast<int16_t>(street.rider_sprite.y + RiderPictureHeight(street.rider_picture));
-}
+int16_t RiderBottom() { return static_cast<int16_t>(street.rider_sprite.y + RiderPictureHeight(street.rider_picture)); }
 
 bool CarFromBehind() { return street.car_dir > 0; }
 
@@ -191,8 +189,7 @@ void MoveRival() {
 
 void DrawRival() {
   SpriteRecord& rival = street.rival_sprite;
-  if (rival.x <= RIVAL_HIDDEN_LEFT || rival.x >= RIVAL_HIDDEN_RIGHT ||
-      (street.car_active && street.car_lane == 1)) {
+  if (rival.x <= RIVAL_HIDDEN_LEFT || rival.x >= RIVAL_HIDDEN_RIGHT || (street.car_active && street.car_lane == 1)) {
     street.rival_visible = 0;
     return;
   }

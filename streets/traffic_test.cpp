@@ -18,7 +18,7 @@ TEST(TestSpanOverlap, WithinTheDistanceEitherWay) {
     uint16_t overlap;
   };
   const Case cases[] = {
-      {100, 156, 56, 0xFFFF}, {100, 157, 56, 0},     {156, 100, 56, 0xFFFF}, {157, 100, 56, 0},
+      {100, 156, 56, 0xFFFF}, {100, 157, 56, 0},      {156, 100, 56, 0xFFFF}, {157, 100, 56, 0},
       {100, 100, 0, 0xFFFF},  {-96, -40, 56, 0xFFFF}, {-40, -97, 56, 0},
   };
   for (const Case& c : cases) {
@@ -72,16 +72,12 @@ TEST_F(TrafficTest, SpawnsByTheRandomNumbers) {
   };
   const Case cases[] = {
       // the first number says no car
-      {.first = 8, .lane = -1, .type = -1, .rival_x = 400, .rival_laps = 0, .comes = false, .x = 0,
-       .dir = 0},
-      {.first = 15, .lane = -1, .type = -1, .rival_x = 400, .rival_laps = 0, .comes = false, .x = 0,
-       .dir = 0},
+      {.first = 8, .lane = -1, .type = -1, .rival_x = 400, .rival_laps = 0, .comes = false, .x = 0, .dir = 0},
+      {.first = 15, .lane = -1, .type = -1, .rival_x = 400, .rival_laps = 0, .comes = false, .x = 0, .dir = 0},
       // types 0 and 1 come towards the rider
-      {.first = 0, .lane = 0, .type = 0, .rival_x = 400, .rival_laps = 0, .comes = true, .x = 320,
-       .dir = -1},
+      {.first = 0, .lane = 0, .type = 0, .rival_x = 400, .rival_laps = 0, .comes = true, .x = 320, .dir = -1},
       // far lane: the rival does not matter
-      {.first = 2, .lane = 0, .type = 1, .rival_x = 130, .rival_laps = 0, .comes = true, .x = 320,
-       .dir = -1},
+      {.first = 2, .lane = 0, .type = 1, .rival_x = 130, .rival_laps = 0, .comes = true, .x = 320, .dir = -1},
       // types 2 and 3 from behind
       {.first = 6, .lane = 0, .type = 2, .rival_x = 400, .rival_laps = 0, .comes = true, .x = -96, .dir = 1},
       // near lane, the rival out of view
@@ -245,7 +241,8 @@ TEST_F(TrafficTest, ACarFromBehindLooksAheadThirtyTwoPlusTwiceItsWidth) {
     int16_t x;
     bool halts;
   };
-  const Case cases[] = {{8, 208, true}, {8, 207, false}, {5, 214, true}, {5, 213, false}, {10, 204, true}, {10, 203, false}};
+  const Case cases[] = {{8, 208, true},  {8, 207, false}, {5, 214, true},
+                        {5, 213, false}, {10, 204, true}, {10, 203, false}};
   for (const Case& c : cases) {
     PlainLap();
     street.rider_lane = 1;
@@ -332,20 +329,55 @@ TEST_F(RivalTest, CollisionsInTheNearLane) {
   };
   const Case cases[] = {
       // into its back: the rival drives off
-      {.rival_x = 184, .jump = 0, .rider_y = 124, .rider_speed = 0, .rival_speed = 7, .rival_x_after = 200,
-       .scroll_x = 1000 - 16, .bump = 1, .jump_frame = 0},
+      {.rival_x = 184,
+       .jump = 0,
+       .rider_y = 124,
+       .rider_speed = 0,
+       .rival_speed = 7,
+       .rival_x_after = 200,
+       .scroll_x = 1000 - 16,
+       .bump = 1,
+       .jump_frame = 0},
       // 185 - 120 = 65 > 64: no touch
-      {.rival_x = 185, .jump = 0, .rider_y = 124, .rider_speed = 6, .rival_speed = 12, .rival_x_after = 185,
-       .scroll_x = 1000, .bump = 0, .jump_frame = 0},
+      {.rival_x = 185,
+       .jump = 0,
+       .rider_y = 124,
+       .rider_speed = 6,
+       .rival_speed = 12,
+       .rival_x_after = 185,
+       .scroll_x = 1000,
+       .bump = 0,
+       .jump_frame = 0},
       // alongside, ahead of it: push past
-      {.rival_x = 100, .jump = 0, .rider_y = 124, .rider_speed = 10, .rival_speed = 11, .rival_x_after = 84,
-       .scroll_x = 1000 + 16, .bump = 0, .jump_frame = 0},
+      {.rival_x = 100,
+       .jump = 0,
+       .rider_y = 124,
+       .rider_speed = 10,
+       .rival_speed = 11,
+       .rival_x_after = 84,
+       .scroll_x = 1000 + 16,
+       .bump = 0,
+       .jump_frame = 0},
       // on its roof: on from step 4
-      {.rival_x = 150, .jump = 1, .rider_y = 116, .rider_speed = 6, .rival_speed = 12, .rival_x_after = 150,
-       .scroll_x = 1000, .bump = 0, .jump_frame = 4},
+      {.rival_x = 150,
+       .jump = 1,
+       .rider_y = 116,
+       .rider_speed = 6,
+       .rival_speed = 12,
+       .rival_x_after = 150,
+       .scroll_x = 1000,
+       .bump = 0,
+       .jump_frame = 4},
       // above it
-      {.rival_x = 150, .jump = 1, .rider_y = 115, .rider_speed = 6, .rival_speed = 12, .rival_x_after = 150,
-       .scroll_x = 1000, .bump = 0, .jump_frame = 9},
+      {.rival_x = 150,
+       .jump = 1,
+       .rider_y = 115,
+       .rider_speed = 6,
+       .rival_speed = 12,
+       .rival_x_after = 150,
+       .scroll_x = 1000,
+       .bump = 0,
+       .jump_frame = 9},
   };
   for (const Case& c : cases) {
     street.scroll_x = 1000;

@@ -42,9 +42,9 @@ struct PlaySetup {
 PlayRun PlayGame(const PlaySetup& setup) {
   const TempDir dir;
   dir.Write("script.txt", setup.script);
-  std::vector<std::string> args = {"--headless", "--drive", "A=" + setup.drive_a, "--drive", "B=" + setup.drive_b,
-                                   "--script", dir / "script.txt", "--trace", dir / "trace.txt",
-                                   "--until", setup.until};
+  std::vector<std::string> args = {"--headless",         "--drive",  "A=" + setup.drive_a, "--drive",
+                                   "B=" + setup.drive_b, "--script", dir / "script.txt",   "--trace",
+                                   dir / "trace.txt",    "--until",  setup.until};
   args.insert(args.end(), setup.captures.begin(), setup.captures.end());
   const testkit::Outcome played = testkit::Play(args, setup.environment);
   return PlayRun{played.code, testkit::ReadTrace(dir / "trace.txt"), testkit::ReadText(dir / "trace.txt")};
@@ -56,9 +56,7 @@ PlayRun PlayGame(const std::string& script, double until) {
 }
 
 // The hand-off byte at `offset` of a trace line's block.
-int HandOffByte(const TraceLine& t, uint16_t offset) {
-  return std::stoi(t.handoff.substr(2 * offset, 2), nullptr, 16);
-}
+int HandOffByte(const TraceLine& t, uint16_t offset) { return std::stoi(t.handoff.substr(2 * offset, 2), nullptr, 16); }
 
 // The 8-pixel text rows of a screenshot that hold anything but black.
 std::vector<int> TextRows(const fs::path& png_path) {
@@ -90,13 +88,12 @@ TEST(GameTest, EscapeFromTheFirstDriveLeadsToThePlayAgainQuestion) {
       "40 tap n\n",
       60);
   EXPECT_EQ(run.exit_code, 0) << Sequence(run);
-  ASSERT_EQ(Sequence(run),
-            "start runner; start opener; end opener; start streets; end streets; end runner; ");
+  ASSERT_EQ(Sequence(run), "start runner; start opener; end opener; start streets; end streets; end runner; ");
   const TraceLine& opener = run.trace[2];
   EXPECT_EQ(opener.code, 0);
   EXPECT_EQ(HandOffByte(opener, FRAME_CLOCKS_AT) | HandOffByte(opener, FRAME_CLOCKS_AT + 1) << 8, 19885);
   EXPECT_EQ(HandOffByte(opener, JOY_CENTRE_X_AT) | HandOffByte(opener, JOY_CENTRE_X_AT + 1) << 8, 0);  // keyboard
-  EXPECT_EQ(run.trace[4].code, 1);  // Esc
+  EXPECT_EQ(run.trace[4].code, 1);                                                                     // Esc
   EXPECT_EQ(run.trace[5].code, 0);
 }
 
@@ -144,8 +141,7 @@ TEST(GameTest, WinningTheFirstDriveLeadsToTheLounge) {
                                       .drive_b = no_lounge,
                                       .environment = {"STREET_RECORDING=" + keys.string()},
                                       .captures = {"--shots", shots}});
-  ASSERT_EQ(Sequence(recording),
-            "start runner; start opener; end opener; start streets; end streets; end runner; ");
+  ASSERT_EQ(Sequence(recording), "start runner; start opener; end opener; start streets; end streets; end runner; ");
   const TraceLine& recorded = recording.trace[4];
   ASSERT_EQ(recorded.code, 0) << "99: the race did not end";
   ASSERT_LT(HandOffByte(recorded, STRIKE_COUNT_AT), 5) << "the player lost the race";
@@ -154,8 +150,7 @@ TEST(GameTest, WinningTheFirstDriveLeadsToTheLounge) {
   EXPECT_EQ(TextRows(shots / "frame-014400.png"), (std::vector<int>{0, 3}));
 
   // The real street level, played with the recorded keys.
-  const PlayRun run =
-      PlayGame({.script = opener + FileText(keys), .until = "f" + std::to_string(recorded.frame + 60)});
+  const PlayRun run = PlayGame({.script = opener + FileText(keys), .until = "f" + std::to_string(recorded.frame + 60)});
   ASSERT_EQ(Sequence(run),
             "start runner; start opener; end opener; start streets; end streets; start lounge; "
             "end lounge; end runner; ");
@@ -198,10 +193,9 @@ void PlayWholeGame(PlaySetup recording, const fs::path& keys, WholeGame* game,
   }
   const long foundry_end = game->recording.trace[10].frame;
 
-  game->replay = PlayGame(
-      {.script = opener + FileText(keys) + "f" + std::to_string(foundry_end + 120) + " tap n\n",
-       .until = "1200",
-       .captures = replay_captures});
+  game->replay = PlayGame({.script = opener + FileText(keys) + "f" + std::to_string(foundry_end + 120) + " tap n\n",
+                           .until = "1200",
+                           .captures = replay_captures});
   ASSERT_EQ(Sequence(game->replay), WHOLE_GAME);
   for (size_t i = 0; i + 1 < game->replay.trace.size(); ++i) {
     EXPECT_EQ(game->replay.trace[i].frame, game->recording.trace[i].frame) << i;
@@ -217,9 +211,8 @@ TEST(GameTest, AWholeGameFromTheTitleToThePlayAgainQuestion) {
   const TempDir scratch;
   const fs::path keys = fs::path(scratch.path()) / "races.txt";
   WholeGame game;
-  PlayWholeGame({.drive_a = RecorderDisk(scratch.path()),
-                 .environment = {"STREET_RECORDING=" + keys.string()}},
-                keys, &game);
+  PlayWholeGame({.drive_a = RecorderDisk(scratch.path()), .environment = {"STREET_RECORDING=" + keys.string()}}, keys,
+                &game);
   if (HasFatalFailure()) return;
   const PlayRun& run = game.replay;
   const TraceLine& first_drive = run.trace[4];

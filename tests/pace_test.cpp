@@ -22,13 +22,11 @@ struct Picture {
 // A headless run of one program with a shot of every frame up to `until`.
 class ShotRun {
  public:
-  ShotRun(const std::string& program, const std::string& drive, const std::string& script,
-          int until) {
+  ShotRun(const std::string& program, const std::string& drive, const std::string& script, int until) {
     dir_.Write("script.txt", script);
-    const testkit::Outcome run =
-        testkit::Play({"--headless", "--program", program, "--drive", "A=" + drive, "--handoff",
-                       std::string(36, '0'), "--script", dir_ / "script.txt", "--shots", dir_.path(),
-                       "--shot-every-frame", "--until", "f" + std::to_string(until)});
+    const testkit::Outcome run = testkit::Play(
+        {"--headless", "--program", program, "--drive", "A=" + drive, "--handoff", std::string(36, '0'), "--script",
+         dir_ / "script.txt", "--shots", dir_.path(), "--shot-every-frame", "--until", "f" + std::to_string(until)});
     EXPECT_EQ(run.code, 124) << "play stops at the limit: " << run.output;
   }
 

@@ -32,9 +32,9 @@ void BM_Program(benchmark::State& state, const char* program, const char* drive,
   const std::string script_path = dir + ".keys";
   const std::string trace_path = dir + ".trace";
   std::ofstream(script_path) << script;
-  std::vector<std::string> args = {PLAY_EXE,           "--headless",       "--program", program,
-                                   "--drive",          std::string("A=") + drive,
-                                   "--script",         script_path,        "--trace",   trace_path};
+  std::vector<std::string> args = {
+      PLAY_EXE,   "--headless", "--program", program,   "--drive", std::string("A=") + drive,
+      "--script", script_path,  "--trace",   trace_path};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -6,9 +6,7 @@ namespace pc {
 
 namespace {
 
-int16_t Position(Sint16 axis) {
-  return static_cast<int16_t>(axis < 0 ? axis * 1000 / 32768 : axis * 1000 / 32767);
-}
+int16_t Position(Sint16 axis) { return static_cast<int16_t>(axis < 0 ? axis * 1000 / 32768 : axis * 1000 / 32767); }
 
 void Send(ScriptAction action, uint8_t code = 0, int16_t x = 0, int16_t y = 0) {
   ScriptEvent e{};
@@ -75,9 +73,8 @@ bool HostStick::Handle(const SDL_Event& e) {
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
       if (e.cbutton.which != id_ || !controller_) return true;
-      static constexpr SDL_GameControllerButton BUTTONS[4] = {
-          SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_X,
-          SDL_CONTROLLER_BUTTON_Y};
+      static constexpr SDL_GameControllerButton BUTTONS[4] = {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B,
+                                                              SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y};
       for (uint8_t n = 0; n < 4; n++) {
         if (e.cbutton.button == BUTTONS[n]) {
           Send(e.type == SDL_CONTROLLERBUTTONDOWN ? ScriptAction::ButtonDown : ScriptAction::ButtonUp, n);
@@ -88,11 +85,9 @@ bool HostStick::Handle(const SDL_Event& e) {
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYBUTTONUP:
       if (e.jbutton.which != id_ || !joystick_ || e.jbutton.button > 3) return true;
-      Send(e.type == SDL_JOYBUTTONDOWN ? ScriptAction::ButtonDown : ScriptAction::ButtonUp,
-           e.jbutton.button);
+      Send(e.type == SDL_JOYBUTTONDOWN ? ScriptAction::ButtonDown : ScriptAction::ButtonUp, e.jbutton.button);
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -23,9 +23,9 @@ class HostStick {
   void Open(int device_index);
 
   SDL_GameController* controller_ = nullptr;
-  SDL_Joystick* joystick_ = nullptr;   // when the device is no gamepad
+  SDL_Joystick* joystick_ = nullptr;  // when the device is no gamepad
   SDL_JoystickID id_ = -1;
-  int16_t x_ = 0, y_ = 0;              // -1000 .. 1000
+  int16_t x_ = 0, y_ = 0;  // -1000 .. 1000
   int16_t sent_x_ = 0, sent_y_ = 0;
 };
 

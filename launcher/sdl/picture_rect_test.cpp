@@ -19,7 +19,7 @@ TEST(PictureRectTest, FourByThreeCentredAndWholeMultiplesWhenAsked) {
       // Whole multiples: 5 x 6 is exact 4:3 but too tall; 4 x 5 fits.
       {1920, 1080, true, {320, 40, 1280, 1000}},
       {1600, 1200, true, {0, 0, 1600, 1200}},
-      {2240, 1600, true, {0, 0, 2240, 1600}},    // 7 x 8: 4.8% narrow
+      {2240, 1600, true, {0, 0, 2240, 1600}},  // 7 x 8: 4.8% narrow
       // Multiples far from 4:3 (2 x 2 is 16:10, 3 x 4 is 11% tall): the plain fit.
       {960, 720, true, {0, 0, 960, 720}},
       {640, 400, true, {53, 0, 533, 399}},

@@ -31,8 +31,7 @@ class PictureScaler {
   // Writes the picture of `pixels` (colour numbers) through `colours`
   // (32-bit pixels, 8 bits a channel) into `out`, whose rows are `pitch`
   // bytes apart.
-  void Scale(const uint8_t (&pixels)[200][320], const uint32_t (&colours)[16], void* out,
-             int pitch) {
+  void Scale(const uint8_t (&pixels)[200][320], const uint32_t (&colours)[16], void* out, int pitch) {
     for (int y = 0; y < 200; y++) {
       uint32_t* row = &wide_[static_cast<size_t>(y) * w_];
       for (int x = 0; x < w_; x++) {
@@ -56,8 +55,8 @@ class PictureScaler {
 
  private:
   struct Tap {
-    uint16_t a, b;     // source pixels
-    uint16_t weight;   // of b, out of 256
+    uint16_t a, b;    // source pixels
+    uint16_t weight;  // of b, out of 256
   };
 
   static uint32_t Blend(uint32_t a, uint32_t b, uint32_t weight) {
@@ -90,7 +89,7 @@ class PictureScaler {
 
   int w_ = 0, h_ = 0;
   std::vector<Tap> columns_, rows_;
-  std::vector<uint32_t> wide_;   // each source row at the output's width
+  std::vector<uint32_t> wide_;  // each source row at the output's width
 };
 
 }  // namespace pc

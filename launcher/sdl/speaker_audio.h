@@ -28,7 +28,7 @@ class SpeakerAudio {
   enum Ending { PLAYING, FADE_ASKED, FADED, FADE_PLAYED };
   std::atomic<int> ending_{PLAYING};  // Close() asks, the audio thread answers
   bool started_ = false;
-  double position_ = 0;   // virtual time of the next sample (sub-clocks)
+  double position_ = 0;  // virtual time of the next sample (sub-clocks)
   SquareWave wave_{};
 };
 

@@ -78,8 +78,7 @@ bool TestPad::Handle(const SDL_Event& e) {
     case BUTTON:
       if (pad_) SDL_JoystickSetVirtualButton(pad_, n, static_cast<Uint8>(value));
       break;
-    default:
-      break;
+    default: break;
   }
   return true;
 }

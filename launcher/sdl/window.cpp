@@ -115,8 +115,8 @@ bool HasWindowManager(SDL_Window* window) {
   int format = 0;
   unsigned long count = 0, left = 0;
   unsigned char* data = nullptr;
-  XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format,
-                     &count, &left, &data);
+  XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format, &count, &left,
+                     &data);
   if (data) XFree(data);
   return type == XA_WINDOW && count == 1;
 }
@@ -192,7 +192,7 @@ class Window {
   WindowSettings settings_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* frame_ = nullptr;      // the picture at the size it is shown
+  SDL_Texture* frame_ = nullptr;  // the picture at the size it is shown
   int frame_w_ = 0, frame_h_ = 0;
   int window_w_ = 0, window_h_ = 0;  // its size when not fullscreen
   Uint32 format_ = SDL_PIXELFORMAT_ARGB8888;
@@ -200,13 +200,13 @@ class Window {
   SpeakerAudio audio_;
   HostStick stick_;
   TestPad test_pad_;
-  uint8_t pixels_[200][320] = {};     // the frame shown
+  uint8_t pixels_[200][320] = {};  // the frame shown
   uint8_t palette_[16][3] = {};
-  uint64_t shown_ = 0;                // its number
+  uint64_t shown_ = 0;  // its number
   bool redraw_ = true;
   bool closed_ = false;
-  bool desktop_sized_ = false;        // fullscreen by hand, with no window manager
-  uint8_t held_[128] = {};           // keys sent down: 1 base, 2 grey
+  bool desktop_sized_ = false;  // fullscreen by hand, with no window manager
+  uint8_t held_[128] = {};      // keys sent down: 1 base, 2 grey
 };
 
 Window::~Window() {
@@ -259,14 +259,12 @@ bool Window::Open(std::string* error) {
   window_w_ = 320 * settings_.scale;
   window_h_ = 240 * settings_.scale;
   SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 &&
-      (window_w_ > usable.w || window_h_ > usable.h)) {
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && (window_w_ > usable.w || window_h_ > usable.h)) {
     const int unit = std::max(80, std::min(usable.w / 4, usable.h / 3));
     window_w_ = 4 * unit;
     window_h_ = 3 * unit;
   }
-  window_ = SDL_CreateWindow("townride", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_w_,
-                             window_h_, flags);
+  window_ = SDL_CreateWindow("townride", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_w_, window_h_, flags);
   if (!window_) {
     *error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
@@ -317,19 +315,14 @@ void Window::Step() {
 void Window::Handle(const SDL_Event& e) {
   if (test_pad_.Handle(e) || stick_.Handle(e)) return;
   switch (e.type) {
-    case SDL_QUIT:
-      Close();
-      break;
+    case SDL_QUIT: Close(); break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      Key(e.key);
-      break;
+    case SDL_KEYUP: Key(e.key); break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAllKeys();
       redraw_ = true;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -452,8 +445,7 @@ void Window::Present() {
 }  // namespace
 
 bool RunWindow(const WindowSettings& settings, const std::function<void()>& start,
-               const std::function<bool()>& finished, const std::function<void()>& display_lost,
-               std::string* error) {
+               const std::function<bool()>& finished, const std::function<void()>& display_lost, std::string* error) {
   g_display_lost = display_lost;
   Window window(settings);
   if (!window.Open(error)) return false;

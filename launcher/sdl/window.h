@@ -10,7 +10,7 @@
 namespace pc {
 
 struct WindowSettings {
-  int scale = 3;             // the window is 320 x 240 times this
+  int scale = 3;  // the window is 320 x 240 times this
   bool fullscreen = false;
   bool integer_scale = false;
 };
@@ -23,7 +23,6 @@ struct WindowSettings {
 // false with `error` when no window can be opened (then `start` is not
 // called).
 bool RunWindow(const WindowSettings& settings, const std::function<void()>& start,
-               const std::function<bool()>& finished, const std::function<void()>& display_lost,
-               std::string* error);
+               const std::function<bool()>& finished, const std::function<void()>& display_lost, std::string* error);
 
 }  // namespace pc

@@ -29,14 +29,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace launcher_test;
 
-bool HasCommand(const char* name) {
-  return RunShell(std::string("command -v ") + name + " >/dev/null").code == 0;
-}
+bool HasCommand(const char* name) { return RunShell(std::string("command -v ") + name + " >/dev/null").code == 0; }
 
 // Leak checks are off for play: the X and GL libraries leak at exit.
-std::string Play(const std::string& args) {
-  return "ASAN_OPTIONS=detect_leaks=0 " + Quote(PLAY_EXE) + " " + args;
-}
+std::string Play(const std::string& args) { return "ASAN_OPTIONS=detect_leaks=0 " + Quote(PLAY_EXE) + " " + args; }
 
 // Runs `script` (sh) under a virtual X server of the given size, its own:
 // the server picks a free display itself, so tests beside each other do
@@ -57,8 +53,7 @@ Outcome UnderX(const std::string& script, const char* screen = "1024x768") {
   // No reset when the last client leaves ($WIN's searches): a client that
   // connects meanwhile is turned away.
   const std::string server = "Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 " +
-                             Quote(std::string(screen) + "x24") + " 3>" + number + " 2>" + log +
-                             " & XPID=$!; ";
+                             Quote(std::string(screen) + "x24") + " 3>" + number + " 2>" + log + " & XPID=$!; ";
   const std::string ready = "for i in $(seq 600); do [ -s " + number +
                             " ] && break; kill -0 $XPID || break; sleep 0.1; done; [ -s " + number +
                             " ] || { echo 'Xvfb did not start:'; cat " + log + "; exit 99; }; ";
@@ -70,8 +65,8 @@ Outcome UnderX(const std::string& script, const char* screen = "1024x768") {
   if (!HasCommand("Xvfb") || !HasCommand("import")) {             \
     GTEST_SKIP() << "needs Xvfb (xvfb) and import (imagemagick)"; \
   }
-#define NEEDS_X_AND_XDOTOOL()                                                 \
-  NEEDS_X();                                                                  \
+#define NEEDS_X_AND_XDOTOOL() \
+  NEEDS_X();                  \
   if (!HasCommand("xdotool")) GTEST_SKIP() << "needs xdotool";
 
 struct Box {
@@ -207,8 +202,7 @@ TEST(WindowTest, NoSoundCardGivesOneLineAndThePictureStillPlays) {
 
 // Starts the street level (keyboard, 60 Hz) with every capture.
 std::string StreetLevel(const TempDir& dir) {
-  return Play("--program streets --drive A=" DISK1_DIR
-              " --handoff 00000000000000000000000000000000AD4D --trace " +
+  return Play("--program streets --drive A=" DISK1_DIR " --handoff 00000000000000000000000000000000AD4D --trace " +
               dir / "trace.txt" + " --wav " + dir / "out.wav" + " --shots " + dir / "shots");
 }
 
@@ -224,8 +218,7 @@ TEST(WindowTest, EveryEndFromOutsideMidLevelFinishesTheCapturesAndSaysWhatHappen
       {"close", Quote(XWINDOW_EXE) + " close townride", 0, ""},
       {"destroy", Quote(XWINDOW_EXE) + " destroy townride", 0, ""},
       // The window's client killed (xdotool windowkill), the X server gone.
-      {"client killed", "xdotool windowkill $w", 2,
-       "play: the connection to the display was lost\n"},
+      {"client killed", "xdotool windowkill $w", 2, "play: the connection to the display was lost\n"},
       {"server gone", "kill $XPID", 2, "play: the connection to the display was lost\n"},
   };
   for (const Case& c : cases) {
@@ -234,15 +227,14 @@ TEST(WindowTest, EveryEndFromOutsideMidLevelFinishesTheCapturesAndSaysWhatHappen
     // Without a sound card nothing else wakes the window. The end comes
     // three seconds into the level, when the WAV holds that much
     // (44 + 3 x 88200 bytes).
-    const Outcome run =
-        UnderX("SDL_AUDIODRIVER=alsa ALSA_CARD=9 " + StreetLevel(dir) + " & p=$!; w=$(WIN); " +
-               "for i in $(seq 1200); do [ $(stat -c %s " + Quote(dir / "out.wav") +
-               " 2>/dev/null || echo 0) -ge 264644 ] && break; sleep 0.1; done; "
-               "t=$(date +%s%N); " +
-               c.command +
-               "; ENDED $p; r=$?; "
-               "echo $((($(date +%s%N) - t) / 1000000)) > " +
-               Quote(dir / "ms") + "; exit $r");
+    const Outcome run = UnderX("SDL_AUDIODRIVER=alsa ALSA_CARD=9 " + StreetLevel(dir) + " & p=$!; w=$(WIN); " +
+                               "for i in $(seq 1200); do [ $(stat -c %s " + Quote(dir / "out.wav") +
+                               " 2>/dev/null || echo 0) -ge 264644 ] && break; sleep 0.1; done; "
+                               "t=$(date +%s%N); " +
+                               c.command +
+                               "; ENDED $p; r=$?; "
+                               "echo $((($(date +%s%N) - t) / 1000000)) > " +
+                               Quote(dir / "ms") + "; exit $r");
     EXPECT_EQ(run.code, c.code) << run.output;
     const size_t first_line = run.output.find('\n');
     ASSERT_EQ(run.output.rfind("play: no sound: ", 0), 0u) << run.output;
@@ -261,8 +253,7 @@ TEST(WindowTest, EveryEndFromOutsideMidLevelFinishesTheCapturesAndSaysWhatHappen
     EXPECT_GT((wav.size() - 44) / 2 / 44100.0, 3.0);  // it ran into the level
     // The shot at exit is of the frame the level ended in.
     char shot[32];
-    std::snprintf(shot, sizeof shot, "shots/frame-%06d.png",
-                  std::atoi(trace.c_str() + trace.rfind('\n', end) + 1));
+    std::snprintf(shot, sizeof shot, "shots/frame-%06d.png", std::atoi(trace.c_str() + trace.rfind('\n', end) + 1));
     Image image;
     EXPECT_TRUE(ReadPng(dir / shot, &image)) << shot << " in " << trace;
   }
@@ -279,8 +270,9 @@ TEST(WindowTest, KeysHeldWhenTheFocusGoesAreReleased) {
   const Case cases[] = {
       {"focus kept: A is still held", "", 0x1E},
       // Root takes the focus; A comes up where the window cannot see it.
-      {"focus lost: A was let go", "xdotool windowfocus --sync $(xwininfo -root | awk '/Window id/ {print $4}'); "
-                                   "sleep 0.5; xdotool keyup a; sleep 0.3; xdotool windowfocus --sync $w; ",
+      {"focus lost: A was let go",
+       "xdotool windowfocus --sync $(xwininfo -root | awk '/Window id/ {print $4}'); "
+       "sleep 0.5; xdotool keyup a; sleep 0.3; xdotool windowfocus --sync $w; ",
        0},
   };
   for (const Case& c : cases) {
@@ -289,17 +281,16 @@ TEST(WindowTest, KeysHeldWhenTheFocusGoesAreReleased) {
     AddProgram(dir, TESTPROG_HELD, "held");
     // Keys go in once the program runs: it takes its first key then (a
     // key taken before it set its handler would never be in its table).
-    const Outcome run =
-        UnderX("SDL_AUDIODRIVER=dummy " +
-               Play("--program held --drive A=" + dir.path() + " --trace " + dir / "trace.txt") +
-               " & p=$!; w=$(WIN); xdotool windowfocus --sync $w; for i in $(seq 600); do grep -q "
-               "'start held' " +
-               Quote(dir / "trace.txt") +
-               " && break; sleep 0.1; done; sleep 0.5; "
-               "xdotool keydown a; sleep 0.5; " +
-               c.meanwhile +
-               "sleep 0.5; xdotool key Escape; "
-               "ENDED $p; r=$?; xdotool keyup a; exit $r");
+    const Outcome run = UnderX("SDL_AUDIODRIVER=dummy " +
+                               Play("--program held --drive A=" + dir.path() + " --trace " + dir / "trace.txt") +
+                               " & p=$!; w=$(WIN); xdotool windowfocus --sync $w; for i in $(seq 600); do grep -q "
+                               "'start held' " +
+                               Quote(dir / "trace.txt") +
+                               " && break; sleep 0.1; done; sleep 0.5; "
+                               "xdotool keydown a; sleep 0.5; " +
+                               c.meanwhile +
+                               "sleep 0.5; xdotool key Escape; "
+                               "ENDED $p; r=$?; xdotool keyup a; exit $r");
     EXPECT_EQ(run.code, c.code) << run.output;
   }
 }
@@ -346,22 +337,20 @@ TEST(WindowTest, GamepadChoosesTheJoystickAndCentresItInTheOpener) {
   // The window takes the pad's lines in order: the stick is half left
   // before anything else happens.
   // A press after play has ended finds no reader: not a reason to stop.
-  const std::string send =
-      "trap '' PIPE; exec 3>" + Quote(pad) + "; echo plug >&3; echo 'axis 0 -16384' >&3; ";
-  const Outcome run =
-      UnderX("SDL_AUDIODRIVER=dummy PLAY_TEST_PAD=" + Quote(pad) + " " +
-             Play("--program opener --drive A=" DISK1_DIR " --trace " + dir / "trace.txt" +
-                  " --shot-every-frame --shots " + dir / "shots") +
-             " & p=$!; " + send + FrameHelpers(Quote(dir / "shots")) +
-             // At the headless run's times or later (key 2 at 1 s, the button at
-             // 1.2 s and 3 s): the stick stays put while it is measured; the
-             // button, held for a while, ends the centring even when the opener
-             // comes to it late; a press skips the presentation, again until the
-             // opener ends, should the first come before it.
-             "w=$(WIN); xdotool windowfocus --sync $w; AT 90; xdotool key 2; AT $(($(NOW) + 60)); "
-             "echo 'button 0 1' >&3; AT $(($(NOW) + 90)); echo 'button 0 0' >&3; "
-             "for i in $(seq 100); do kill -0 $p 2>/dev/null || break; AT $(($(NOW) + 60)); "
-             "echo 'button 0 1' >&3; AT $(($(NOW) + 18)); echo 'button 0 0' >&3; done; ENDED $p");
+  const std::string send = "trap '' PIPE; exec 3>" + Quote(pad) + "; echo plug >&3; echo 'axis 0 -16384' >&3; ";
+  const Outcome run = UnderX("SDL_AUDIODRIVER=dummy PLAY_TEST_PAD=" + Quote(pad) + " " +
+                             Play("--program opener --drive A=" DISK1_DIR " --trace " + dir / "trace.txt" +
+                                  " --shot-every-frame --shots " + dir / "shots") +
+                             " & p=$!; " + send + FrameHelpers(Quote(dir / "shots")) +
+                             // At the headless run's times or later (key 2 at 1 s, the button at
+                             // 1.2 s and 3 s): the stick stays put while it is measured; the
+                             // button, held for a while, ends the centring even when the opener
+                             // comes to it late; a press skips the presentation, again until the
+                             // opener ends, should the first come before it.
+                             "w=$(WIN); xdotool windowfocus --sync $w; AT 90; xdotool key 2; AT $(($(NOW) + 60)); "
+                             "echo 'button 0 1' >&3; AT $(($(NOW) + 90)); echo 'button 0 0' >&3; "
+                             "for i in $(seq 100); do kill -0 $p 2>/dev/null || break; AT $(($(NOW) + 60)); "
+                             "echo 'button 0 1' >&3; AT $(($(NOW) + 18)); echo 'button 0 0' >&3; done; ENDED $p");
   EXPECT_EQ(run.code, 0) << run.output;
   const std::string trace = ReadText(dir / "trace.txt");
   const size_t at = trace.find(" end opener code=0 handoff=");
@@ -402,29 +391,28 @@ TEST(WindowTest, GamepadSteersTheStreetLevelAndWorksAgainAfterBeingPluggedBackIn
   const std::string pad = dir / "pad";
   ASSERT_EQ(mkfifo(pad.c_str(), 0600), 0);
   const std::string shot_dir = Quote(dir / "shots");
-  const Outcome run = UnderX(
-      "SDL_AUDIODRIVER=dummy PLAY_TEST_PAD=" + Quote(pad) + " " +
-      Play("--program streets --drive A=" DISK1_DIR " --handoff " + block +
-           " --shot-every-frame --shots " + dir / "shots" + " --trace " + dir / "trace.txt") +
-      " & p=$!; exec 3>" + Quote(pad) +
-      "; echo plug >&3; w=$(WIN); xdotool windowfocus --sync $w; " + FrameHelpers(shot_dir) +
-      // Whether the rider's face is in rows $1 to $1 + 7 of the newest
-      // shot. The steps follow the picture, not the wall clock or fixed
-      // frames: the street moves on at its own pace, a lane change waits
-      // for room beside the traffic, and a loaded machine passes the steps
-      // late.
-      "FACE() { f=$(LAST); [ -n \"$f\" ] && convert " + shot_dir +
-      "/$f -crop 30x8+120+$1 txt:- 2>/dev/null | "
-      "grep -qi ff5555; }; "
-      "UNTIL() { for i in $(seq 1200); do FACE $1 && return; sleep 0.05; done; }; "
-      "AFTER() { AT $(($(NOW) + $1)); }; "
-      // The face is in rows 140 to 147 in the near lane and 122 to 129 in the
-      // far one; it reaches them before a lane change ends.
-      "UNTIL 140; echo 'axis 1 -32768' >&3; UNTIL 122; echo 'axis 1 0' >&3; "
-      "AFTER 20; echo unplug >&3; AFTER 40; echo plug >&3; AFTER 20; "
-      "echo 'axis 1 32767' >&3; UNTIL 140; echo 'axis 1 0' >&3; AFTER 30; "
-      // Held until play ends: Esc counts whenever the street looks at it.
-      "xdotool keydown Escape; ENDED $p; r=$?; xdotool keyup Escape; exit $r");
+  const Outcome run = UnderX("SDL_AUDIODRIVER=dummy PLAY_TEST_PAD=" + Quote(pad) + " " +
+                             Play("--program streets --drive A=" DISK1_DIR " --handoff " + block +
+                                  " --shot-every-frame --shots " + dir / "shots" + " --trace " + dir / "trace.txt") +
+                             " & p=$!; exec 3>" + Quote(pad) +
+                             "; echo plug >&3; w=$(WIN); xdotool windowfocus --sync $w; " + FrameHelpers(shot_dir) +
+                             // Whether the rider's face is in rows $1 to $1 + 7 of the newest
+                             // shot. The steps follow the picture, not the wall clock or fixed
+                             // frames: the street moves on at its own pace, a lane change waits
+                             // for room beside the traffic, and a loaded machine passes the steps
+                             // late.
+                             "FACE() { f=$(LAST); [ -n \"$f\" ] && convert " + shot_dir +
+                             "/$f -crop 30x8+120+$1 txt:- 2>/dev/null | "
+                             "grep -qi ff5555; }; "
+                             "UNTIL() { for i in $(seq 1200); do FACE $1 && return; sleep 0.05; done; }; "
+                             "AFTER() { AT $(($(NOW) + $1)); }; "
+                             // The face is in rows 140 to 147 in the near lane and 122 to 129 in the
+                             // far one; it reaches them before a lane change ends.
+                             "UNTIL 140; echo 'axis 1 -32768' >&3; UNTIL 122; echo 'axis 1 0' >&3; "
+                             "AFTER 20; echo unplug >&3; AFTER 40; echo plug >&3; AFTER 20; "
+                             "echo 'axis 1 32767' >&3; UNTIL 140; echo 'axis 1 0' >&3; AFTER 30; "
+                             // Held until play ends: Esc counts whenever the street looks at it.
+                             "xdotool keydown Escape; ENDED $p; r=$?; xdotool keyup Escape; exit $r");
   // Esc ends the level: the pad's absence held nothing up.
   EXPECT_EQ(run.code, 1) << run.output;
   EXPECT_NE(ReadText(dir / "trace.txt").find(" end streets code=1 "), std::string::npos);

@@ -50,15 +50,14 @@ void WriteDemoFiles(const test::TempDir& dir) {
   }
   dir.Write(demo::PICTURE_FILE, test::CmpFileBytes(picture, 40, 0xA7));
 
-  Bytes pack = test::PictureFileBytes(demo::BALL_W, demo::BALL_H,
-                                      SpritePlanes(demo::BALL_W, demo::BALL_H, [](int x, int y) {
-                                        const double dx = x - 11.5, dy = y - 7.5;
-                                        return dx * dx + dy * dy <= 64 ? demo::BALL_COLOUR : -1;
-                                      }));
-  Bytes box = test::PictureFileBytes(
-      demo::BOX_W, demo::BOX_H, SpritePlanes(demo::BOX_W, demo::BOX_H, [](int x, int y) {
-        return (x > 4 && x < 11 && y > 3 && y < 8) ? -1 : demo::BOX_COLOUR;
-      }));
+  Bytes pack =
+      test::PictureFileBytes(demo::BALL_W, demo::BALL_H, SpritePlanes(demo::BALL_W, demo::BALL_H, [](int x, int y) {
+                               const double dx = x - 11.5, dy = y - 7.5;
+                               return dx * dx + dy * dy <= 64 ? demo::BALL_COLOUR : -1;
+                             }));
+  Bytes box = test::PictureFileBytes(demo::BOX_W, demo::BOX_H, SpritePlanes(demo::BOX_W, demo::BOX_H, [](int x, int y) {
+                                       return (x > 4 && x < 11 && y > 3 && y < 8) ? -1 : demo::BOX_COLOUR;
+                                     }));
   pack.insert(pack.end(), box.begin(), box.end());
   dir.Write(demo::SPRITE_FILE, pack);
 
@@ -75,9 +74,7 @@ void WriteDemoFiles(const test::TempDir& dir) {
 using testkit::Image;
 using testkit::ReadPng;
 
-bool SameColour(const uint8_t* a, const uint8_t* b) {
-  return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
-}
+bool SameColour(const uint8_t* a, const uint8_t* b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
 
 TEST(DemoTest, RunsHeadlessWithPicturesSpritesScrollsAndSong) {
   test::TempDir dir;
@@ -86,15 +83,14 @@ TEST(DemoTest, RunsHeadlessWithPicturesSpritesScrollsAndSong) {
   const std::string shots = dir.path() + "/shots";
   const std::string wav = dir.path() + "/demo.wav";
   fs::create_directory(shots);
-  const testkit::Outcome run = testkit::Play(
-      {"--headless", "--program", "demo", "--drive", "A=" + dir.path(), "--shots", shots, "--wav", wav, "--until", "60"});
+  const testkit::Outcome run = testkit::Play({"--headless", "--program", "demo", "--drive", "A=" + dir.path(),
+                                              "--shots", shots, "--wav", wav, "--until", "60"});
   EXPECT_EQ(run.code, 0) << run.output;
 
   // The picture at exit is the last of the shots.
   std::string last;
   for (const auto& entry : fs::directory_iterator(shots)) {
-    if (entry.path().extension() == ".png" && entry.path().string() > last)
-      last = entry.path().string();
+    if (entry.path().extension() == ".png" && entry.path().string() > last) last = entry.path().string();
   }
   ASSERT_FALSE(last.empty());
   Image image;

@@ -49,8 +49,7 @@ int main(int argc, char** argv) {
   pc::Config config;
   std::snprintf(config.drive_path[0], pc::PATH_BYTES, "%s", argv[1]);
   pc::MachineScope machine(config);
-  for (auto& plane : machine.machine().ega.plane)
-    plane[HANDOFF_OFFSET] = static_cast<uint8_t>(std::atoi(argv[2]));
+  for (auto& plane : machine.machine().ega.plane) plane[HANDOFF_OFFSET] = static_cast<uint8_t>(std::atoi(argv[2]));
   g_script = std::fopen(argv[3], "w");
   if (!g_script) return 2;
   StartLoungeLevel();

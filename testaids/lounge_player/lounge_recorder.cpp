@@ -6,11 +6,10 @@
 // every key at the same point of the same frame.
 //
 // It runs the level's own start-up, then the lounge tests' player, which
-// runs the level's frame loop and before each game frame answers with keys: each goes into the machine's input script a moment
-// after now, as `play` would apply it, and is appended to the file
-// LOUNGE_RECORDING names as a script line ("412.345678 down left"). The
-// level ends the program with its own code; 99 when the file does not open
-// or the machine's script is not free for the keys.
+// runs the level's frame loop and before each game frame answers with keys: each goes into the machine's input script a
+// moment after now, as `play` would apply it, and is appended to the file LOUNGE_RECORDING names as a script line
+// ("412.345678 down left"). The level ends the program with its own code; 99 when the file does not open or the
+// machine's script is not free for the keys.
 #include <cstdio>
 #include <cstdlib>
 

@@ -46,8 +46,8 @@ void LogWhatWasFound() {
   if (!log) return;
   std::fprintf(log, "%s %llu %x %x %x %x %x %x %x %x %x %x %x %x %x ", g_name.c_str(),
                static_cast<unsigned long long>(pc::Now() * 1000 / pc::SUBCLOCKS_PER_SECOND), m.dos.current_drive,
-               e.video_mode, e.gc[0], e.gc[1], e.gc[3], e.gc[5], e.gc[8], e.seq[2], e.crtc[0x13],
-               e.crtc[0x0C], e.crtc[0x0D], m.bios.cursor_row, m.bios.cursor_col);
+               e.video_mode, e.gc[0], e.gc[1], e.gc[3], e.gc[5], e.gc[8], e.seq[2], e.crtc[0x13], e.crtc[0x0C],
+               e.crtc[0x0D], m.bios.cursor_row, m.bios.cursor_col);
   for (int i = 0; i < pc::HANDOFF_SIZE; ++i) std::fprintf(log, "%02x", e.plane[0][pc::HANDOFF_OFFSET + i]);
   std::fprintf(log, "\n");
   std::fclose(log);
@@ -68,8 +68,8 @@ bool ReadPlanLine(int k, PlanStep* step) {
   bool found = false;
   for (int n = 0; n <= k && std::fgets(line, sizeof line, plan); ++n) {
     *step = PlanStep{};
-    found = n == k && std::sscanf(line, "%15s %ld %40s hide=%15s", step->code, &step->milliseconds,
-                                  step->block, step->hide) >= 3;
+    found = n == k &&
+            std::sscanf(line, "%15s %ld %40s hide=%15s", step->code, &step->milliseconds, step->block, step->hide) >= 3;
     const char* select = std::strstr(line, "select=");
     step->select_drive = select ? std::atoi(select + 7) : -1;
   }

@@ -20,8 +20,7 @@ int Speed(int least) { return std::max<int>(street.rider_speed, least); }
 // A car that stands just ahead in the far lane cannot be jumped from
 // there (the rider lands on its roof): go round it in the near lane.
 bool BlockedAhead() {
-  return FarCar() && street.car_halted && Car().x > street.rider_sprite.x - 24 &&
-         Car().x < street.rider_sprite.x + 80;
+  return FarCar() && street.car_halted && Car().x > street.rider_sprite.x - 24 && Car().x < street.rider_sprite.x + 80;
 }
 
 // Whether the rider on the ground in `lane` with the lap at `scroll` would stop or fall.
@@ -107,8 +106,8 @@ Keys Player::Steer() const {
 // Jump when what comes must be jumped now, or when a jump now clears the
 // next danger and comes down clear of the one after.
 bool Player::WantsJump() const {
-  if (space_down_ || street.jump_state != JUMP_NONE || street.jump_request != JUMP_NONE ||
-      Changing() || Crashing() || BlockedAhead()) {
+  if (space_down_ || street.jump_state != JUMP_NONE || street.jump_request != JUMP_NONE || Changing() || Crashing() ||
+      BlockedAhead()) {
     return false;
   }
   const int s = Speed(1);

@@ -38,10 +38,8 @@ struct KeyName {
   const char* name;
   bool race::Keys::*held;
 };
-constexpr KeyName KEY_NAMES[] = {{"right", &race::Keys::right},
-                                 {"up", &race::Keys::up},
-                                 {"down", &race::Keys::down},
-                                 {"space", &race::Keys::space}};
+constexpr KeyName KEY_NAMES[] = {
+    {"right", &race::Keys::right}, {"up", &race::Keys::up}, {"down", &race::Keys::down}, {"space", &race::Keys::space}};
 
 FILE* g_out = nullptr;
 pc::Isr g_bios_timer = nullptr;
@@ -98,8 +96,7 @@ void PlayFrame() {
 // is waiting for it with the frame worked out: the player decides then,
 // and its keys arrive at the frame start that tick waits for.
 void TimerHook() {
-  if (pc::GetVector(0x1C) == streets::StreetTickIsr && street.song_disabled == 0 &&
-      street.tick_phase == 3) {
+  if (pc::GetVector(0x1C) == streets::StreetTickIsr && street.song_disabled == 0 && street.tick_phase == 3) {
     PlayFrame();
   }
   g_bios_timer();

@@ -23,7 +23,7 @@ TEST(TestKit, RunCommandGivesTheExitCodeOrTheSignalAndTheOutputWithNoShellBetwee
 TEST(TestKit, RunCommandSetsAndRemovesVariables) {
   setenv("TESTKIT_GONE", "here", 1);
   const Outcome run = RunCommand({"/bin/sh", "-c", "echo \"$TESTKIT_SET/${TESTKIT_GONE-unset}\""},
-                          {"TESTKIT_SET=one", "TESTKIT_GONE="});
+                                 {"TESTKIT_SET=one", "TESTKIT_GONE="});
   EXPECT_EQ(run.output, "one/unset\n");
   unsetenv("TESTKIT_GONE");
 }

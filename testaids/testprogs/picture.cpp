@@ -28,9 +28,9 @@ void Speaker(bool on) {
 
 void Entry() {
   pc::BiosSetMode(0x0D);
-  Fill(0x02, 0, 0, 40, 200, 0xFF);   // green everywhere
-  Fill(0x02, 5, 50, 12, 96, 0x00);   // the square: not green ...
-  Fill(0x04, 5, 50, 12, 96, 0xFF);   // ... but red
+  Fill(0x02, 0, 0, 40, 200, 0xFF);  // green everywhere
+  Fill(0x02, 5, 50, 12, 96, 0x00);  // the square: not green ...
+  Fill(0x04, 5, 50, 12, 96, 0xFF);  // ... but red
   const uint64_t start = pc::Now();
   Speaker(true);
   while (pc::Now() - start < pc::SecondsToSub(0.5)) pc::Idle();

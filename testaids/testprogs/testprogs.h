@@ -6,11 +6,11 @@
 
 namespace testprogs {
 
-constexpr uint16_t SCENARIO = 0x0100;      // set by the test: what the parent does
-constexpr uint16_t SHARED = 0x0110;        // 4 bytes the parent writes and the child changes
-constexpr uint16_t RESULTS = 0x0120;       // the parent's observations, one byte each
-constexpr uint16_t CHILD_DRIVE = 0x0130;   // the current drive the child found
-constexpr uint16_t HANG_PID = 0x0140;      // 4 bytes: the hanging child's process id, then 1
+constexpr uint16_t SCENARIO = 0x0100;     // set by the test: what the parent does
+constexpr uint16_t SHARED = 0x0110;       // 4 bytes the parent writes and the child changes
+constexpr uint16_t RESULTS = 0x0120;      // the parent's observations, one byte each
+constexpr uint16_t CHILD_DRIVE = 0x0130;  // the current drive the child found
+constexpr uint16_t HANG_PID = 0x0140;     // 4 bytes: the hanging child's process id, then 1
 constexpr uint8_t CHILD_EXIT_CODE = 42;
 constexpr uint8_t PARENT_EXIT_CODE = 7;
 
@@ -18,7 +18,7 @@ enum Scenario : uint8_t { EXEC_CHILD = 1, EXEC_CRASH = 2, EXEC_HANG = 3 };
 
 // RESULTS + k
 enum Result : uint8_t {
-  MISSING_STARTED,    // DosExec of a file that is not there
+  MISSING_STARTED,  // DosExec of a file that is not there
   CHILD_STARTED,
   CHILD_CODE_LOW,
   CHILD_CODE_HIGH,

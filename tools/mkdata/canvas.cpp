@@ -38,8 +38,7 @@ Ink Ink::Dither(uint8_t a, uint8_t b, int level) {
 uint8_t Ink::At(int x, int y) const { return BAYER4[y & 3][x & 3] < level ? b : a; }
 
 Canvas::Canvas(int width, int height, uint8_t fill)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)),
-      pixels_(size_t(width_) * height_, fill) {
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), pixels_(size_t(width_) * height_, fill) {
   if (!ValidColour(fill)) throw std::invalid_argument("colour outside 0..15");
 }
 
@@ -96,8 +95,8 @@ void Canvas::Ellipse(int cx, int cy, int rx, int ry, Ink ink) {
   for (int dy = -ry; dy <= ry; ++dy) {
     for (int dx = -rx; dx <= rx; ++dx) {
       if (!InEllipse(dx, dy, rx, ry)) continue;
-      bool edge = !InEllipse(dx + 1, dy, rx, ry) || !InEllipse(dx - 1, dy, rx, ry) ||
-                  !InEllipse(dx, dy + 1, rx, ry) || !InEllipse(dx, dy - 1, rx, ry);
+      bool edge = !InEllipse(dx + 1, dy, rx, ry) || !InEllipse(dx - 1, dy, rx, ry) || !InEllipse(dx, dy + 1, rx, ry) ||
+                  !InEllipse(dx, dy - 1, rx, ry);
       if (edge) Set(cx + dx, cy + dy, ink);
     }
   }
@@ -293,8 +292,8 @@ void WritePng(const Canvas& canvas, const std::filesystem::path& path) {
   if (!info) fail();
   if (setjmp(png_jmpbuf(png))) fail();  // libpng reports its errors here
   png_init_io(png, file);
-  png_set_IHDR(png, info, canvas.width(), canvas.height(), 8, PNG_COLOR_TYPE_RGBA,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, canvas.width(), canvas.height(), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (int y = 0; y < canvas.height(); ++y) {
     for (int x = 0; x < canvas.width(); ++x) {

@@ -13,8 +13,22 @@
 namespace mkdata {
 
 enum Colour : uint8_t {
-  BLACK, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, LIGHT_GREY,
-  DARK_GREY, LIGHT_BLUE, LIGHT_GREEN, LIGHT_CYAN, LIGHT_RED, LIGHT_MAGENTA, YELLOW, WHITE,
+  BLACK,
+  BLUE,
+  GREEN,
+  CYAN,
+  RED,
+  MAGENTA,
+  BROWN,
+  LIGHT_GREY,
+  DARK_GREY,
+  LIGHT_BLUE,
+  LIGHT_GREEN,
+  LIGHT_CYAN,
+  LIGHT_RED,
+  LIGHT_MAGENTA,
+  YELLOW,
+  WHITE,
 };
 // A transparent pixel: the mask keeps the background there.
 constexpr uint8_t CLEAR = 0xFF;

@@ -156,7 +156,7 @@ TEST(CanvasPictureTest, SpritePlanesAndMask) {
   Canvas c(10, 1);
   c.Set(0, 0, 0b1010);  // planes 1 and 3
   c.Set(1, 0, WHITE);
-  c.Set(8, 0, BLACK);   // black is a pixel, not transparency
+  c.Set(8, 0, BLACK);  // black is a pixel, not transparency
   Picture p = SpritePicture(c);
   ASSERT_EQ(p.width, 2);
   ASSERT_EQ(p.height, 1);

@@ -31,11 +31,11 @@ using namespace mkdata;
 
 namespace {
 
-constexpr size_t STREET_CHUNK_BODY = 360;   // 20 columns of 18 tile bytes
+constexpr size_t STREET_CHUNK_BODY = 360;  // 20 columns of 18 tile bytes
 constexpr int STREET_CHUNK_COLUMNS = 20, STREET_ROWS = 18;
-constexpr size_t ROOM_CHUNK_BODY = 2000;    // 40 columns of 25 big-endian words
+constexpr size_t ROOM_CHUNK_BODY = 2000;  // 40 columns of 25 big-endian words
 constexpr int ROOM_COLUMNS = 40, ROOM_ROWS = 25;
-constexpr int SHEET_WIDTH = 320;            // contact sheets wrap here
+constexpr int SHEET_WIDTH = 320;  // contact sheets wrap here
 constexpr int ROOMS_PER_ROW = 4;
 constexpr int GAP = 4;
 
@@ -233,8 +233,8 @@ int Run(int argc, char** argv) {
   if (ext == ".cmp") {
     Bytes image = DecodeCmp(bytes);
     bool screen = image.size() == 4 + 4 * SCREEN_WIDTH_BYTES * SCREEN_HEIGHT;
-    std::printf("escape %02Xh, stride %u, %zu bytes decoded (%s)\n", bytes[9], bytes[10] << 8 | bytes[11],
-                image.size(), screen ? "a full screen" : "a sprite sheet");
+    std::printf("escape %02Xh, stride %u, %zu bytes decoded (%s)\n", bytes[9], bytes[10] << 8 | bytes[11], image.size(),
+                screen ? "a full screen" : "a sprite sheet");
     std::string planes = options.count("planes") ? options["planes"] : screen ? "4" : "5";
     canvas = PackCanvas(image, planes);
   } else if (ext == ".til") {
@@ -248,9 +248,9 @@ int Run(int argc, char** argv) {
     std::printf("%zu tiles of %d x %d\n", tiles.size(), shape.width * 8, shape.height);
     canvas = ContactSheet(tiles, 1);
   } else if (ext == ".tmb" || ext == ".map") {
-    fs::path tiles = options.count("tiles")    ? fs::path(options["tiles"])
-                     : ext == ".tmb"           ? file.parent_path() / "town.til"
-                                               : fs::path(file).replace_extension(".til");
+    fs::path tiles = options.count("tiles") ? fs::path(options["tiles"])
+                     : ext == ".tmb"        ? file.parent_path() / "town.til"
+                                            : fs::path(file).replace_extension(".til");
     canvas = ext == ".tmb" ? StreetMapCanvas(bytes, tiles) : RoomMapCanvas(bytes, tiles);
   } else {
     canvas = PackCanvas(bytes, options.count("planes") ? options["planes"] : "");

@@ -37,15 +37,14 @@ std::vector<Picture> DecodePack(std::span<const uint8_t> file, std::span<const i
 
 // Limits of the compressed picture.
 constexpr size_t CMP_HEADER_BYTES = 20;
-constexpr size_t CMP_MAX_PACKED = 32000;   // what the programs' scratch buffers hold
+constexpr size_t CMP_MAX_PACKED = 32000;  // what the programs' scratch buffers hold
 constexpr uint16_t SCREEN_WIDTH_BYTES = 40;
 constexpr uint16_t SCREEN_HEIGHT = 200;
 
 // CmpPicture of any decoded image, written column by column with the given
 // stride. Needs 1 <= stride <= image size and image size + stride <= 32768
 // (the decoder's positions are signed 16-bit).
-Bytes EncodeCmp(std::span<const uint8_t> image, uint16_t stride,
-                size_t max_packed = CMP_MAX_PACKED);
+Bytes EncodeCmp(std::span<const uint8_t> image, uint16_t stride, size_t max_packed = CMP_MAX_PACKED);
 // A full screen: an opaque 40 x 200 picture, decoded with its 4-byte header.
 Bytes EncodeCmpScreen(const Picture& screen);
 // A sprite sheet: a pack of sprites, compressed.

@@ -43,7 +43,10 @@ Picture MakePicture(uint16_t w, uint16_t h, int planes) {
 // --- pictures and packs --------------------------------------------------
 
 TEST(PictureFileTest, RoundTripsEveryKindAndEmptySizes) {
-  struct Case { uint16_t w, h; int planes; };
+  struct Case {
+    uint16_t w, h;
+    int planes;
+  };
   for (Case c : {Case{3, 5, 1}, Case{3, 5, 4}, Case{3, 5, 5}, Case{0, 7, 5}, Case{7, 0, 4}, Case{0, 0, 1}}) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " planes " << c.planes);
     Picture p = MakePicture(c.w, c.h, c.planes);
@@ -66,9 +69,9 @@ TEST(PictureFileTest, RefusesWhatTheLoadersCannotTake) {
   colour_under_mask.data[2 * 4 + 1] = 0x01;  // ... with plane 2 set under it
   EXPECT_THROW(EncodePicture(colour_under_mask), std::invalid_argument);
 
-  EXPECT_NO_THROW(EncodePicture(MakePicture(127, 103, 5)));   // 65405 plane bytes
+  EXPECT_NO_THROW(EncodePicture(MakePicture(127, 103, 5)));  // 65405 plane bytes
   EXPECT_THROW(EncodePicture(MakePicture(128, 103, 5)), std::invalid_argument);
-  EXPECT_NO_THROW(EncodePicture(MakePicture(128, 127, 4)));   // 65024
+  EXPECT_NO_THROW(EncodePicture(MakePicture(128, 127, 4)));  // 65024
   EXPECT_THROW(EncodePicture(MakePicture(129, 128, 4)), std::invalid_argument);
 
   Picture three_planes = MakePicture(1, 1, 4);
@@ -229,7 +232,7 @@ TEST(CmpEncodeTest, RefusesWhatTheDecoderWouldOverrun) {
   EXPECT_THROW(EncodeCmp(Bytes{}, 1), std::invalid_argument);
   EXPECT_NO_THROW(EncodeCmp(Repeat(32767, 0), 1));
   EXPECT_THROW(EncodeCmp(Repeat(32767, 0), 2), std::invalid_argument);  // positions pass 7FFFh
-  EXPECT_THROW(EncodeCmp(Noise(32000), 40), std::invalid_argument);  // packed beyond 32000
+  EXPECT_THROW(EncodeCmp(Noise(32000), 40), std::invalid_argument);     // packed beyond 32000
   EXPECT_THROW(EncodeCmp(Noise(1000), 40, 999), std::invalid_argument);
 }
 

@@ -193,8 +193,7 @@ void DrawBackground(Canvas& c, int room) {
   c.FillRect(0, UPPER_SPACE_Y, 320, SLAB_Y - UPPER_SPACE_Y, s.brick);
   for (int y = UPPER_SPACE_Y; y < SLAB_Y; y += 4) c.FillRect(0, y, 320, 1, s.mortar);
   for (int y = UPPER_SPACE_Y; y < SLAB_Y; y += 4) {
-    for (int x = ((y - UPPER_SPACE_Y) / 4 % 2) * 4; x < 320; x += 8)
-      c.FillRect(x, y, 1, 4, s.mortar);
+    for (int x = ((y - UPPER_SPACE_Y) / 4 % 2) * 4; x < 320; x += 8) c.FillRect(x, y, 1, 4, s.mortar);
   }
   // The slab.
   c.FillRect(0, SLAB_Y, 320, 2, LIGHT_GREY);
@@ -202,8 +201,7 @@ void DrawBackground(Canvas& c, int room) {
   c.FillRect(0, SLAB_Y + 12, 320, 2, BLACK);
   // The lower floor's panels and a pipe along them.
   c.FillRect(0, LOWER_SPACE_Y, 320, FLOOR_Y - LOWER_SPACE_Y, Ink::Dither(BLACK, s.panel, 6));
-  for (int x = 0; x < 320; x += 16)
-    c.FillRect(x, LOWER_SPACE_Y, 1, FLOOR_Y - LOWER_SPACE_Y, s.panel_seam);
+  for (int x = 0; x < 320; x += 16) c.FillRect(x, LOWER_SPACE_Y, 1, FLOOR_Y - LOWER_SPACE_Y, s.panel_seam);
   c.FillRect(0, 94, 320, 4, LIGHT_GREY);
   c.FillRect(0, 97, 320, 1, DARK_GREY);
   for (int x = 12; x < 320; x += 32) c.FillRect(x, 93, 3, 6, DARK_GREY);
@@ -297,8 +295,7 @@ void DrawPanel(Canvas& c, int x) {
   c.FillEllipse(x + 7, y + 8, 4, 4, WHITE);
   c.Line(x + 7, y + 8, x + 10, y + 5, BLACK);
   c.FillEllipse(x + 17, y + 8, 3, 3, Ink::Dither(GREEN, LIGHT_GREEN, 8));
-  for (int i = 0; i < 3; ++i)
-    c.FillRect(x + 4 + 6 * i, y + 18, 4, 8, i == 1 ? LIGHT_RED : DARK_GREY);
+  for (int i = 0; i < 3; ++i) c.FillRect(x + 4 + 6 * i, y + 18, 4, 8, i == 1 ? LIGHT_RED : DARK_GREY);
   c.FillRect(x + 11, y + 32, 2, 16, DARK_GREY);  // its stand
 }
 
@@ -307,8 +304,7 @@ void DrawYard(Canvas& c) {
   for (int band = 0; band < 10; ++band) {
     c.FillRect(0, band * 16, 320, 16, Ink::Dither(BLACK, BLUE, band + 2));
   }
-  for (auto [x, y] :
-       {std::pair{20, 12}, {75, 30}, {130, 8}, {190, 40}, {250, 18}, {300, 50}, {45, 60}})
+  for (auto [x, y] : {std::pair{20, 12}, {75, 30}, {130, 8}, {190, 40}, {250, 18}, {300, 50}, {45, 60}})
     c.Set(x, y, WHITE);
   c.FillEllipse(260, 30, 10, 10, YELLOW);
   c.FillEllipse(265, 27, 8, 8, Ink::Dither(BLACK, BLUE, 3));
@@ -421,8 +417,7 @@ RoomTiles BuildRoomTiles() {
   // Keyed by the bytes as a string: g++ 12 at -O3 misreads a vector key's compare.
   std::map<std::string, uint16_t> index;
   auto add = [&](const Picture& tile) {
-    auto [it, fresh] = index.emplace(std::string(tile.data.begin(), tile.data.end()),
-                                     uint16_t(out.tiles.size()));
+    auto [it, fresh] = index.emplace(std::string(tile.data.begin(), tile.data.end()), uint16_t(out.tiles.size()));
     if (fresh) out.tiles.push_back(tile);
     return it->second;
   };
@@ -431,14 +426,13 @@ RoomTiles BuildRoomTiles() {
     const Canvas picture = RoomPicture(room);
     std::vector<uint16_t> numbers;
     for (int col = 0; col < 40; ++col) {
-      for (int row = 0; row < 25; ++row)
-        numbers.push_back(add(OpaquePicture(picture.Crop(8 * col, 8 * row, 8, 8))));
+      for (int row = 0; row < 25; ++row) numbers.push_back(add(OpaquePicture(picture.Crop(8 * col, 8 * row, 8, 8))));
     }
     out.maps.push_back(BigEndianWords(numbers));
   }
   if (out.tiles.size() > size_t(TILE_LIMIT)) {
-    throw std::invalid_argument("the rooms need " + std::to_string(out.tiles.size()) +
-                                " tiles; fac.til holds " + std::to_string(TILE_LIMIT));
+    throw std::invalid_argument("the rooms need " + std::to_string(out.tiles.size()) + " tiles; fac.til holds " +
+                                std::to_string(TILE_LIMIT));
   }
   return out;
 }
@@ -478,8 +472,7 @@ void DrawHeroFigure(Canvas& c, const HeroPose& p) {
   c.FillRect(cx - 5, y + 2, 11, 2, YELLOW);
   c.FillRect(p.side ? cx - 4 : cx - 6, y + 4, p.side ? 12 : 13, 1, YELLOW);
   if (p.dizzy) {
-    c.Set(face_x - 2, y + 6, BLACK), c.Set(face_x - 1, y + 7, BLACK),
-        c.Set(face_x - 1, y + 6, CLEAR);
+    c.Set(face_x - 2, y + 6, BLACK), c.Set(face_x - 1, y + 7, BLACK), c.Set(face_x - 1, y + 6, CLEAR);
     c.Set(face_x + 2, y + 6, BLACK), c.Set(face_x + 1, y + 7, BLACK);
   } else if (p.side) {
     c.Set(face_x + 2, y + 6, BLACK);
@@ -527,8 +520,7 @@ Canvas StarsAround(Canvas c, int turn) {
     const double a = (turn * 40 + k * 120) * 3.14159265 / 180;
     const int x = 16 + int(std::lround(9 * std::cos(a)));
     const int y = 2 + int(std::lround(2 * std::sin(a)));
-    c.Set(x, y, YELLOW), c.Set(x - 1, y, WHITE), c.Set(x + 1, y, WHITE), c.Set(x, y - 1, WHITE),
-        c.Set(x, y + 1, WHITE);
+    c.Set(x, y, YELLOW), c.Set(x - 1, y, WHITE), c.Set(x + 1, y, WHITE), c.Set(x, y - 1, WHITE), c.Set(x, y + 1, WHITE);
   }
   return c;
 }
@@ -800,8 +792,7 @@ std::vector<Canvas> MarchPictures() {
   std::vector<Canvas> m;
   for (int i = 0; i < 3; ++i) {  // A: the band
     Canvas a(80, 24);
-    for (int k = 0; k < 3; ++k)
-      DrawMarcher(a, 12 + 24 * k, 1, 23, k == 1 ? RED : BLUE, WHITE, (i + k) % 3);
+    for (int k = 0; k < 3; ++k) DrawMarcher(a, 12 + 24 * k, 1, 23, k == 1 ? RED : BLUE, WHITE, (i + k) % 3);
     a.FillEllipse(18, 14, 3, 3, WHITE);   // a drum
     a.FillRect(41, 8, 8, 2, YELLOW);      // a horn
     a.FillEllipse(66, 11, 4, 4, YELLOW);  // a tuba
@@ -836,8 +827,7 @@ std::vector<Canvas> MarchPictures() {
   }
   for (int pose = 0; pose < 3; ++pose) m.push_back(Duckling(pose));  // the one that jumps out
   Canvas group(64, 32);                                              // the inspectors
-  for (int k = 0; k < 4; ++k)
-    DrawMarcher(group, 8 + 16 * k, 1, 31, k % 2 ? DARK_GREY : GREEN, BLACK, k % 3);
+  for (int k = 0; k < 4; ++k) DrawMarcher(group, 8 + 16 * k, 1, 31, k % 2 ? DARK_GREY : GREEN, BLACK, k % 3);
   group.FillRect(14, 14, 4, 5, WHITE);  // a clipboard
   group.FillRect(46, 14, 4, 5, WHITE);
   m.push_back(Outlined(group));
@@ -892,8 +882,7 @@ Canvas Blast() {
   for (int k = 0; k < 16; ++k) {
     const double a = k * 3.14159265 / 8;
     const int r = k % 2 ? 5 : 11;
-    star.push_back(
-        {16 + int(std::lround(r * std::cos(a))), 12 + int(std::lround(r * 0.8 * std::sin(a)))});
+    star.push_back({16 + int(std::lround(r * std::cos(a))), 12 + int(std::lround(r * 0.8 * std::sin(a)))});
   }
   c.FillPolygon(star, LIGHT_RED);
   c.FillEllipse(16, 12, 5, 4, YELLOW);
@@ -944,20 +933,9 @@ Canvas ElevatorCar(int frame) {
 
 Canvas HoleBlock() {
   Canvas c(32, 12);
-  c.FillPolygon({{4, 0},
-                 {9, 2},
-                 {14, 0},
-                 {20, 2},
-                 {27, 0},
-                 {29, 6},
-                 {27, 11},
-                 {20, 9},
-                 {13, 11},
-                 {6, 9},
-                 {3, 5}},
+  c.FillPolygon({{4, 0}, {9, 2}, {14, 0}, {20, 2}, {27, 0}, {29, 6}, {27, 11}, {20, 9}, {13, 11}, {6, 9}, {3, 5}},
                 BLACK);
-  c.Set(2, 2, LIGHT_GREY), c.Set(29, 3, LIGHT_GREY), c.Set(30, 9, DARK_GREY),
-      c.Set(1, 9, DARK_GREY);
+  c.Set(2, 2, LIGHT_GREY), c.Set(29, 3, LIGHT_GREY), c.Set(30, 9, DARK_GREY), c.Set(1, 9, DARK_GREY);
   return c;
 }
 
@@ -1041,13 +1019,9 @@ void FactorySkyline(Canvas& c, int ground, uint8_t colour) {
   c.FillRect(0, ground - 50, 120, 50, colour);
   c.FillRect(20, ground - 90, 14, 40, colour);
   c.FillRect(60, ground - 80, 14, 30, colour);
-  c.FillPolygon({{120, ground},
-                 {120, ground - 40},
-                 {160, ground - 60},
-                 {160, ground - 40},
-                 {200, ground - 60},
-                 {200, ground}},
-                colour);
+  c.FillPolygon(
+      {{120, ground}, {120, ground - 40}, {160, ground - 60}, {160, ground - 40}, {200, ground - 60}, {200, ground}},
+      colour);
   c.FillRect(230, ground - 35, 90, 35, colour);
   for (int x = 8; x < 116; x += 20) c.FillRect(x, ground - 36, 8, 8, Ink::Dither(BROWN, YELLOW, 8));
 }
@@ -1069,8 +1043,7 @@ Canvas ClubPicture() {
   Canvas c(320, 200, BLACK);
   for (int x = 0; x < 320; x += 40) c.FillRect(x, 0, 20, 150, Ink::Dither(MAGENTA, BLUE, 6));
   c.FillRect(0, 150, 320, 50, Ink::Dither(BROWN, RED, 4));
-  for (int k = 0; k < 12; ++k)
-    c.FillEllipse(20 + 26 * k, 20 + (k % 3) * 12, 3, 3, k % 2 ? YELLOW : LIGHT_CYAN);
+  for (int k = 0; k < 12; ++k) c.FillEllipse(20 + 26 * k, 20 + (k % 3) * 12, 3, 3, k % 2 ? YELLOW : LIGHT_CYAN);
   BigHero(c, 30, 100, 2, true);
   BigHero(c, 240, 100, 2, true);
   c.Text(112, 182, "WELL DONE", YELLOW);
@@ -1094,8 +1067,7 @@ Canvas Trophy() {
 
 Canvas TrioPicture() {
   Canvas c(320, 200, BLACK);
-  for (int band = 0; band < 8; ++band)
-    c.FillRect(0, band * 16, 320, 16, Ink::Dither(BLUE, LIGHT_BLUE, band * 2));
+  for (int band = 0; band < 8; ++band) c.FillRect(0, band * 16, 320, 16, Ink::Dither(BLUE, LIGHT_BLUE, band * 2));
   FactorySkyline(c, 150, DARK_GREY);
   c.FillRect(0, 150, 320, 50, Ink::Dither(GREEN, LIGHT_GREEN, 4));
   for (int k = 0; k < 3; ++k) BigHero(c, 40 + 88 * k, 96, 2, k != 1);
@@ -1105,11 +1077,9 @@ Canvas TrioPicture() {
 
 Canvas SunsetPicture() {
   Canvas c(320, 200, BLACK);
-  const uint8_t bands[][2] = {
-      {BLUE, MAGENTA}, {MAGENTA, RED}, {RED, LIGHT_RED}, {LIGHT_RED, YELLOW}};
+  const uint8_t bands[][2] = {{BLUE, MAGENTA}, {MAGENTA, RED}, {RED, LIGHT_RED}, {LIGHT_RED, YELLOW}};
   for (int band = 0; band < 8; ++band) {
-    c.FillRect(0, band * 16, 320, 16,
-               Ink::Dither(bands[band / 2][0], bands[band / 2][1], (band % 2) * 8 + 4));
+    c.FillRect(0, band * 16, 320, 16, Ink::Dither(bands[band / 2][0], bands[band / 2][1], (band % 2) * 8 + 4));
   }
   c.FillEllipse(160, 128, 40, 40, YELLOW);
   c.FillEllipse(160, 128, 30, 30, Ink::Dither(YELLOW, WHITE, 6));
@@ -1143,17 +1113,12 @@ std::vector<Picture> Sprites(const std::vector<Canvas>& canvases) {
   return out;
 }
 
-void CheckShapes(const std::vector<Picture>& pictures, std::span<const PictureShape> shapes,
-                 const char* what) {
-  if (pictures.size() != shapes.size())
-    throw std::invalid_argument(std::string(what) + ": wrong count");
-  for (size_t i = 0; i < pictures.size(); ++i)
-    CheckShape(pictures[i], shapes[i].w, shapes[i].h, what);
+void CheckShapes(const std::vector<Picture>& pictures, std::span<const PictureShape> shapes, const char* what) {
+  if (pictures.size() != shapes.size()) throw std::invalid_argument(std::string(what) + ": wrong count");
+  for (size_t i = 0; i < pictures.size(); ++i) CheckShape(pictures[i], shapes[i].w, shapes[i].h, what);
 }
 
-std::vector<PictureShape> Repeat(PictureShape shape, size_t n) {
-  return std::vector<PictureShape>(n, shape);
-}
+std::vector<PictureShape> Repeat(PictureShape shape, size_t n) { return std::vector<PictureShape>(n, shape); }
 
 // A sheet in the stride that packs it smallest.
 Bytes Sheet(const std::vector<Picture>& sprites) {
@@ -1168,10 +1133,8 @@ Bytes Sheet(const std::vector<Picture>& sprites) {
 }  // namespace
 
 void WriteFoundryData(Disk& disk2) {
-  disk2.Add("fac.sng", EncodeSongFile(ComposeSong(FOUNDRY_TUNE, {126, LIBRARY_TICKS_PER_SECOND}),
-                                      FOUNDRY_SONG_BYTES));
-  disk2.Add("ulose.sng", EncodeSongFile(ComposeSong(LOSE_TUNE, {100, LIBRARY_TICKS_PER_SECOND}),
-                                        LOSE_TUNE_BYTES));
+  disk2.Add("fac.sng", EncodeSongFile(ComposeSong(FOUNDRY_TUNE, {126, LIBRARY_TICKS_PER_SECOND}), FOUNDRY_SONG_BYTES));
+  disk2.Add("ulose.sng", EncodeSongFile(ComposeSong(LOSE_TUNE, {100, LIBRARY_TICKS_PER_SECOND}), LOSE_TUNE_BYTES));
 
   const Picture holeblock = SpritePicture(HoleBlock());
   CheckShape(holeblock, HOLEBLOCK_SHAPE.w, HOLEBLOCK_SHAPE.h, "holeblok.ibm");
@@ -1191,8 +1154,7 @@ void WriteFoundryData(Disk& disk2) {
   CheckShapes(gags, GAG_SHAPES, "fourgags.ibm");
   disk2.Add("fourgags.ibm", EncodePack(gags));
 
-  const Fur furs[4] = {
-      {BROWN, YELLOW}, {LIGHT_GREY, WHITE}, {LIGHT_RED, YELLOW}, {LIGHT_MAGENTA, WHITE}};
+  const Fur furs[4] = {{BROWN, YELLOW}, {LIGHT_GREY, WHITE}, {LIGHT_RED, YELLOW}, {LIGHT_MAGENTA, WHITE}};
   for (int sheet = 0; sheet < 2; ++sheet) {
     std::vector<Canvas> both = CreatureSet(furs[2 * sheet]);
     for (Canvas& c : CreatureSet(furs[2 * sheet + 1])) both.push_back(c);

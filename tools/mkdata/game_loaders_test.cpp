@@ -34,8 +34,7 @@ pc::Config DriveA(const fs::path& dir) {
 class GameLoaderTest : public testing::Test {
  protected:
   GameLoaderTest()
-      : dir_(fs::path(testing::TempDir()) / ("game_loaders_" + std::to_string(getpid()))),
-        scope_(DriveA(dir_)) {}
+      : dir_(fs::path(testing::TempDir()) / ("game_loaders_" + std::to_string(getpid()))), scope_(DriveA(dir_)) {}
   ~GameLoaderTest() override { fs::remove_all(dir_); }
 
   void Put(const std::string& name, const Bytes& bytes) {
@@ -66,8 +65,8 @@ TEST_F(GameLoaderTest, CompressedScreenAndSheetDecodeToWhatWasDrawn) {
   // A sheet with an empty sprite, long runs of 256 and more, stride 1 and 7.
   Canvas wide(64, 40);
   wide.FillRect(0, 0, 64, 30, GREEN);
-  std::vector<Picture> sheet = {SpritePicture(Scene(24, 16)), SpritePicture(Canvas(0, 5)),
-                                SpritePicture(wide), SpritePicture(Scene(16, 8).MirrorX())};
+  std::vector<Picture> sheet = {SpritePicture(Scene(24, 16)), SpritePicture(Canvas(0, 5)), SpritePicture(wide),
+                                SpritePicture(Scene(16, 8).MirrorX())};
   for (uint16_t stride : {uint16_t(1), uint16_t(7)}) {
     SCOPED_TRACE(stride);
     Put("sheet.cmp", EncodeCmpSheet(sheet, stride));
@@ -99,8 +98,7 @@ TEST_F(GameLoaderTest, PackedFilesUnpackToTheirData) {
 }
 
 TEST_F(GameLoaderTest, PackWalkAndTwoKindsInOneFile) {
-  std::vector<Picture> pack = {SpritePicture(Scene(16, 10)), SpritePicture(Canvas(8, 0)),
-                               SpritePicture(Scene(40, 17))};
+  std::vector<Picture> pack = {SpritePicture(Scene(16, 10)), SpritePicture(Canvas(8, 0)), SpritePicture(Scene(40, 17))};
   Put("testpics", EncodePack(pack));
   uint16_t offset = 0;
   for (const Picture& p : pack) {

@@ -32,12 +32,10 @@ constexpr Xy TABLE_BASE[7] = {{49, 16}, {-15, 48}, {113, 48}, {49, 80}, {177, 80
 
 // Walkers' picture corners around a table that is not mirrored, by step,
 // and the hero's picture sizes by step.
-constexpr Xy HERO_CIRCUIT[16] = {{39, 13}, {55, 13}, {71, 13},  {87, 13},  {95, 13},  {87, 5},
-                                 {87, -4}, {71, -4}, {63, -12}, {47, -12}, {39, -12}, {23, -12},
-                                 {15, -4}, {23, -4}, {15, -4},  {23, 13}};
-constexpr Xy WAITER_CIRCUIT[16] = {{49, 30}, {74, 31}, {93, 25}, {103, 19}, {102, 11}, {104, 5},
-                                   {96, 1},  {80, -3}, {58, -3}, {37, -3},  {21, 0},   {7, 7},
-                                   {0, 10},  {0, 17},  {12, 26}, {26, 32}};
+constexpr Xy HERO_CIRCUIT[16] = {{39, 13},  {55, 13},  {71, 13},  {87, 13},  {95, 13}, {87, 5},  {87, -4}, {71, -4},
+                                 {63, -12}, {47, -12}, {39, -12}, {23, -12}, {15, -4}, {23, -4}, {15, -4}, {23, 13}};
+constexpr Xy WAITER_CIRCUIT[16] = {{49, 30}, {74, 31}, {93, 25}, {103, 19}, {102, 11}, {104, 5}, {96, 1},  {80, -3},
+                                   {58, -3}, {37, -3}, {21, 0},  {7, 7},    {0, 10},   {0, 17},  {12, 26}, {26, 32}};
 constexpr Size HERO_SIZES[19] = {{10, 56}, {8, 56}, {6, 56}, {6, 48}, {4, 40}, {6, 48}, {6, 48},
                                  {8, 32},  {6, 32}, {8, 32}, {6, 64}, {8, 64}, {6, 64}, {4, 72},
                                  {8, 72},  {6, 56}, {6, 56}, {6, 48}, {4, 72}};
@@ -217,9 +215,7 @@ void DrawPerson(Canvas& c, int fx, int fy, int height, Facing f, int phase, cons
       c.Set(fx - head_r / 2, head_cy + 1, BLACK);
       c.Set(fx + head_r / 2, head_cy + 1, BLACK);
       break;
-    case FACE_UP:
-      c.FillEllipse(fx, head_cy, head_r, head_r + 1, k.hair);
-      break;
+    case FACE_UP: c.FillEllipse(fx, head_cy, head_r, head_r + 1, k.hair); break;
     case FACE_LEFT:
     case FACE_RIGHT:
       c.FillRect(fx - head_r, top_y, 2 * head_r + 1, head_r - 1, k.hair);
@@ -809,8 +805,8 @@ std::vector<Picture> FridgePictures() {
     for (int x = 0; x < 320; x += 16)
       floor.FillRect(x, y, 16, 11, ((x / 16 + y / 11) % 2) ? Ink(WHITE) : Ink(LIGHT_GREY));
   floor.Line(0, 0, 319, 0, BLACK);
-  return {OpaquePicture(FridgeClosed()), OpaquePicture(FridgeOpen()), OpaquePicture(shelf),
-          OpaquePicture(cup), OpaquePicture(floor)};
+  return {OpaquePicture(FridgeClosed()), OpaquePicture(FridgeOpen()), OpaquePicture(shelf), OpaquePicture(cup),
+          OpaquePicture(floor)};
 }
 
 Canvas ThoughtBalloon() {  // 192 x 132, masked
@@ -830,8 +826,8 @@ Canvas ClosingTimeFigure() {  // 160 x 88, one plane
   c.Ellipse(30, 44, 23, 23, WHITE);
   for (int h = 0; h < 12; ++h) {
     const double a = h * 3.14159265 / 6;
-    c.Set(30 + static_cast<int>(std::lround(20 * std::sin(a))),
-          44 - static_cast<int>(std::lround(20 * std::cos(a))), WHITE);
+    c.Set(30 + static_cast<int>(std::lround(20 * std::sin(a))), 44 - static_cast<int>(std::lround(20 * std::cos(a))),
+          WHITE);
   }
   ThickLine(c, 30, 44, 30, 26, 2, WHITE);
   ThickLine(c, 30, 44, 42, 44, 2, WHITE);
@@ -918,8 +914,7 @@ void WriteLoungeData(Disk& disk2) {
   disk2.Add("cupnap.ibm", ItemPictures());
   disk2.Add("drunk.cmp", DrunkSheet());
   disk2.Add("ink.sng", EncodeSongFile(LevelSong(), SONG_BYTES));
-  disk2.Add("ulose.sng",
-            EncodeSongFile(ComposeSong(LOSE_TUNE, {100, LIBRARY_TICKS_PER_SECOND}), LOSE_TUNE_BYTES));
+  disk2.Add("ulose.sng", EncodeSongFile(ComposeSong(LOSE_TUNE, {100, LIBRARY_TICKS_PER_SECOND}), LOSE_TUNE_BYTES));
 
   const std::vector<Canvas> crows = CrowFrames();
   std::vector<Picture> crow_frames;

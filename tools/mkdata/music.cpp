@@ -103,16 +103,14 @@ void CheckSong(std::span<const SongNote> song, size_t byte_limit) {
   }
   // The player reads the end note's divisor, never its duration.
   if (4 * (song.size() - 1) + 2 > byte_limit) {
-    Fail("song of " + std::to_string(song.size()) + " notes does not fit " +
-         std::to_string(byte_limit) + " bytes");
+    Fail("song of " + std::to_string(song.size()) + " notes does not fit " + std::to_string(byte_limit) + " bytes");
   }
 }
 
 Bytes SongBytes(std::span<const SongNote> song) {
   Bytes out;
   for (const SongNote& n : song) {
-    out.insert(out.end(), {uint8_t(n.divisor), uint8_t(n.divisor >> 8), uint8_t(n.duration),
-                           uint8_t(n.duration >> 8)});
+    out.insert(out.end(), {uint8_t(n.divisor), uint8_t(n.divisor >> 8), uint8_t(n.duration), uint8_t(n.duration >> 8)});
   }
   return out;
 }

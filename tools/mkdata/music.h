@@ -32,7 +32,7 @@ struct SongNote {
 
 constexpr double PIT_HZ = 1193182.0;
 constexpr uint16_t SONG_END = 0xFFFF;
-constexpr uint16_t REST_DIVISOR = 30;   // about 40 kHz
+constexpr uint16_t REST_DIVISOR = 30;      // about 40 kHz
 constexpr uint16_t MAX_DURATION = 0x7FFF;  // the players compare durations signed
 constexpr SongNote END_NOTE{SONG_END, 0};
 

@@ -42,8 +42,8 @@ TEST(MusicPitchTest, DivisorsOfEqualTemperament) {
     uint16_t divisor;
   };
   // 1193182 / frequency, rounded.
-  for (Case c : {Case{"A4", 2712}, Case{"C4", 4561}, Case{"A5", 1356}, Case{"C#5", 2152},
-                 Case{"Db5", 2152}, Case{"Bb3", 5119}, Case{"E2", 14479}}) {
+  for (Case c : {Case{"A4", 2712}, Case{"C4", 4561}, Case{"A5", 1356}, Case{"C#5", 2152}, Case{"Db5", 2152},
+                 Case{"Bb3", 5119}, Case{"E2", 14479}}) {
     SCOPED_TRACE(c.pitch);
     EXPECT_EQ(DivisorOf(PitchFrequency(c.pitch)), c.divisor);
   }
@@ -72,7 +72,7 @@ TEST(MusicComposeTest, DurationsCountTheSilentTick) {
       {"A4 8", {120, LIBRARY_TICKS_PER_SECOND}, 62},
       {"A4 4.", {120, LIBRARY_TICKS_PER_SECOND}, 190},
       {"A4 2..", {120, LIBRARY_TICKS_PER_SECOND}, 446},
-      {"A4 4", {100, STREET_TICKS_PER_SECOND}, 142},   // 144 ticks at 240 a second
+      {"A4 4", {100, STREET_TICKS_PER_SECOND}, 142},  // 144 ticks at 240 a second
       {"A4 1", {60, LIBRARY_TICKS_PER_SECOND}, 1022},
   };
   for (const Case& c : cases) {
@@ -97,7 +97,7 @@ TEST(MusicComposeTest, ThePlayerStartsEveryNoteOnItsBeat) {
                                              {192, REST_DIVISOR},
                                              {256, DivisorOf(PitchFrequency("G4"))},
                                              {449, c4}}));  // the loop
-  EXPECT_EQ(end_tick, 448);  // the tune's 448 ticks, then the end note's tick
+  EXPECT_EQ(end_tick, 448);                                 // the tune's 448 ticks, then the end note's tick
   EXPECT_DOUBLE_EQ(SongSeconds(song, LIBRARY_TICKS_PER_SECOND), 449.0 / 256);
 }
 

@@ -157,7 +157,8 @@ Canvas FirstOpeningScreen() {
     c.FillRect(cx - half, y, 2 * half + 1, 1, colours[band]);
   }
   c.FillRect(20, horizon, 280, 2, LIGHT_MAGENTA);
-  for (int i = 0; i < 5; ++i) c.FillRect(60 + i * 8, horizon + 6 + i * 5, 200 - i * 16, 1, Ink::Dither(BLUE, LIGHT_BLUE, 8));
+  for (int i = 0; i < 5; ++i)
+    c.FillRect(60 + i * 8, horizon + 6 + i * 5, 200 - i * 16, 1, Ink::Dither(BLUE, LIGHT_BLUE, 8));
   const Canvas name = Outlined(GradientLettering("THE GARAGE CREW", 2, YELLOW, LIGHT_RED), BLACK);
   c.Draw(name, (SCREEN_W - name.width()) / 2, 150);
   const Canvas presents = Lettering("PRESENTS", 1, LIGHT_GREY);
@@ -191,9 +192,10 @@ Canvas SecondOpeningScreen() {
 // The title.
 Canvas TitleScreen() {
   Canvas c(SCREEN_W, SCREEN_H, BLACK);
-  const uint8_t sky[8][2] = {{BLACK, BLUE}, {BLUE, BLUE}, {BLUE, MAGENTA}, {MAGENTA, MAGENTA},
+  const uint8_t sky[8][2] = {{BLACK, BLUE},  {BLUE, BLUE},     {BLUE, MAGENTA},     {MAGENTA, MAGENTA},
                              {MAGENTA, RED}, {RED, LIGHT_RED}, {LIGHT_RED, YELLOW}, {YELLOW, YELLOW}};
-  for (int band = 0; band < 8; ++band) c.FillRect(0, band * 17, SCREEN_W, 17, Ink::Dither(sky[band][0], sky[band][1], 8));
+  for (int band = 0; band < 8; ++band)
+    c.FillRect(0, band * 17, SCREEN_W, 17, Ink::Dither(sky[band][0], sky[band][1], 8));
   c.FillEllipse(160, 136, 40, 40, YELLOW);
   Skyline(c, 140, 44, BLACK, BROWN, 0x2468);
   c.FillRect(0, 140, SCREEN_W, 60, DARK_GREY);
@@ -230,7 +232,8 @@ Canvas StarIcon() {
   for (int i = 0; i < 10; ++i) {
     const double a = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
     const double r = i % 2 ? 3.2 : 7.5;
-    star.push_back({static_cast<int>(std::lround(7.5 + r * std::cos(a))), static_cast<int>(std::lround(8 + r * std::sin(a)))});
+    star.push_back(
+        {static_cast<int>(std::lround(7.5 + r * std::cos(a))), static_cast<int>(std::lround(8 + r * std::sin(a)))});
   }
   c.FillPolygon(star, YELLOW);
   c.Polygon(star, BLACK);
@@ -303,33 +306,33 @@ struct CreditArt {
 };
 
 const CreditArt CREDIT_ART[CREDIT_PICTURES] = {
-    {"", 0, StarIcon},                      // 1
-    {"QUALITY ASSURANCE", WHITE, nullptr},  // 2
-    {"", 0, HeartIcon},                     // 3
-    {"PROGRAMMING", WHITE, nullptr},        // 4
-    {"ENGINE", WHITE, nullptr},             // 5
-    {"", 0, NoteIcon},                      // 6
+    {"", 0, StarIcon},                           // 1
+    {"QUALITY ASSURANCE", WHITE, nullptr},       // 2
+    {"", 0, HeartIcon},                          // 3
+    {"PROGRAMMING", WHITE, nullptr},             // 4
+    {"ENGINE", WHITE, nullptr},                  // 5
+    {"", 0, NoteIcon},                           // 6
     {"THANK YOU FOR PLAYING", YELLOW, nullptr},  // 7
-    {"CREDITS", YELLOW, nullptr},           // 8
-    {"AND EVERY PLAYER", WHITE, nullptr},   // 9
-    {"CUSTOMER SUPPORT", WHITE, nullptr},   // 10
-    {"GAME DESIGN", WHITE, nullptr},        // 11
-    {"PRODUCER", WHITE, nullptr},           // 12
-    {"LEVEL DESIGN", WHITE, nullptr},       // 13
-    {"MARKETING", WHITE, nullptr},          // 14
-    {"PACKAGING", WHITE, nullptr},          // 15
-    {"SOUND EFFECTS", WHITE, nullptr},      // 16
-    {"", 0, PaletteIcon},                   // 17
-    {"BOX ARTWORK", WHITE, nullptr},        // 18
-    {"CHARACTER DESIGN", WHITE, nullptr},   // 19
-    {"TESTERS", WHITE, nullptr},            // 20
-    {"WITH THANKS TO", YELLOW, nullptr},    // 21
-    {"SCRIPT AND DIALOGUE", WHITE, nullptr},  // 22
-    {"GRAPHICS", WHITE, nullptr},           // 23
-    {"", 0, Flourish},                      // 24
-    {"MANUAL WRITERS", WHITE, nullptr},     // 25
-    {"MUSIC", WHITE, nullptr},              // 26
-    {"STORY", WHITE, nullptr},              // 27
+    {"CREDITS", YELLOW, nullptr},                // 8
+    {"AND EVERY PLAYER", WHITE, nullptr},        // 9
+    {"CUSTOMER SUPPORT", WHITE, nullptr},        // 10
+    {"GAME DESIGN", WHITE, nullptr},             // 11
+    {"PRODUCER", WHITE, nullptr},                // 12
+    {"LEVEL DESIGN", WHITE, nullptr},            // 13
+    {"MARKETING", WHITE, nullptr},               // 14
+    {"PACKAGING", WHITE, nullptr},               // 15
+    {"SOUND EFFECTS", WHITE, nullptr},           // 16
+    {"", 0, PaletteIcon},                        // 17
+    {"BOX ARTWORK", WHITE, nullptr},             // 18
+    {"CHARACTER DESIGN", WHITE, nullptr},        // 19
+    {"TESTERS", WHITE, nullptr},                 // 20
+    {"WITH THANKS TO", YELLOW, nullptr},         // 21
+    {"SCRIPT AND DIALOGUE", WHITE, nullptr},     // 22
+    {"GRAPHICS", WHITE, nullptr},                // 23
+    {"", 0, Flourish},                           // 24
+    {"MANUAL WRITERS", WHITE, nullptr},          // 25
+    {"MUSIC", WHITE, nullptr},                   // 26
+    {"STORY", WHITE, nullptr},                   // 27
 };
 
 // The room a credit picture has wherever it is drawn: the widest it can be
@@ -374,9 +377,10 @@ void CheckCreditLayout(const std::vector<Picture>& pictures) {
       for (int j = i + 1; j < screen.count; ++j) {
         const CreditPlacement& b = screen.entries[j];
         const Picture& pb = pictures[b.picture - 1];
-        const bool apart = a.y + pa.height <= b.y || b.y + pb.height <= a.y || a.x + 8 * pa.width <= b.x ||
-                           b.x + 8 * pb.width <= a.x;
-        if (!apart) Fail("credit pictures " + std::to_string(a.picture) + " and " + std::to_string(b.picture) + " overlap");
+        const bool apart =
+            a.y + pa.height <= b.y || b.y + pb.height <= a.y || a.x + 8 * pa.width <= b.x || b.x + 8 * pb.width <= a.x;
+        if (!apart)
+          Fail("credit pictures " + std::to_string(a.picture) + " and " + std::to_string(b.picture) + " overlap");
       }
     }
   }
@@ -448,7 +452,8 @@ Canvas Kitchen(bool open) {
   c.FillEllipse(80, 114, 12, 5, YELLOW);
   // The door, seen from its inside edge, and its shadow on the floor.
   const std::vector<Point> door = {{X1 + 1, 47}, {143, 38}, {143, 148}, {X1 + 1, FLOOR_Y}};
-  c.FillPolygon({{X1 + 4, FLOOR_Y + 1}, {143, 148}, {143, 141}, {X1 + 2, FLOOR_Y}}, Ink::Dither(LIGHT_GREY, DARK_GREY, 8));
+  c.FillPolygon({{X1 + 4, FLOOR_Y + 1}, {143, 148}, {143, 141}, {X1 + 2, FLOOR_Y}},
+                Ink::Dither(LIGHT_GREY, DARK_GREY, 8));
   c.FillPolygon(door, LIGHT_GREY);
   c.Polygon(door, BLACK);
   for (int y : {70, 100, 126}) c.Line(X1 + 3, y, 141, y - 2, DARK_GREY);
@@ -460,8 +465,11 @@ Canvas Kitchen(bool open) {
 std::vector<Picture> FridgeParts() {
   const Canvas closed = Kitchen(false), open = Kitchen(true);
   const Canvas parts[FRIDGE_PARTS] = {
-      closed.Crop(0, 0, 144, FLOOR_Y), open.Crop(0, 0, 144, 149), closed.Crop(144, 109, 176, 4),
-      closed.Crop(144, 101, 16, 8), closed.Crop(0, FLOOR_Y, SCREEN_W, SCREEN_H - FLOOR_Y),
+      closed.Crop(0, 0, 144, FLOOR_Y),
+      open.Crop(0, 0, 144, 149),
+      closed.Crop(144, 109, 176, 4),
+      closed.Crop(144, 101, 16, 8),
+      closed.Crop(0, FLOOR_Y, SCREEN_W, SCREEN_H - FLOOR_Y),
   };
   std::vector<Picture> pictures;
   for (int k = 0; k < FRIDGE_PARTS; ++k) {
@@ -484,7 +492,8 @@ Canvas SpeechBalloon() {
     const int x0 = 4 + inset, y0 = 6 + inset, x1 = 187 - inset, y1 = 100 - inset, r = 18 - inset;
     c.FillRect(x0 + r, y0, x1 - x0 - 2 * r + 1, y1 - y0 + 1, colour);
     c.FillRect(x0, y0 + r, x1 - x0 + 1, y1 - y0 - 2 * r + 1, colour);
-    for (const Point& corner : {Point{x0 + r, y0 + r}, Point{x1 - r, y0 + r}, Point{x0 + r, y1 - r}, Point{x1 - r, y1 - r}}) {
+    for (const Point& corner :
+         {Point{x0 + r, y0 + r}, Point{x1 - r, y0 + r}, Point{x0 + r, y1 - r}, Point{x1 - r, y1 - r}}) {
       c.FillEllipse(corner.x, corner.y, r, r, colour);
     }
   };
@@ -497,8 +506,8 @@ Canvas SpeechBalloon() {
 
 Canvas ThoughtBalloon() {
   Canvas c(BALLOON_PX, BALLOON_H, CLEAR);
-  const std::vector<Point> puffs = {{40, 30}, {78, 22}, {120, 20}, {156, 30}, {168, 60}, {148, 88},
-                                    {108, 96}, {66, 94}, {30, 80}, {22, 54}};
+  const std::vector<Point> puffs = {{40, 30},  {78, 22},  {120, 20}, {156, 30}, {168, 60},
+                                    {148, 88}, {108, 96}, {66, 94},  {30, 80},  {22, 54}};
   for (int pass = 0; pass < 2; ++pass) {
     const uint8_t colour = pass == 0 ? BLACK : WHITE;
     const int inset = pass * 2;
@@ -519,7 +528,8 @@ std::vector<Point> Shrunk(const std::vector<Point>& points, double factor) {
   cy /= double(points.size());
   std::vector<Point> out;
   for (const Point& p : points) {
-    out.push_back({static_cast<int>(std::lround(cx + (p.x - cx) * factor)), static_cast<int>(std::lround(cy + (p.y - cy) * factor))});
+    out.push_back({static_cast<int>(std::lround(cx + (p.x - cx) * factor)),
+                   static_cast<int>(std::lround(cy + (p.y - cy) * factor))});
   }
   return out;
 }
@@ -533,7 +543,8 @@ Canvas ShoutBalloon() {
     for (int i = 0; i < 2 * SPIKES; ++i) {
       const double a = i * std::numbers::pi / SPIKES;
       const double rx = (i % 2 ? 86 : 95) - inset, ry = (i % 2 ? 46 : 55) - inset;
-      bursts[pass].push_back({96 + static_cast<int>(std::lround(rx * std::cos(a))), 56 + static_cast<int>(std::lround(ry * std::sin(a)))});
+      bursts[pass].push_back(
+          {96 + static_cast<int>(std::lround(rx * std::cos(a))), 56 + static_cast<int>(std::lround(ry * std::sin(a)))});
     }
   }
   // A zigzag tail towards the fridge.
@@ -602,8 +613,10 @@ std::string Joined(std::initializer_list<std::string_view> parts) {
 }  // namespace
 
 void WriteOpenerData(Disk& disk1) {
-  const std::string title_tune = Joined({TITLE_A, TITLE_B, TITLE_A, TITLE_B, TITLE_A_HIGH, TITLE_B, TITLE_A, TITLE_B, TITLE_END});
-  disk1.Add(TITLE_SONG_FILE, EncodeSongFile(ComposeSong(title_tune, {132, LIBRARY_TICKS_PER_SECOND}), SONG_BUFFER_BYTES));
+  const std::string title_tune =
+      Joined({TITLE_A, TITLE_B, TITLE_A, TITLE_B, TITLE_A_HIGH, TITLE_B, TITLE_A, TITLE_B, TITLE_END});
+  disk1.Add(TITLE_SONG_FILE,
+            EncodeSongFile(ComposeSong(title_tune, {132, LIBRARY_TICKS_PER_SECOND}), SONG_BUFFER_BYTES));
   const std::string closing_tune = Joined({CLOSING_ROUND, CLOSING_ROUND, CLOSING_ROUND, CLOSING_END});
   const std::vector<SongNote> closing_song = ComposeSong(closing_tune, {108, LIBRARY_TICKS_PER_SECOND});
   // Its end ends the opener: it must outlast the fridge and frames 1 to 4, so frame 5 is seen.
@@ -623,14 +636,14 @@ void WriteOpenerData(Disk& disk1) {
   std::vector<Picture> credits;
   for (int n = 1; n <= CREDIT_PICTURES; ++n) {
     credits.push_back(SpritePicture(CreditCanvas(n)));
-    if (credits.back().PlaneBytes() * 5 > CREDIT_PICTURE_BYTES) Fail("credit picture " + std::to_string(n) + " too large");
+    if (credits.back().PlaneBytes() * 5 > CREDIT_PICTURE_BYTES)
+      Fail("credit picture " + std::to_string(n) + " too large");
   }
   CheckCreditLayout(credits);
   for (int n = 1; n <= CREDIT_PICTURES; ++n) disk1.Add(CREDIT_FILES[n - 1], EncodePicture(credits[n - 1]));
 
-  const Canvas figures[FIGURES] = {FigureWords("WELCOME", "HOME!"), FigureMilkAndCookie(),
-                                   FigureWords("COLD", "MILK?"), FigureWords("HELP", "YOURSELF"),
-                                   FigureWords("GOOD", "NIGHT!")};
+  const Canvas figures[FIGURES] = {FigureWords("WELCOME", "HOME!"), FigureMilkAndCookie(), FigureWords("COLD", "MILK?"),
+                                   FigureWords("HELP", "YOURSELF"), FigureWords("GOOD", "NIGHT!")};
   for (int k = 0; k < FIGURES; ++k) disk1.Add(FIGURE_FILES[k], EncodePicture(OnePlanePicture(figures[k])));
 }
 

@@ -36,7 +36,7 @@ using streets::TILE_COUNT;
 
 constexpr int SCREEN_W = 320;
 constexpr int SCREEN_H = 200;
-constexpr int STREET_TOP = 32;   // screen row of the first tile row
+constexpr int STREET_TOP = 32;  // screen row of the first tile row
 constexpr int STREET_H = COLUMN_TILES * 8;
 constexpr int LAP_W = LAP_COLUMNS * COLUMN_PIXELS;
 constexpr size_t TILE_BODY_BYTES = size_t{TILE_COUNT} * 64;
@@ -107,9 +107,9 @@ std::vector<uint16_t> LapWords() {
 // What stands behind the street at each column: houses of three kinds
 // (A brick, B stone, C shop), '.' open sky, 'T' a tree.
 constexpr std::string_view SKYLINE =
-    ".T.BBBBBBBBTAAAAAA..CCCCCCCTBBBBBBBB.TAAAAAAAA.CCCCCCCT."  // 0-55
-    "BBBBBBBTAAAAAAAA.TCCCCCCC"                                 // 56-80
-    "BBBB.T.......AAAAAAA.TCCCCCC....BBBBBBBBTAAAAAAA..CCCCCCC"  // 81-137
+    ".T.BBBBBBBBTAAAAAA..CCCCCCCTBBBBBBBB.TAAAAAAAA.CCCCCCCT."         // 0-55
+    "BBBBBBBTAAAAAAAA.TCCCCCCC"                                        // 56-80
+    "BBBB.T.......AAAAAAA.TCCCCCC....BBBBBBBBTAAAAAAA..CCCCCCC"        // 81-137
     "BBBBBBBTAAAAAAA.CCCCC.TBBBBBBBB.AAAAAAA.......CCCCCCC.T.BBBBBB";  // 138-199
 static_assert(SKYLINE.size() == LAP_COLUMNS);
 
@@ -131,7 +131,7 @@ void DrawHouseColumn(Canvas& c, int x, char kind, bool left_end, bool right_end,
   const int top = s.top - STREET_TOP;
   const int ground = 96 - STREET_TOP;
   c.FillRect(x, top, 16, 112 - s.top, s.wall);
-  c.FillRect(x, top, 16, 3, s.trim);      // cornice
+  c.FillRect(x, top, 16, 3, s.trim);  // cornice
   c.FillRect(x, top + 3, 16, 1, s.shade);
   // Two windows a storey: every 16 rows from under the cornice.
   if (!left_end && !right_end) {
@@ -172,9 +172,9 @@ void DrawPavementAndRoad(Canvas& c, int x) {
   c.FillRect(x, 112 - STREET_TOP, 16, 14, LIGHT_GREY);
   c.FillRect(x, 112 - STREET_TOP, 1, 14, DARK_GREY);  // slab joint
   c.FillRect(x, 119 - STREET_TOP, 16, 1, DARK_GREY);
-  c.FillRect(x, 126 - STREET_TOP, 16, 2, WHITE);        // kerb
-  c.FillRect(x, 128 - STREET_TOP, 16, 48, DARK_GREY);    // both lanes
-  c.FillRect(x, 174 - STREET_TOP, 16, 2, LIGHT_GREY);    // near kerb
+  c.FillRect(x, 126 - STREET_TOP, 16, 2, WHITE);       // kerb
+  c.FillRect(x, 128 - STREET_TOP, 16, 48, DARK_GREY);  // both lanes
+  c.FillRect(x, 174 - STREET_TOP, 16, 2, LIGHT_GREY);  // near kerb
 }
 
 void DrawLaneLine(Canvas& c, int column) {
@@ -192,10 +192,10 @@ void DrawLedgeColumn(Canvas& c, int column) {
     c.FillRect(x, front, 16, 2, BLACK);
     return;
   }
-  c.FillRect(x, top, 16, 2, BROWN);                                  // back edge
-  c.FillRect(x, top + 2, 16, 20, Ink::Dither(BROWN, YELLOW, 3));    // the walk
+  c.FillRect(x, top, 16, 2, BROWN);                               // back edge
+  c.FillRect(x, top + 2, 16, 20, Ink::Dither(BROWN, YELLOW, 3));  // the walk
   c.FillRect(x, top + 2, 1, 20, BROWN);
-  c.FillRect(x, front - 2, 16, 2, WHITE);                            // front lip
+  c.FillRect(x, front - 2, 16, 2, WHITE);  // front lip
   // Stone front in courses of 8 rows, the joints staggered.
   c.FillRect(x, front, 16, 32, LIGHT_GREY);
   for (int row = 0; row < 4; row++) {
@@ -312,8 +312,8 @@ TiledLap TileLap(const Canvas& lap) {
   for (int column = 0; column < LAP_COLUMNS; column++) {
     for (int row = 0; row < COLUMN_TILES; row++) {
       Picture tile = OpaquePicture(lap.Crop(column * 16, row * 8, 16, 8));
-      auto [at, added] = known.try_emplace(std::string(tile.data.begin(), tile.data.end()),
-                                           static_cast<uint8_t>(out.tiles.size()));
+      auto [at, added] =
+          known.try_emplace(std::string(tile.data.begin(), tile.data.end()), static_cast<uint8_t>(out.tiles.size()));
       if (added) {
         if (out.tiles.size() >= static_cast<size_t>(TILE_COUNT)) {
           Fail("the lap needs more than " + std::to_string(TILE_COUNT) + " tiles");
@@ -463,11 +463,11 @@ std::vector<Picture> RiderPack() {
   for (int f = 0; f < 4; f++) pictures.push_back(RidingPicture(f, false));  // 0-3 riding
   for (int f = 0; f < 4; f++) pictures.push_back(RidingPicture(f, true));   // 4-7 on a ledge
   for (int f = 0; f < 4; f++) pictures.push_back(RidingPicture(f, false));  // 8-11 spare
-  pictures.push_back(LandingPicture());                                      // 12
-  pictures.push_back(RisingPicture());                                       // 13
-  pictures.push_back(FallingPicture());                                      // 14
-  pictures.push_back(BumpPicture());                                         // 15
-  pictures.push_back(RidingPicture(0, false));                               // 16 spare
+  pictures.push_back(LandingPicture());                                     // 12
+  pictures.push_back(RisingPicture());                                      // 13
+  pictures.push_back(FallingPicture());                                     // 14
+  pictures.push_back(BumpPicture());                                        // 15
+  pictures.push_back(RidingPicture(0, false));                              // 16 spare
   std::vector<Picture> pack;
   for (const Canvas& c : pictures) pack.push_back(SpritePicture(c));
   return pack;
@@ -590,8 +590,7 @@ Canvas RivalCar() {
 
 std::vector<Picture> CarPack() {
   // Types 0 and 1 come towards the rider (facing left), 2 and 3 from behind.
-  const Canvas cars[5] = {Sedan(BLUE, LIGHT_BLUE).MirrorX(), OncomingVan(), Taxi(), Pickup(),
-                          RivalCar()};
+  const Canvas cars[5] = {Sedan(BLUE, LIGHT_BLUE).MirrorX(), OncomingVan(), Taxi(), Pickup(), RivalCar()};
   std::vector<Picture> pack;
   for (const Canvas& c : cars) pack.push_back(SpritePicture(c));
   return pack;
@@ -632,15 +631,22 @@ std::vector<Picture> GoodyPack() {
 // ---- The town map and the damage icon ------------------------------------------
 
 // The road of the route, through the route trail's points.
-const std::vector<Point> ROUTE_ROAD = {{112, 57}, {213, 57}, {213, 52}, {221, 52},
-                                       {222, 101}, {262, 101}};
+const std::vector<Point> ROUTE_ROAD = {{112, 57}, {213, 57}, {213, 52}, {221, 52}, {222, 101}, {262, 101}};
 
 Canvas TownMap() {
   Canvas c(SCREEN_W, SCREEN_H);
   c.Fill(Ink::Dither(GREEN, LIGHT_GREEN, 3));
   // The river and its bridges.
-  c.FillPolygon({{0, 120}, {60, 110}, {140, 130}, {200, 150}, {320, 140}, {320, 152},
-                 {200, 162}, {140, 142}, {60, 122}, {0, 132}},
+  c.FillPolygon({{0, 120},
+                 {60, 110},
+                 {140, 130},
+                 {200, 150},
+                 {320, 140},
+                 {320, 152},
+                 {200, 162},
+                 {140, 142},
+                 {60, 122},
+                 {0, 132}},
                 Ink::Dither(BLUE, LIGHT_BLUE, 6));
   // Town blocks between a grid of side streets.
   for (int by = 20; by < 150; by += 30) {
@@ -763,10 +769,10 @@ void WriteStreetsData(Disk& disk1) {
   disk1.Add("stltpics", EncodePack(HoldPack()));
   disk1.Add("carpics", EncodePack(CarPack()));
   disk1.Add("goodys", EncodePack(GoodyPack()));
-  disk1.Add("dus.sng", EncodeSongFile(ComposeSong(LEVEL_TUNE, {LEVEL_TEMPO, STREET_TICKS_PER_SECOND}),
-                                      SONG_BUFFER_BYTES));
-  disk1.Add("ulose.sng", EncodeSongFile(ComposeSong(LOSE_TUNE, {LOSE_TEMPO, STREET_TICKS_PER_SECOND}),
-                                        LOSE_TUNE_BYTES));
+  disk1.Add("dus.sng",
+            EncodeSongFile(ComposeSong(LEVEL_TUNE, {LEVEL_TEMPO, STREET_TICKS_PER_SECOND}), SONG_BUFFER_BYTES));
+  disk1.Add("ulose.sng",
+            EncodeSongFile(ComposeSong(LOSE_TUNE, {LOSE_TEMPO, STREET_TICKS_PER_SECOND}), LOSE_TUNE_BYTES));
   disk1.Add("mapinf.ibm", MapScreenFile());
   disk1.Add("ulose.cmp", EncodeCmpScreen(OpaquePicture(LosePicture())));
 }
