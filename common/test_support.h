@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "common/song.h"
 #include "platform/clock.h"
 #include "platform/machine.h"
+#include "platform/platform.h"
 #include "testaids/testkit/testkit.h"
 
 namespace test {
@@ -176,6 +178,47 @@ inline void InstallAndSettle() {
   InstallHandlers();
   uint16_t first = tick_count;
   RunUntil([&] { return static_cast<uint16_t>(tick_count - first) >= 2; });
+}
+
+// The colour (0 to 15) of pixel (x, y) of the page at `page` in display memory.
+inline int PagePixel(uint16_t page, int x, int y) {
+  const uint16_t at = static_cast<uint16_t>(page + y * 40 + x / 8);
+  const int bit = 7 - x % 8;
+  int colour = 0;
+  for (int k = 0; k < 4; k++) colour |= (pc::TheMachine().ega.plane[k][at] >> bit & 1) << k;
+  return colour;
+}
+
+// Fills a page with a pattern in every plane, straight into the machine.
+inline void FillPagePattern(uint16_t page, uint32_t seed) {
+  for (int k = 0; k < 4; k++) {
+    Bytes bytes = Pattern(8000, seed + k);
+    std::memcpy(&pc::TheMachine().ega.plane[k][page], bytes.data(), bytes.size());
+  }
+}
+
+inline bool PagesEqual(uint16_t a, uint16_t b) {
+  for (int k = 0; k < 4; k++) {
+    if (std::memcmp(&pc::TheMachine().ega.plane[k][a], &pc::TheMachine().ega.plane[k][b], 8000) != 0) return false;
+  }
+  return true;
+}
+
+// The shown picture as colour numbers.
+struct Screen {
+  uint8_t pixels[200][320];
+};
+inline std::unique_ptr<Screen> Shown() {
+  auto screen = std::make_unique<Screen>();
+  pc::ScanOut(screen->pixels);
+  return screen;
+}
+
+// Lets the display run to the start of the next frame, so a new start
+// address shows.
+inline void NextFrame() {
+  const uint64_t frame = pc::TheMachine().clock.frame;
+  while (pc::TheMachine().clock.frame == frame) pc::Idle();
 }
 
 }  // namespace test

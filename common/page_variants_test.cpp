@@ -1,4 +1,4 @@
-// The page variants the opener shares with the lounge: XOR figures,
+// The page variants that the opener and the lounge share: XOR figures,
 // opaque pictures and copies straight into the back page, the white fill,
 // and the flip and scroll that hold interrupts off.
 #include "common/page_variants.h"
@@ -8,10 +8,7 @@
 #include "common/ega_registers.h"
 #include "common/handlers.h"
 #include "common/pages.h"
-#include "opener/opener_pages.h"
-#include "opener/opener_test_support.h"
-
-namespace opener {
+#include "common/test_support.h"
 
 namespace {
 
@@ -19,7 +16,7 @@ using test::Bytes;
 
 class PageVariantsTest : public ::testing::Test {
  protected:
-  PageVariantsTest() { test::ResetOpener(); }
+  PageVariantsTest() { test::ResetLibrary(); }
   pc::MachineScope scope;
   void SetUp() override { pc::BiosSetMode(MODE_0D); }
 };
@@ -100,7 +97,7 @@ TEST_F(PageVariantsTest, CopiedShownPageFlipsInWithoutAVisibleChange) {
   const auto shown = test::Shown();
   CopyShownToBack();
   EXPECT_TRUE(test::PagesEqual(PAGE0, PAGE1));
-  FlipPageAtRetraceEnd();
+  FlipPageAtRetrace();
   test::NextFrame();
   EXPECT_EQ(pc::TheMachine().ega.shown_start, PAGE0);
   EXPECT_EQ(std::memcmp(test::Shown()->pixels, shown->pixels, sizeof shown->pixels), 0);
@@ -145,5 +142,3 @@ TEST_F(PageVariantsTest, BlockedFlipAndScrollLetNoTickThrough) {
 }
 
 }  // namespace
-
-}  // namespace opener
