@@ -442,7 +442,7 @@ TEST_F(BouncerTest, ThrowPathPicturesAndPlacesStepByStep) {
       {3, 104, 32, -1, 0, 0},   {2, 102, 38, 6, 64, 26},  {3, 100, 45, 6, 62, 33},  {2, 99, 53, 6, 61, 41},
       {3, 98, 61, 6, 60, 49},   {2, 98, 70, 6, 60, 58},   {4, 98, 86, 6, 60, 74},
   };
-  pc::BiosSetMode(0x0D);
+  pc::BiosSetMode(MODE_0D);
   for (int k = 0; k < 7; k++) SolidPicture(buffers.throw_frames[k], 6, 40, static_cast<uint8_t>(k + 1));
   back_page = PAGE1;
   lounge.throw_scene_running = 1;
@@ -486,7 +486,7 @@ TEST_F(BouncerTest, StrikeIconsComeAndGoOnTheirWaits) {
   for (const Case& c : {Case{0}, Case{2}, Case{3}}) {
     SCOPED_TRACE("strikes before " + std::to_string(c.strikes_before));
     ResetLoungeState();
-    pc::BiosSetMode(0x0D);
+    pc::BiosSetMode(MODE_0D);
     SolidPicture(buffers.throw_frames[7], 4, 24, 12);
     song_buffer_bytes = CopyUnpackedToDataWithEnd(buffers.song_buffer, SONG_BUFFER_BYTES);
     test::InstallAndSettle();
@@ -541,7 +541,7 @@ TEST_F(BouncerTest, TheGameOverEndsOnItsTwoSecondWaits) {
     SCOPED_TRACE(muted ? "muted" : "with sound");
     ResetLoungeState();
     SetUpLoungeBuffers();
-    pc::BiosSetMode(0x0D);
+    pc::BiosSetMode(MODE_0D);
     // A lose tune of two notes of 100 ticks each, then the end word.
     uint8_t* tune = buffers.lose_tune_buffer;
     const uint16_t words[6] = {3000, 99, 4000, 99, 0xFFFF, 0};
@@ -646,7 +646,7 @@ TEST_F(BouncerTest, BouncerTimesPastOneHundredTwentyEightSecondsReadAsNotYet) {
   for (const Throw& t : {Throw{4 * 256 - 1, false}, Throw{4 * 256, true}, Throw{130 * 256, false}}) {
     SCOPED_TRACE("throw begun " + std::to_string(t.since) + " ticks ago");
     ResetLoungeState();
-    pc::BiosSetMode(0x0D);
+    pc::BiosSetMode(MODE_0D);
     song_buffer_bytes = CopyUnpackedToDataWithEnd(buffers.song_buffer, SONG_BUFFER_BYTES);
     test::InstallAndSettle();
     StartPlay();
@@ -665,7 +665,7 @@ TEST_F(BouncerTest, BouncerTimesPastOneHundredTwentyEightSecondsReadAsNotYet) {
 // that picture and the exit, as the shown page's changes give them (the
 // exit's mode set may add one more).
 TEST_F(BouncerTest, TheTimeUpEndsTwelveSecondsAfterItsLastPicture) {
-  pc::BiosSetMode(0x0D);
+  pc::BiosSetMode(MODE_0D);
   song_buffer_bytes = CopyUnpackedToDataWithEnd(buffers.song_buffer, SONG_BUFFER_BYTES);
   static uint16_t last_start, changes[64];
   static int count;
@@ -728,7 +728,7 @@ TEST_F(BouncerTest, APassedDrawShowsTheCrowsWatching) {
 // Icons stop at five: a throw-out that brings the strikes to six shows
 // icons 1 to 5 and none at x 288.
 TEST_F(BouncerTest, NoMoreThanFiveStrikeIconsShow) {
-  pc::BiosSetMode(0x0D);
+  pc::BiosSetMode(MODE_0D);
   SolidPicture(buffers.throw_frames[7], 4, 24, 12);
   song_buffer_bytes = CopyUnpackedToDataWithEnd(buffers.song_buffer, SONG_BUFFER_BYTES);
   static int icons;

@@ -23,7 +23,7 @@ namespace {
 class LoungePageFlipTest : public LoungeTest {
  protected:
   void SetUp() override {
-    pc::BiosSetMode(0x0D);
+    pc::BiosSetMode(MODE_0D);
     // Every row of display memory differs from every other: a start
     // address shows a picture no other start address shows.
     for (uint32_t at = 0; at < pc::PLANE_SIZE; at++) {

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "common/ega_registers.h"
 #include "common/handlers.h"
 #include "common/page_variants.h"
 #include "common/pages.h"
@@ -402,7 +403,7 @@ TEST_F(LoungeScenesTest, TheTimeUpEndingShowsTheFridgeThenTheBalloon) {
   balloon_shown.Rect(120, 20, 188, 122, 6);
   balloon_shown.Invert(136, 32, 156, 88);
 
-  pc::BiosSetMode(0x0D);
+  pc::BiosSetMode(MODE_0D);
   back_page = PAGE1;
   lounge.song_playing = 0;  // the song has ended
   test::InstallAndSettle();
