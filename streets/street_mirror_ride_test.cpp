@@ -271,16 +271,7 @@ TEST(MirrorRide, InTheNearLaneTheCarIsDrawnUnderTheRider) {
   SolidPicture(car.buffer, car.w, car.h, CAR_COLOUR);
   // Step 20 of the arc: the falling picture, 7 px down, its bottom at 149.
   const int16_t y = static_cast<int16_t>(142 - street.rider_pictures[14].h);
-  street.jump_request = JUMP_PLAIN;
-  street.jump_frame = 20;
-  street.rider_picture = 14;
-  street.rider_sprite.y = street.wheel_sprite.y = y;
-  street.car_active = 1;
-  street.car_lane = 1;
-  street.car_sprite = SpriteRecord{144, 100, car.w, car.h, car.buffer, car.mask_off};
-  street.car_dir = 1;
-  street.car_halted = 0;
-  street.car_speed = 4;
+  test::FallingOverTheCar(y, 1, 144);
   ride.Frame();
   ASSERT_EQ(street.jump_state, JUMP_PLAIN);  // no bounce, no landing
   ASSERT_EQ(street.jump_frame, 21);

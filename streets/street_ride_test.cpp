@@ -191,16 +191,7 @@ TEST(Ride, InTheFarLaneTheCarIsDrawnOverTheRider) {
   // Step 20 of the arc: the falling picture, 7 px down.
   const int16_t h = static_cast<int16_t>(street.rider_pictures[14].h);
   const int16_t y = static_cast<int16_t>(125 - h);  // drawn at y + 7: rows to 131, the car's top at 127
-  street.jump_request = JUMP_PLAIN;
-  street.jump_frame = 20;
-  street.rider_picture = 14;
-  street.rider_sprite.y = street.wheel_sprite.y = y;
-  street.car_active = 1;
-  street.car_lane = 0;
-  street.car_sprite = SpriteRecord{127, 100, car.w, car.h, car.buffer, car.mask_off};
-  street.car_dir = 1;
-  street.car_halted = 0;
-  street.car_speed = 4;
+  test::FallingOverTheCar(y, 0, 127);
   ride.Frame();
   ASSERT_EQ(street.jump_state, JUMP_PLAIN);  // no bounce, no landing
   ASSERT_EQ(street.jump_frame, 21);

@@ -154,4 +154,21 @@ inline int CountColour(const Screen& screen, uint8_t colour) {
   return n;
 }
 
+// A plain jump at step 20 (the falling picture, its top at y, 7 px down
+// in the next frame) over the car coming on from behind in `lane`, its
+// top at `car_top`.
+inline void FallingOverTheCar(int16_t y, uint8_t lane, int16_t car_top) {
+  const PictureEntry& car = street.car_pictures[0];
+  street.jump_request = JUMP_PLAIN;
+  street.jump_frame = 20;
+  street.rider_picture = 14;
+  street.rider_sprite.y = street.wheel_sprite.y = y;
+  street.car_active = 1;
+  street.car_lane = lane;
+  street.car_sprite = SpriteRecord{car_top, 100, car.w, car.h, car.buffer, car.mask_off};
+  street.car_dir = 1;
+  street.car_halted = 0;
+  street.car_speed = 4;
+}
+
 }  // namespace streets::test
