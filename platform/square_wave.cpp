@@ -66,6 +66,14 @@ double TopPartialHz(double step) {
   return std::fmin(TOP_PARTIAL_HZ, 0.45 * rate);
 }
 
+// The envelope a sample's `ramp` towards full while the speaker sounds,
+// towards 0 while it does not.
+void RampLevel(SquareWave* w, double ramp) {
+  const double target = w->divisor != 0 ? 1.0 : 0.0;
+  if (w->level < target) w->level = std::fmin(target, w->level + ramp);
+  if (w->level > target) w->level = std::fmax(target, w->level - ramp);
+}
+
 int16_t Sample(const SquareWave& w, double top_hz) {
   if (w.level == 0.0) return 0;
   return static_cast<int16_t>(std::lround(SQUARE_WAVE_AMPLITUDE * w.level * BandLimitedSquare(w, top_hz)));
@@ -106,9 +114,7 @@ void RenderSquareWave(SquareWave* w, const SpeakerState& s, double start, double
       Advance(w, until - t);
       t = until;
     }
-    const double target = w->divisor != 0 ? 1.0 : 0.0;
-    if (w->level < target) w->level = std::fmin(target, w->level + ramp);
-    if (w->level > target) w->level = std::fmax(target, w->level - ramp);
+    RampLevel(w, ramp);
     out[i] = Sample(*w, top_hz);
   }
 }
@@ -116,13 +122,14 @@ void RenderSquareWave(SquareWave* w, const SpeakerState& s, double start, double
 int FadeOutSquareWave(SquareWave* w, double step, int16_t* out, int capacity) {
   const double ramp = step / RAMP_SUBCLOCKS;
   const double top_hz = TopPartialHz(step);
+  // The speaker goes silent: the envelope ramps down as at any stop.
+  w->divisor = 0;
   int count = 0;
   while (w->level > 0.0 && count < capacity) {
     Advance(w, step);
-    w->level = std::fmax(0.0, w->level - ramp);
+    RampLevel(w, ramp);
     out[count++] = Sample(*w, top_hz);
   }
-  w->divisor = 0;
   return count;
 }
 
